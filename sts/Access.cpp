@@ -1,0 +1,372 @@
+// The access routines: marker and tag scans, zone names, header and zone-output bytes, and the
+// one length-changing patch, InsertText.
+#include "sts/Access.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "sts/Layout.h"
+#include "sts/ZoneWalk.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace sts {
+namespace {
+
+// Scans read and copies move the file in blocks of this size.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+// Shortens the file behind an open stream. Standard C++ has no call that shortens an open
+// stream, so this is the one use of the system's own interface: putting a file back to its
+// former length after a failed insertion.
+bool TruncateStream(std::FILE* file, long length) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+#ifdef _WIN32
+    return _chsize_s(_fileno(file), length) == 0;
+#else
+    return ftruncate(fileno(file), static_cast<off_t>(length)) == 0;
+#endif
+}
+
+// Copies count bytes from source (at its current position) to target (at its current position),
+// in blocks. False when fewer bytes could be read or any write fails, flush included.
+bool CopyBytes(std::FILE* source, std::FILE* target, long count) {
+    unsigned char block[kBlockSize];
+    while (count > 0) {
+        const std::size_t want = std::min<long>(count, static_cast<long>(kBlockSize));
+        const std::size_t got = std::fread(block, 1, want, source);
+        if (got != want || std::fwrite(block, 1, got, target) != got) {
+            return false;
+        }
+        count -= static_cast<long>(got);
+    }
+    return std::fflush(target) == 0;
+}
+
+// Puts back the bytes [position, position + saved's size) that an insertion may have overwritten,
+// then the former length. Block by block, going on past a block that cannot be written: a write
+// refused at some offset never changed the bytes there in the first place.
+void RestoreTail(std::FILE* file, std::FILE* saved, long position, long length) {
+    std::clearerr(file);
+    std::clearerr(saved);
+    unsigned char block[kBlockSize];
+    for (long done = 0; done < length - position;) {
+        const long want = std::min<long>(length - position - done, static_cast<long>(kBlockSize));
+        if (std::fseek(saved, done, SEEK_SET) != 0 ||
+            std::fread(block, 1, static_cast<std::size_t>(want), saved) !=
+                static_cast<std::size_t>(want)) {
+            break;
+        }
+        if (std::fseek(file, position + done, SEEK_SET) == 0) {
+            std::fwrite(block, 1, static_cast<std::size_t>(want), file);
+            std::fflush(file);
+        }
+        std::clearerr(file);
+        done += want;
+    }
+    TruncateStream(file, length);
+    std::clearerr(file);
+}
+
+// Scans from the start of the file for the end of the tag "CWDT". One scan step compares bytes
+// with C, W, D, T in turn and ends at the first byte that does not match, consuming it: that byte
+// is never looked at again as a possible C, so C,C,W,D,T and C,W,C,W,D,T hold no tag.
+// Answers the position right after the T, or -1 without a tag.
+long FindTagEnd(std::FILE* file) {
+    const long length = FileLength(file);
+    if (length <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        return -1;
+    }
+    unsigned char block[kBlockSize];
+    long consumed = 0;
+    int matched = 0;
+    while (consumed < length) {
+        const std::size_t want = std::min<long>(length - consumed, static_cast<long>(kBlockSize));
+        const std::size_t got = std::fread(block, 1, want, file);
+        if (got == 0) {
+            break;
+        }
+        std::size_t i = 0;
+        while (i < got) {
+            if (matched == 0) {
+                const void* c = std::memchr(block + i, kTag[0], got - i);
+                if (c == nullptr) {
+                    break;
+                }
+                i = static_cast<std::size_t>(static_cast<const unsigned char*>(c) - block) + 1;
+                matched = 1;
+                continue;
+            }
+            if (block[i] == static_cast<unsigned char>(kTag[matched])) {
+                if (++matched == kTagLength) {
+                    return consumed + static_cast<long>(i) + 1;
+                }
+            } else {
+                matched = 0;
+            }
+            ++i;
+        }
+        consumed += static_cast<long>(got);
+    }
+    return -1;
+}
+
+int SetHeaderByte(std::FILE* file, long offset, int value) {
+    const unsigned char byte = static_cast<unsigned char>(value);
+    return detail::WriteByteAt(file, offset, byte) ? byte : -1;
+}
+
+}  // namespace
+
+namespace detail {
+
+int ByteAt(std::FILE* file, long position) {
+    if (position < 0 || std::fseek(file, position, SEEK_SET) != 0) {
+        return -1;
+    }
+    return std::fgetc(file);
+}
+
+bool WriteByteAt(std::FILE* file, long position, int value) {
+    if (position < 0 || position >= FileLength(file) ||
+        std::fseek(file, position, SEEK_SET) != 0) {
+        return false;
+    }
+    if (std::fputc(value, file) == EOF || std::fflush(file) != 0) {
+        std::clearerr(file);
+        return false;
+    }
+    return true;
+}
+
+ZoneEntry LocateZone(std::FILE* file, int keygroup, int zone) {
+    long position = FindKeygroup(file, keygroup);
+    for (int i = 1;; ++i) {
+        const int nameLength = ByteAt(file, position);
+        if (i >= zone) {
+            return {position, nameLength};
+        }
+        position += kZoneEntryHeader + std::max(nameLength, 0);
+    }
+}
+
+long LocateTail(std::FILE* file, int keygroup) {
+    long position = FindKeygroup(file, keygroup);
+    for (int i = 1; i <= kZonesPerKeygroup; ++i) {
+        const int nameLength = ByteAt(file, position);
+        if (nameLength < 0) {
+            return -1;
+        }
+        position += kZoneEntryHeader + nameLength;
+    }
+    return position;
+}
+
+bool IsCountedKeygroup(std::FILE* file, int keygroup) {
+    return keygroup >= 1 && keygroup <= ReadKeygroupCount(file);
+}
+
+}  // namespace detail
+
+long FileLength(std::FILE* file) {
+    const long here = std::ftell(file);
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const long length = std::ftell(file);
+    if (here >= 0) {
+        std::fseek(file, here, SEEK_SET);
+    }
+    return length;
+}
+
+int ReadKeygroupCount(std::FILE* file) {
+    return detail::ByteAt(file, kKeygroupCountOffset);
+}
+
+long FindKeygroup(std::FILE* file, int keygroup) {
+    const long length = FileLength(file);
+    if (length <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        return std::max(length, 0L);
+    }
+    if (keygroup < 0) {
+        return length;
+    }
+    // One scan step reads a byte; when it is C it also consumes the next byte, and a pair is
+    // counted when that byte is W. afterC carries a step that straddles two blocks.
+    unsigned char block[kBlockSize];
+    long consumed = 0;
+    long found = 0;
+    bool afterC = false;
+    while (consumed < length) {
+        const std::size_t want = std::min<long>(length - consumed, static_cast<long>(kBlockSize));
+        const std::size_t got = std::fread(block, 1, want, file);
+        if (got == 0) {
+            break;
+        }
+        std::size_t i = 0;
+        while (i < got) {
+            if (!afterC) {
+                const void* c = std::memchr(block + i, kMarkerFirst, got - i);
+                if (c == nullptr) {
+                    break;
+                }
+                i = static_cast<std::size_t>(static_cast<const unsigned char*>(c) - block) + 1;
+                afterC = true;
+                continue;
+            }
+            afterC = false;
+            if (block[i++] == kMarkerSecond && ++found == static_cast<long>(keygroup) + 1) {
+                const long position = consumed + static_cast<long>(i);
+                std::fseek(file, position, SEEK_SET);
+                return position;
+            }
+        }
+        consumed += static_cast<long>(got);
+    }
+    return consumed;
+}
+
+int ZoneNameIsEmpty(std::FILE* file, int keygroup, int zone) {
+    if (keygroup < 1 || zone < 1 || zone > kZonesPerKeygroup) {
+        return 0;
+    }
+    return detail::LocateZone(file, keygroup, zone).nameLength == 0 ? 1 : 0;
+}
+
+std::string ReadZoneName(std::FILE* file, int keygroup, int zone) {
+    if (keygroup < 1 || zone < 1 || zone > kZonesPerKeygroup) {
+        return {};
+    }
+    const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
+    if (entry.nameLength <= 0 || std::fseek(file, entry.position + kZoneEntryHeader, SEEK_SET)) {
+        return {};
+    }
+    std::string name(static_cast<std::size_t>(entry.nameLength), '\0');
+    name.resize(std::fread(name.data(), 1, name.size(), file));
+    return name;
+}
+
+int InsertText(std::FILE* file, long position, std::string_view text) {
+    const long length = FileLength(file);
+    if (length < 0 || position < 0 || position > length) {
+        return 0;
+    }
+    const long tailLength = length - position;
+    const long textLength = static_cast<long>(text.size());
+    if (textLength == 0) {
+        std::fseek(file, 0, SEEK_END);
+        return 1;
+    }
+
+    // Appending needs no copy of a tail; a failure then only has to cut the file back.
+    if (tailLength == 0) {
+        if (std::fseek(file, position, SEEK_SET) != 0 ||
+            std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+            std::fflush(file) != 0) {
+            std::clearerr(file);
+            TruncateStream(file, length);
+            return 0;
+        }
+        return 1;
+    }
+
+    std::FILE* saved = std::tmpfile();
+    if (saved == nullptr) {
+        return 0;
+    }
+    // The tail goes out first and must be safely in the temporary file before the sample-set
+    // file is touched: from then on it is the copy that a failure restores from.
+    if (std::fseek(file, position, SEEK_SET) != 0 || !CopyBytes(file, saved, tailLength)) {
+        std::fclose(saved);
+        return 0;
+    }
+    bool done = std::fseek(file, position, SEEK_SET) == 0 &&
+                std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+                std::fseek(saved, 0, SEEK_SET) == 0 && CopyBytes(saved, file, tailLength);
+    if (!done) {
+        RestoreTail(file, saved, position, length);
+    } else {
+        std::fseek(file, length + textLength, SEEK_SET);
+    }
+    std::fclose(saved);
+    return done ? 1 : 0;
+}
+
+int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
+    if (zone < 1 || zone > kZonesPerKeygroup || text.size() > kMaxNameLength ||
+        text.find("CW") != std::string_view::npos || !detail::IsCountedKeygroup(file, keygroup)) {
+        return 0;
+    }
+    const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
+    if (entry.nameLength != 0) {
+        return 0;
+    }
+    // The name goes right after ZoneData; an entry cut short by the end of the file has no room.
+    const long namePosition = entry.position + kZoneEntryHeader;
+    if (namePosition > FileLength(file)) {
+        return 0;
+    }
+    if (text.empty()) {
+        return 1;
+    }
+    if (!detail::WriteByteAt(file, entry.position, static_cast<int>(text.size()))) {
+        return 0;
+    }
+    if (InsertText(file, namePosition, text) != 1) {
+        detail::WriteByteAt(file, entry.position, 0);
+        return 0;
+    }
+    return 1;
+}
+
+int SetMainVolume(std::FILE* file, int value) {
+    return SetHeaderByte(file, kMainVolumeOffset, value);
+}
+
+int SetIndOutVolume(std::FILE* file, int value) {
+    return SetHeaderByte(file, kIndOutVolumeOffset, value);
+}
+
+int SetMainIndOut(std::FILE* file, int value) {
+    return SetHeaderByte(file, kMainIndOutOffset, value);
+}
+
+bool SeekKeygroupRecord(std::FILE* file, int keygroup) {
+    if (keygroup < 1) {
+        return false;
+    }
+    const long tagEnd = FindTagEnd(file);
+    if (tagEnd < 0) {
+        std::fseek(file, 0, SEEK_END);
+        return false;
+    }
+    const long record =
+        tagEnd - kTagLength + kFirstRecordOffset + (static_cast<long>(keygroup) - 1) * kRecordLength;
+    return std::fseek(file, record, SEEK_SET) == 0;
+}
+
+int SetZoneIndOut(std::FILE* file, int keygroup, int zone, int output) {
+    int byte;
+    if (output >= 1 && output <= kMaxZoneOutput) {
+        byte = output - 1;
+    } else if (output == kZoneIndOutUnassigned) {
+        byte = kZoneIndOutUnassigned;
+    } else {
+        return 0;
+    }
+    if (zone < 1 || zone > kZonesPerKeygroup || !detail::IsCountedKeygroup(file, keygroup) ||
+        !SeekKeygroupRecord(file, keygroup)) {
+        return 0;
+    }
+    const long position = std::ftell(file) + kZoneIndOutByte + (zone - 1);
+    return detail::WriteByteAt(file, position, byte) ? 1 : 0;
+}
+
+}  // namespace sts

@@ -1,0 +1,128 @@
+// Injected write failures at each step of an insertion: the file must come back byte for byte.
+//
+// Each case runs the insertion in a child process under a file-size limit. The kernel refuses
+// every write at or beyond that offset, in the set file and in the temporary file alike, so the
+// limit picks the step that fails: copying the tail out, writing the text, or copying it back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "SetFile.h"
+#include "fixtures/SetBuilder.h"
+#include "sts/Access.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+
+enum class Limit { FileSize, OpenFiles };
+
+// Runs `call` on the file in a child process under the given limit; answers its result, or -1
+// when the child did not end normally.
+int RunLimited(const std::string& path, Limit kind, long limit,
+               const std::function<int(std::FILE*)>& call) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        if (file == nullptr) {
+            _exit(100);
+        }
+        rlimit rl{};
+        if (kind == Limit::FileSize) {
+            rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(limit);
+            setrlimit(RLIMIT_FSIZE, &rl);
+        } else {
+            // No descriptor above the set file's: the temporary file cannot be opened.
+            rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(fileno(file) + 1);
+            setrlimit(RLIMIT_NOFILE, &rl);
+        }
+        const int result = call(file);
+        std::fclose(file);
+        _exit(result);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Bytes Pattern(std::size_t length) {
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(InsertTextFaults, AFailureAtAnyStepLeavesTheFormerBytes) {
+    // A file of N bytes, the text inserted at P: the tail out needs N - P bytes of temporary file,
+    // the text reaches P + len, the copy back reaches N + len.
+    constexpr long N = 300000;
+    constexpr long P = 200000;
+    const std::string text(40, 't');
+    const struct Case {
+        const char* step;
+        Limit kind;
+        long limit;
+    } cases[] = {
+        {"temporary file", Limit::OpenFiles, 0},
+        {"tail out", Limit::FileSize, N - P - 1},
+        {"text", Limit::FileSize, P + 10},
+        {"tail back, first block", Limit::FileSize, P + 40 + 100},
+        {"tail back, later block", Limit::FileSize, N - 5},
+        {"tail back, past the former end", Limit::FileSize, N + 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const Bytes before = Pattern(N);
+        ststest::SetFile file(before);
+        const int result = RunLimited(file.Path(), c.kind, c.limit, [&](std::FILE* f) {
+            return sts::InsertText(f, P, text);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(file.Bytes(), before);
+    }
+}
+
+TEST(InsertTextFaults, AnAppendThatFailsIsCutBack) {
+    const Bytes before = Pattern(1000);
+    ststest::SetFile file(before);
+    const int result = RunLimited(file.Path(), Limit::FileSize, 1010, [](std::FILE* f) {
+        return sts::InsertText(f, 1000, std::string(50, 'a'));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(file.Bytes(), before);
+}
+
+TEST(InsertTextFaults, TheHarnessLetsAnInsertionWithinTheLimitThrough) {
+    const Bytes before = Pattern(5000);
+    ststest::SetFile file(before);
+    const int result = RunLimited(file.Path(), Limit::FileSize, 6000, [](std::FILE* f) {
+        return sts::InsertText(f, 10, "abc");
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(file.Bytes().size(), before.size() + 3);
+}
+
+TEST(WriteZoneNameFaults, AFailedInsertionPutsNameLengthBackToZero) {
+    SetBuilder builder;
+    builder.AddKeygroup({"zone one", "", "", ""}, Bytes(200000, 0x11));
+    const Bytes before = builder.Build();
+    const long zone2 = builder.ZoneOffset(1, 2);
+    for (long limit : {zone2 + 4 + 3, static_cast<long>(before.size()) - 10}) {
+        SCOPED_TRACE(limit);
+        ststest::SetFile file(before);
+        const int result = RunLimited(file.Path(), Limit::FileSize, limit, [](std::FILE* f) {
+            return sts::WriteZoneName(f, 1, 2, "C:/Samples/kick.wav");
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(file.Bytes(), before);
+    }
+}
+
+}  // namespace
