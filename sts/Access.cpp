@@ -74,6 +74,38 @@ void RestoreTail(std::FILE* file, std::FILE* saved, long position, long length) 
     std::clearerr(file);
 }
 
+// Removes count bytes at position, moving the rest of the file forward through a temporary file
+// and cutting the file short. All or nothing, like InsertText: on any failure the file is put
+// back to its former bytes and length.
+bool RemoveBytes(std::FILE* file, long position, long count) {
+    const long length = FileLength(file);
+    if (length < 0 || position < 0 || count < 0 || position > length - count) {
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    std::FILE* saved = std::tmpfile();
+    if (saved == nullptr) {
+        return false;
+    }
+    // The removed bytes and the tail both go out first: together they are what a failure
+    // restores.
+    if (std::fseek(file, position, SEEK_SET) != 0 || !CopyBytes(file, saved, length - position)) {
+        std::fclose(saved);
+        return false;
+    }
+    const bool done = std::fseek(saved, count, SEEK_SET) == 0 &&
+                      std::fseek(file, position, SEEK_SET) == 0 &&
+                      CopyBytes(saved, file, length - position - count) &&
+                      TruncateStream(file, length - count);
+    if (!done) {
+        RestoreTail(file, saved, position, length);
+    }
+    std::fclose(saved);
+    return done;
+}
+
 // Scans from the start of the file for the end of the tag "CWDT". One scan step compares bytes
 // with C, W, D, T in turn and ends at the first byte that does not match, consuming it: that byte
 // is never looked at again as a possible C, so C,C,W,D,T and C,W,C,W,D,T hold no tag.
@@ -115,6 +147,36 @@ long FindTagEnd(std::FILE* file) {
         consumed += static_cast<long>(got);
     }
     return -1;
+}
+
+// Number of "C" followed by "W" in a run of bytes.
+int CountPairs(const std::string& bytes) {
+    int pairs = 0;
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+        pairs += bytes[i - 1] == static_cast<char>(kMarkerFirst) &&
+                 bytes[i] == static_cast<char>(kMarkerSecond);
+    }
+    return pairs;
+}
+
+// True when storing text in the empty zone entry at `entry` would make or break a "CW" pair with
+// the bytes around it: the byte before the entry, NameLength, ZoneData and the byte that will
+// follow the name. Such a pair would renumber every later keygroup as surely as a "CW" inside
+// the name.
+bool ChangesPairsAround(std::FILE* file, long entry, std::string_view text) {
+    std::string before;
+    before.push_back(static_cast<char>(detail::ByteAt(file, entry - 1)));
+    before.push_back('\0');
+    for (long i = 1; i <= kZoneDataLength; ++i) {
+        before.push_back(static_cast<char>(detail::ByteAt(file, entry + i)));
+    }
+    const char next = static_cast<char>(detail::ByteAt(file, entry + kZoneEntryHeader));
+    std::string after = before;
+    after[1] = static_cast<char>(text.size());
+    after.append(text);
+    before.push_back(next);
+    after.push_back(next);
+    return CountPairs(before) != CountPairs(after);
 }
 
 int SetHeaderByte(std::FILE* file, long offset, int value) {
@@ -316,11 +378,32 @@ int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text
     if (text.empty()) {
         return 1;
     }
+    if (ChangesPairsAround(file, entry.position, text)) {
+        return 0;
+    }
     if (!detail::WriteByteAt(file, entry.position, static_cast<int>(text.size()))) {
         return 0;
     }
     if (InsertText(file, namePosition, text) != 1) {
         detail::WriteByteAt(file, entry.position, 0);
+        return 0;
+    }
+    return 1;
+}
+
+int ClearZoneName(std::FILE* file, int keygroup, int zone) {
+    if (zone < 1 || zone > kZonesPerKeygroup || !detail::IsCountedKeygroup(file, keygroup)) {
+        return 0;
+    }
+    const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
+    if (entry.nameLength <= 0) {
+        return entry.nameLength == 0 ? 1 : 0;
+    }
+    if (!detail::WriteByteAt(file, entry.position, 0)) {
+        return 0;
+    }
+    if (!RemoveBytes(file, entry.position + kZoneEntryHeader, entry.nameLength)) {
+        detail::WriteByteAt(file, entry.position, entry.nameLength);
         return 0;
     }
     return 1;

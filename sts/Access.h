@@ -39,9 +39,16 @@ int InsertText(std::FILE* file, long position, std::string_view text);
 
 // Stores text as the name of the empty zone z of keygroup k: writes its length over NameLength
 // and inserts it after ZoneData. 1 when stored; 0, with the file as it was, when the zone holds a
-// name, k lies outside 1 to KeygroupCount, z outside 1 to 4, the text is longer than 255 bytes or
-// contains "CW" (which would renumber every later keygroup), or the insertion fails.
+// name, k lies outside 1 to KeygroupCount, z outside 1 to 4, the text is longer than 255 bytes,
+// when it contains "CW" or would make or break a "CW" pair with the bytes around it (either would
+// renumber every later keygroup), or when the insertion fails.
 int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text);
+
+// Takes zone z's name out of keygroup k and sets its NameLength to 0: what WriteZoneName stored is
+// removed and the rest of the file moves forward. 1 when done or the zone is already empty; 0,
+// with the file as it was, when k lies outside 1 to KeygroupCount, z outside 1 to 4, the entry
+// lies beyond the end of the file, or the removal fails.
+int ClearZoneName(std::FILE* file, int keygroup, int zone);
 
 // Header setters: write the low eight bits of value (-1 becomes 0xFF) at MainVolume (23),
 // IndOutVolume (70) or MainIndOut (22). The byte written (0 to 255), or -1 when the write fails

@@ -263,6 +263,34 @@ TEST(WriteZoneName, RefusesAndLeavesTheFileAsItWas) {
     }
 }
 
+TEST(WriteZoneName, RefusesANameThatWouldMakeOrBreakAPairWithTheBytesAroundIt) {
+    const std::string c87 = std::string(86, 'a') + "C";
+    const struct Case {
+        const char* why;
+        std::array<std::uint8_t, 3> zoneData;
+        std::array<std::string, 4> names;
+        int zone;
+        std::string text;
+    } cases[] = {
+        {"ends in C before a NameLength of 87 (W)", {1, 2, 3}, {"", c87, "", ""}, 1, "abC"},
+        {"a NameLength of 87 (W) after a name ending in C", {1, 2, 3}, {"abC", "", "", ""}, 2,
+         std::string(87, 'a')},
+        {"starts with W after ZoneData ending in C", {1, 2, 'C'}, {}, 1, "Wave.wav"},
+        {"a NameLength of 67 (C) before ZoneData starting with W", {'W', 2, 3}, {}, 1,
+         std::string(67, 'a')},
+        {"splits the C ending ZoneData from the W after it", {1, 2, 'C'}, {"", "", "", ""}, 4,
+         "name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetBuilder builder;
+        builder.ZoneData(c.zoneData).AddKeygroup(c.names, {'W', 0, 0, 0});
+        SetFile file(builder.Build());
+        EXPECT_EQ(sts::WriteZoneName(file.get(), 1, c.zone, c.text), 0);
+        EXPECT_EQ(file.Bytes(), builder.Build());
+    }
+}
+
 TEST(WriteZoneName, RefusesAnEntryCutShortByTheEndOfTheFile) {
     SetBuilder builder;
     builder.AddKeygroup({}, {});
@@ -271,6 +299,33 @@ TEST(WriteZoneName, RefusesAnEntryCutShortByTheEndOfTheFile) {
     SetFile file(bytes);
     EXPECT_EQ(sts::WriteZoneName(file.get(), 1, 1, "name"), 0);
     EXPECT_EQ(file.Bytes(), bytes);
+}
+
+// --- ClearZoneName -------------------------------------------------------------------------------
+
+TEST(ClearZoneName, TakesBackWhatWriteZoneNameStored) {
+    SetBuilder builder;
+    builder.AddKeygroup({"one", "", "", "four"}).AddKeygroup({"next", "", "", ""});
+    SetFile file(builder.Build());
+    ASSERT_EQ(sts::WriteZoneName(file.get(), 1, 2, "C:/Samples/kick.wav"), 1);
+    EXPECT_EQ(sts::ClearZoneName(file.get(), 1, 2), 1);
+    EXPECT_EQ(file.Bytes(), builder.Build());
+    EXPECT_EQ(sts::ClearZoneName(file.get(), 1, 3), 1);  // already empty
+    EXPECT_EQ(sts::ClearZoneName(file.get(), 1, 4), 1);
+    SetBuilder cleared;
+    cleared.AddKeygroup({"one", "", "", ""}).AddKeygroup({"next", "", "", ""});
+    EXPECT_EQ(file.Bytes(), cleared.Build());
+}
+
+TEST(ClearZoneName, RefusesNumbersOutsideTheSet) {
+    SetBuilder builder;
+    builder.AddKeygroup({"one", "", "", ""}).AddKeygroup({"two", "", "", ""}).Count(1);
+    for (const auto& [keygroup, zone] : {std::pair{0, 1}, {2, 1}, {1, 0}, {1, 5}}) {
+        SCOPED_TRACE(testing::Message() << "keygroup " << keygroup << " zone " << zone);
+        SetFile file(builder.Build());
+        EXPECT_EQ(sts::ClearZoneName(file.get(), keygroup, zone), 0);
+        EXPECT_EQ(file.Bytes(), builder.Build());
+    }
 }
 
 // --- Header setters -----------------------------------------------------------------------------

@@ -125,4 +125,23 @@ TEST(WriteZoneNameFaults, AFailedInsertionPutsNameLengthBackToZero) {
     }
 }
 
+TEST(ClearZoneNameFaults, AFailedRemovalLeavesTheName) {
+    // The name stands 200 KB into the file. The first limit refuses the NameLength write itself;
+    // under the second the copy out fits and moving the tail forward fails part way.
+    SetBuilder builder;
+    builder.Gap(Bytes(200000, 0x22)).AddKeygroup({"C:/Samples/kick.wav", "", "", ""},
+                                                  Bytes(100000, 0x33));
+    const Bytes before = builder.Build();
+    const long length = static_cast<long>(before.size());
+    for (long limit : {length - 200000 - 10, length - 19 - 10}) {
+        SCOPED_TRACE(limit);
+        ststest::SetFile file(before);
+        const int result = RunLimited(file.Path(), Limit::FileSize, limit, [](std::FILE* f) {
+            return sts::ClearZoneName(f, 1, 1);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(file.Bytes(), before);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+// Mellish's adding: each wave path into zones 1 and 2 of the next empty keygroup.
+#include "adder/AddSamples.h"
+
+#include <cstdio>
+
+#include "sts/Access.h"
+#include "sts/Layout.h"
+#include "sts/Occupancy.h"
+#include "sts/Selection.h"
+
+namespace adder {
+namespace {
+
+constexpr char kNoSetFileText[] = "You must specifiy a .sts file first";
+constexpr char kOpenFailedText[] = "Could not open the .sts file you specified\n";
+constexpr char kNotEnoughText[] = "Not enough empty keygroups in .sts file. Aborting...";
+
+// Why a path cannot be stored, or empty when it can. A name must fit one NameLength byte, must
+// not be empty (it would leave the keygroup empty) and must hold no "CW", which would count as a
+// keygroup marker and renumber every later keygroup.
+std::string RefusalFor(const std::string& wavePath, const std::string& zonePath) {
+    if (zonePath.empty()) {
+        return "An empty path cannot be stored in a .sts file. No samples were added";
+    }
+    if (zonePath.size() > static_cast<std::size_t>(sts::kMaxNameLength)) {
+        return "The path " + wavePath + " is longer than 255 characters. No samples were added";
+    }
+    if (zonePath.find("CW") != std::string::npos) {
+        return "The path " + wavePath +
+               " contains CW, which a .sts file cannot store. No samples were added";
+    }
+    return {};
+}
+
+// Fills the lowest-numbered empty keygroup with one path; false when there is none or a write
+// fails. A sample is placed whole or not at all: a failure takes back the names already stored
+// for it.
+bool PlaceSample(std::FILE* file, const std::string& zonePath) {
+    const int keygroup = sts::FindEmptyKeygroup(file);
+    if (keygroup < 1) {
+        return false;
+    }
+    if (sts::WriteZoneName(file, keygroup, 1, zonePath) != 1) {
+        return false;
+    }
+    if (sts::WriteZoneName(file, keygroup, 2, zonePath) != 1) {
+        sts::ClearZoneName(file, keygroup, 1);
+        return false;
+    }
+    if (sts::SetTailFlag(file, keygroup, sts::kTailFlagPosition, sts::kTailModeSet) != 1) {
+        sts::ClearZoneName(file, keygroup, 2);
+        sts::ClearZoneName(file, keygroup, 1);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths) {
+    if (setPath.empty()) {
+        return {AddOutcome::NoSetFile, {}, kNoSetFileText};
+    }
+    std::FILE* file = std::fopen(std::string(setPath).c_str(), "r+b");
+    if (file == nullptr) {
+        return {AddOutcome::OpenFailed, {}, kOpenFailedText};
+    }
+    AddOutcome outcome;
+    if (sts::CountEmptyKeygroups(file) < static_cast<long long>(wavePaths.size())) {
+        outcome = {AddOutcome::NotEnoughKeygroups, {}, kNotEnoughText};
+    } else {
+        std::vector<std::string> zonePaths;
+        zonePaths.reserve(wavePaths.size());
+        for (const std::string& wavePath : wavePaths) {
+            zonePaths.push_back(sts::ZonePathFor(wavePath));
+            if (std::string refusal = RefusalFor(wavePath, zonePaths.back()); !refusal.empty()) {
+                outcome = {AddOutcome::PathRefused, wavePath, std::move(refusal)};
+                break;
+            }
+        }
+        for (std::size_t i = 0; outcome.result == AddOutcome::Completed && i < wavePaths.size();
+             ++i) {
+            if (!PlaceSample(file, zonePaths[i])) {
+                outcome = {AddOutcome::WriteFailed, wavePaths[i],
+                           "Could not add " + wavePaths[i] +
+                               " to the .sts file. The files before it were added. Aborting..."};
+            }
+        }
+    }
+    std::fclose(file);
+    return outcome;
+}
+
+}  // namespace adder

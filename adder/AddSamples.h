@@ -1,0 +1,32 @@
+// Mellish's core: wave paths into the empty keygroups of one sample-set file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace adder {
+
+struct AddOutcome {
+    enum Result {
+        Completed,           // every path placed
+        NoSetFile,           // "You must specifiy a .sts file first"
+        OpenFailed,          // "Could not open the .sts file you specified\n"
+        NotEnoughKeygroups,  // "Not enough empty keygroups in .sts file. Aborting..."
+        PathRefused,         // a path that cannot be stored; nothing written
+        WriteFailed,         // stopped inside the batch; the samples before `path` stay placed
+    };
+    Result result = Completed;
+    std::string path;  // the wave path concerned, for PathRefused and WriteFailed
+    std::string text;  // the message to show; empty for Completed
+};
+
+// Places each wave path, in order, into zones 1 and 2 of the lowest-numbered empty keygroup of
+// the set file (backslashes stored as forward slashes) and sets that keygroup's TailFlag. The
+// checks run in this order before anything is written: an empty set path, a set that cannot be
+// opened for update, fewer empty keygroups than paths, then each path (empty, over 255 bytes or
+// holding "CW"); any of them leaves the file as it was. A write that fails, or no empty keygroup
+// left, stops the batch at that path (WriteFailed); the samples before it stay placed.
+AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths);
+
+}  // namespace adder

@@ -1,0 +1,40 @@
+// `stskit add --set FILE WAVE...`: Mellish's adding of wave paths into empty keygroups.
+#include <memory>
+
+#include "adder/AddSamples.h"
+#include "cli/CommandLine.h"
+
+namespace cli {
+namespace {
+
+struct AddOptions {
+    std::string setPath;
+    std::vector<std::string> waves;
+};
+
+int RunAdd(const AddOptions& options) {
+    const adder::AddOutcome outcome =
+        adder::AddSamples(options.setPath, AbsolutePaths(options.waves));
+    if (outcome.result == adder::AddOutcome::Completed) {
+        return kExitCompleted;
+    }
+    ShowText(outcome.text);
+    return kExitFailed;
+}
+
+}  // namespace
+
+void AddAddCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<AddOptions>();
+    CLI::App* command = app.add_subcommand(
+        "add",
+        "Put each wave path into zones 1 and 2 of the next empty keygroup of a sample-set file; "
+        "either every path gets a keygroup or none does.");
+    command->add_option("--set", options->setPath, "The sample-set file to add to")
+        ->type_name("FILE")
+        ->required();
+    command->add_option("WAVE", options->waves, "Wave file paths")->type_name("")->required();
+    command->callback([options, &status] { status = RunAdd(*options); });
+}
+
+}  // namespace cli

@@ -1,0 +1,38 @@
+// What the stskit subcommands share: exit statuses, integer options, paths and messages.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// Exit statuses of every subcommand.
+inline constexpr int kExitCompleted = 0;  // the job completed
+inline constexpr int kExitFailed = 1;     // stopped on a failure, its text on stderr
+inline constexpr int kExitUsage = 2;      // bad command line; nothing touched
+
+// The whole text as a decimal integer from min to max; nothing for "", "5x", " 5" or a value
+// outside the range.
+std::optional<int> ParseInteger(std::string_view text, int min, int max);
+
+// A validator for an option whose value must be an integer from min to max.
+CLI::Validator IntegerIn(int min, int max);
+
+// The paths made absolute against the current directory, without resolving links. An empty
+// path stays empty, so that the core reports it.
+std::vector<std::string> AbsolutePaths(const std::vector<std::string>& paths);
+
+// Writes a core's text to stderr as one message, adding a line feed unless it ends with one.
+void ShowText(const std::string& text);
+
+// Registers the subcommands on app. Each sets `status` when it runs.
+void AddInfoCommand(CLI::App& app, int& status);
+void AddModifyCommand(CLI::App& app, int& status);
+void AddCreateCommand(CLI::App& app, int& status, const std::filesystem::path& startupDir);
+void AddAddCommand(CLI::App& app, int& status);
+
+}  // namespace cli

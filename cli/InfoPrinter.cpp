@@ -1,0 +1,165 @@
+// The table and the JSON form of `stskit info` reports.
+#include "cli/InfoPrinter.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace cli {
+namespace {
+
+constexpr char kMissing[] = "-";
+
+template <typename T>
+std::string Value(const std::optional<T>& value) {
+    return value ? std::to_string(*value) : kMissing;
+}
+
+template <typename T>
+nlohmann::json JsonValue(const std::optional<T>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+// A name in double quotes; bytes outside printable ASCII, the quote and the backslash are
+// written as \xNN so that the table stays on one line.
+std::string Quoted(const std::string& bytes) {
+    std::string out = "\"";
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Zone(const ZoneReport& zone) {
+    if (!zone.length) {
+        return kMissing;
+    }
+    if (*zone.length == 0) {
+        return "0";
+    }
+    return std::to_string(*zone.length) + " " + (zone.name ? Quoted(*zone.name) : kMissing);
+}
+
+std::string Padded(const std::string& text, std::size_t width, bool right = false) {
+    if (text.size() >= width) {
+        return text;
+    }
+    const std::string fill(width - text.size(), ' ');
+    return right ? fill + text : text + fill;
+}
+
+}  // namespace
+
+std::string BytesAsLatin1(const std::string& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string FormatReport(const SetReport& report) {
+    std::ostringstream out;
+    out << report.path << "\n";
+    const auto field = [&out](const char* label, const std::string& value) {
+        out << "  " << Padded(label, 16) << value << "\n";
+    };
+    field("length", Value(report.length));
+    field("set name", report.setName ? Quoted(*report.setName) : kMissing);
+    field("main ind out", Value(report.mainIndOut));
+    field("main volume", Value(report.mainVolume));
+    field("keygroup count", Value(report.keygroupCount));
+    field("ind out volume", Value(report.indOutVolume));
+    field("tag offset", Value(report.tagOffset));
+
+    if (!report.keygroups.empty()) {
+        out << "  " << Padded("kg", 4, true) << "  " << Padded("zone list", 10, true) << "  "
+            << Padded("ind out", 15) << "  " << Padded("empty", 5) << "  "
+            << Padded("tail", 4, true) << "  zones 1 to 4 (length name)\n";
+        for (const KeygroupReport& keygroup : report.keygroups) {
+            std::string outputs;
+            for (const std::optional<int>& output : keygroup.zoneIndOut) {
+                outputs += Padded(Value(output), 3, true) + " ";
+            }
+            outputs.pop_back();
+            std::string zones;
+            for (const ZoneReport& zone : keygroup.zones) {
+                zones += (zones.empty() ? "" : " | ") + Zone(zone);
+            }
+            const std::string empty = keygroup.empty ? (*keygroup.empty ? "yes" : "no") : kMissing;
+            out << "  " << Padded(std::to_string(keygroup.number), 4, true) << "  "
+                << Padded(Value(keygroup.zoneList), 10, true) << "  " << Padded(outputs, 15) << "  "
+                << Padded(empty, 5) << "  " << Padded(Value(keygroup.tailFlag), 4, true) << "  "
+                << zones << "\n";
+        }
+    }
+
+    if (report.problems.empty()) {
+        field("problems", "none");
+    } else {
+        out << "  problems\n";
+        for (const std::string& problem : report.problems) {
+            out << "    " << problem << "\n";
+        }
+    }
+    return out.str();
+}
+
+nlohmann::json ReportToJson(const SetReport& report) {
+    nlohmann::json keygroups = nlohmann::json::array();
+    for (const KeygroupReport& keygroup : report.keygroups) {
+        nlohmann::json outputs = nlohmann::json::array();
+        for (const std::optional<int>& output : keygroup.zoneIndOut) {
+            outputs.push_back(JsonValue(output));
+        }
+        nlohmann::json zones = nlohmann::json::array();
+        for (const ZoneReport& zone : keygroup.zones) {
+            zones.push_back({
+                {"name", zone.name ? nlohmann::json(BytesAsLatin1(*zone.name)) : nullptr},
+                {"length", JsonValue(zone.length)},
+            });
+        }
+        keygroups.push_back({
+            {"number", keygroup.number},
+            {"zoneList", JsonValue(keygroup.zoneList)},
+            {"zoneIndOut", outputs},
+            {"zones", zones},
+            {"empty", JsonValue(keygroup.empty)},
+            {"tailFlag", JsonValue(keygroup.tailFlag)},
+        });
+    }
+    return {
+        {"path", report.path},
+        {"length", JsonValue(report.length)},
+        {"setName", JsonValue(report.setName)},
+        {"mainIndOut", JsonValue(report.mainIndOut)},
+        {"mainVolume", JsonValue(report.mainVolume)},
+        {"keygroupCount", JsonValue(report.keygroupCount)},
+        {"indOutVolume", JsonValue(report.indOutVolume)},
+        {"tagOffset", JsonValue(report.tagOffset)},
+        {"keygroups", keygroups},
+        {"problems", report.problems},
+    };
+}
+
+std::string FormatJson(const std::vector<SetReport>& reports) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const SetReport& report : reports) {
+        array.push_back(ReportToJson(report));
+    }
+    return array.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace cli

@@ -1,0 +1,27 @@
+// How `stskit info` shows its reports: a table for people, a JSON array for programs.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/InfoReport.h"
+
+namespace cli {
+
+// The report as an aligned table; a missing value shows as "-".
+std::string FormatReport(const SetReport& report);
+
+// The report as one JSON object with the keys path, length, setName, mainIndOut, mainVolume,
+// keygroupCount, indOutVolume, tagOffset, keygroups and problems; a missing value is null and
+// name bytes become the characters U+0000 to U+00FF of the same values.
+nlohmann::json ReportToJson(const SetReport& report);
+
+// The reports as one JSON array, indented, ending with a line feed. Path bytes that are not
+// UTF-8 show as U+FFFD.
+std::string FormatJson(const std::vector<SetReport>& reports);
+
+// Each byte as the character U+0000 to U+00FF of the same value, in UTF-8.
+std::string BytesAsLatin1(const std::string& bytes);
+
+}  // namespace cli

@@ -1,0 +1,30 @@
+// stskit: the suite's command-line tool. Reads and changes sample-set files without windows.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/CommandLine.h"
+
+int main(int argc, char** argv) {
+    // The template of `create` is looked for in the directory stskit was started in.
+    std::error_code error;
+    const std::filesystem::path startupDir = std::filesystem::current_path(error);
+
+    CLI::App app{"Reads and changes sample-set (.sts) files.", "stskit"};
+    app.set_version_flag("--version", "stskit " STSKIT_VERSION);
+    app.require_subcommand(1);
+
+    int status = cli::kExitCompleted;
+    cli::AddInfoCommand(app, status);
+    cli::AddModifyCommand(app, status);
+    cli::AddCreateCommand(app, status, startupDir);
+    cli::AddAddCommand(app, status);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version end with status 0; every other parse error is a usage error.
+        return app.exit(e) == 0 ? cli::kExitCompleted : cli::kExitUsage;
+    }
+    return status;
+}

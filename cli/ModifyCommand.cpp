@@ -1,0 +1,93 @@
+// `stskit modify [value options] [--defaults] FILE...`: Valdry's batch over the files given.
+#include <array>
+#include <memory>
+
+#include "cli/CommandLine.h"
+#include "modifier/Batch.h"
+
+namespace cli {
+namespace {
+
+using modifier::ModifierSettings;
+
+// One value of the dialog: its option, its range and the record fields it fills.
+struct ValueOption {
+    const char* name;
+    const char* help;
+    int min;
+    int max;
+    int ModifierSettings::*value;
+    bool ModifierSettings::*on;
+};
+
+// clang-format off
+constexpr std::array<ValueOption, 7> kValueOptions{{
+    {"--main-volume",    "Main volume",                                    modifier::kVolumeMin, modifier::kVolumeMax, &ModifierSettings::mainVolume,   &ModifierSettings::mainVolumeOn},
+    {"--ind-out-volume", "Individual-output volume",                       modifier::kVolumeMin, modifier::kVolumeMax, &ModifierSettings::indOutVolume, &ModifierSettings::indOutVolumeOn},
+    {"--main-ind-out",   "Main individual output; 0 stores 255",           modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::mainIndOut,   &ModifierSettings::mainIndOutOn},
+    {"--zone1-ind-out",  "Zone 1 output of keygroup 1",                    modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::zone1IndOut,  &ModifierSettings::zone1IndOutOn},
+    {"--zone2-ind-out",  "Zone 2 output of keygroup 1; also copies zone 1's name into an empty zone 2",
+                                                                           modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::zone2IndOut,  &ModifierSettings::zone2IndOutOn},
+    {"--zone3-ind-out",  "Zone 3 output of keygroup 1",                    modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::zone3IndOut,  &ModifierSettings::zone3IndOutOn},
+    {"--zone4-ind-out",  "Zone 4 output of keygroup 1",                    modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::zone4IndOut,  &ModifierSettings::zone4IndOutOn},
+}};
+// clang-format on
+
+struct ModifyOptions {
+    std::array<std::string, kValueOptions.size()> values;  // as typed, checked by IntegerIn
+    std::array<CLI::Option*, kValueOptions.size()> given{};
+    bool defaults = false;
+    std::vector<std::string> files;
+};
+
+// --defaults starts from the dialog's record with every switch on; without it every switch is
+// off. Each value given switches its setting on.
+ModifierSettings SettingsFrom(const ModifyOptions& options) {
+    ModifierSettings settings;
+    for (std::size_t i = 0; i < kValueOptions.size(); ++i) {
+        const ValueOption& option = kValueOptions[i];
+        settings.*option.on = options.defaults;
+        if (options.given[i]->count() > 0) {
+            settings.*option.value = *ParseInteger(options.values[i], option.min, option.max);
+            settings.*option.on = true;
+        }
+    }
+    return settings;
+}
+
+int RunModify(const ModifyOptions& options) {
+    const modifier::BatchOutcome outcome = modifier::RunBatch(options.files, SettingsFrom(options));
+    if (outcome.result == modifier::BatchOutcome::Completed) {
+        return kExitCompleted;
+    }
+    ShowText(modifier::OutcomeText(outcome));
+    return kExitFailed;
+}
+
+}  // namespace
+
+void AddModifyCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<ModifyOptions>();
+    CLI::App* command = app.add_subcommand(
+        "modify",
+        "Write volumes and outputs into sample-set files, in the order given. Without value "
+        "options each file is only opened and checked.");
+    for (std::size_t i = 0; i < kValueOptions.size(); ++i) {
+        const ValueOption& option = kValueOptions[i];
+        const std::string help = std::string(option.help) + " (" + std::to_string(option.min) +
+                                 " to " + std::to_string(option.max) + ")";
+        options->given[i] = command->add_option(option.name, options->values[i], help)
+                                ->type_name("N")
+                                ->check(IntegerIn(option.min, option.max));
+    }
+    command->add_flag("--defaults", options->defaults,
+                      "Switch all seven settings on with the dialog's start values (0, 99, 1, 0, "
+                      "1, 0, 0); value options override them. Zone values 13 and 14 leave the "
+                      "zone's byte unchanged");
+    command->add_option("FILE", options->files, "Sample-set files to change")
+        ->type_name("")
+        ->required();
+    command->callback([options, &status] { status = RunModify(*options); });
+}
+
+}  // namespace cli

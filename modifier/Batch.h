@@ -1,0 +1,52 @@
+// Valdry's core: one set of volumes and outputs written into many sample-set files.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace modifier {
+
+// Ranges of the seven values, checked by whoever fills the record (the dialog, stskit).
+inline constexpr int kVolumeMin = 0;
+inline constexpr int kVolumeMax = 99;
+inline constexpr int kIndOutMin = 0;
+inline constexpr int kIndOutMax = 14;
+
+// The values and switches of one batch, as typed into the dialog. The -1 and +1 mappings to the
+// stored bytes are applied when a file is written, never to the record.
+struct ModifierSettings {
+    int mainVolume = 0;     // 0..99
+    int indOutVolume = 99;  // 0..99
+    int mainIndOut = 1;     // 0..14; 0 stores 0xFF, 1..14 store 0..13
+    int zone1IndOut = 0;    // 0..14; 0..12 store 0..12, 13 and 14 leave the byte alone
+    int zone2IndOut = 1;
+    int zone3IndOut = 0;
+    int zone4IndOut = 0;
+
+    bool mainVolumeOn = true;
+    bool indOutVolumeOn = true;
+    bool mainIndOutOn = true;
+    bool zone1IndOutOn = true;
+    bool zone2IndOutOn = true;  // also copies zone 1's name into an empty zone 2
+    bool zone3IndOutOn = true;
+    bool zone4IndOutOn = true;
+};
+
+// Writes the switched-on settings into an open set whose keygroup count is at least 1.
+void ApplySettings(std::FILE* file, const ModifierSettings& settings);
+
+struct BatchOutcome {
+    enum Result { Completed, OpenFailed, NoKeygroups };
+    Result result = Completed;
+    std::string path;  // the file the batch stopped at
+};
+
+// Processes the paths in order; stops at the first file that cannot be opened for update or has
+// a keygroup count below 1, leaving it and every later file untouched.
+BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings);
+
+// The text to show for an outcome; empty for Completed.
+std::string OutcomeText(const BatchOutcome& outcome);
+
+}  // namespace modifier

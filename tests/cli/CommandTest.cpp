@@ -1,0 +1,313 @@
+// `stskit modify|create|add` and make-examples run as programs: exit statuses, texts, files.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "RunProgram.h"
+#include "cli/InfoReport.h"
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "sts/Layout.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+namespace fs = std::filesystem;
+
+clitest::RunResult Stskit(std::vector<std::string> args, const fs::path& workDir) {
+    args.insert(args.begin(), STSKIT_PATH);
+    return clitest::Run(args, workDir);
+}
+
+cli::SetReport ReportOf(const std::string& path) {
+    std::string error;
+    std::optional<cli::SetReport> report = cli::ReadSetReport(path, error);
+    EXPECT_TRUE(report.has_value()) << error;
+    return report.value_or(cli::SetReport{});
+}
+
+// A scratch folder whose real path holds no "CW", since the cores refuse to store such a path.
+class WaveDir {
+public:
+    WaveDir() {
+        while (m_dir->Path().string().find("CW") != std::string::npos) {
+            m_dir = std::make_unique<fixtures::TempDir>();
+        }
+        m_real = fs::canonical(m_dir->Path());
+    }
+    const fs::path& Path() const { return m_dir->Path(); }
+    // The path as stskit, started in this folder, makes it absolute.
+    std::string Real(const std::string& relative) const { return (m_real / relative).string(); }
+    std::string File(const std::string& name) const { return m_dir->File(name); }
+
+private:
+    std::unique_ptr<fixtures::TempDir> m_dir = std::make_unique<fixtures::TempDir>();
+    fs::path m_real;
+};
+
+std::string Name(const cli::SetReport& report, int keygroup, int zone) {
+    return report.keygroups.at(keygroup - 1).zones.at(zone - 1).name.value_or("(missing)");
+}
+
+// One keygroup whose zone 1 names a sample; every byte that modify writes starts at 7.
+Bytes ModifiableSet() {
+    SetBuilder builder;
+    builder.HeaderByte(sts::kMainVolumeOffset, 7)
+        .HeaderByte(sts::kIndOutVolumeOffset, 7)
+        .HeaderByte(sts::kMainIndOutOffset, 7);
+    for (int zone = 0; zone < 4; ++zone) {
+        builder.RecordByte(1, sts::kZoneIndOutByte + zone, 7);
+    }
+    return builder.AddKeygroup({"/s/mono.wav", "", "", ""}).Build();
+}
+
+TEST(ModifyCommand, ValuesAndDefaultsReachTheFile) {
+    struct Case {
+        std::vector<std::string> options;
+        int mainVolume, indOutVolume, mainIndOut;
+        std::array<int, 4> zones;
+        bool copied;  // zone 1's name copied into zone 2
+    };
+    const Case cases[] = {
+        {{"--defaults"}, 0, 99, 0, {0, 1, 0, 0}, true},
+        {{}, 7, 7, 7, {7, 7, 7, 7}, false},  // every switch off: opened, checked, unchanged
+        {{"--main-volume", "42"}, 42, 7, 7, {7, 7, 7, 7}, false},
+        {{"--defaults", "--main-ind-out", "0", "--zone3-ind-out", "13"},
+         0,
+         99,
+         255,
+         {0, 1, 7, 0},
+         true},
+        {{"--zone2-ind-out", "14", "--main-ind-out", "14"}, 7, 7, 13, {7, 7, 7, 7}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        fixtures::TempDir dir;
+        ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), ModifiableSet()));
+        std::vector<std::string> args{"modify"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("a.sts");
+        const clitest::RunResult run = Stskit(args, dir.Path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const cli::SetReport report = ReportOf(dir.File("a.sts"));
+        EXPECT_EQ(report.mainVolume, c.mainVolume);
+        EXPECT_EQ(report.indOutVolume, c.indOutVolume);
+        EXPECT_EQ(report.mainIndOut, c.mainIndOut);
+        for (int zone = 0; zone < 4; ++zone) {
+            EXPECT_EQ(report.keygroups.at(0).zoneIndOut[zone], c.zones[zone])
+                << "zone " << zone + 1;
+        }
+        EXPECT_EQ(Name(report, 1, 2), c.copied ? "/s/mono.wav" : "");
+        if (c.options.empty()) {
+            EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), ModifiableSet());
+        }
+    }
+}
+
+TEST(ModifyCommand, UsageErrorsTouchNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--main-volume", "5x", "a.sts"},
+        {"--main-volume", "", "a.sts"},
+        {"--main-volume", "100", "a.sts"},
+        {"--ind-out-volume", "-1", "a.sts"},
+        {"--zone1-ind-out", "15", "a.sts"},
+        {"--main-ind-out", "1.5", "a.sts"},
+        {"--main-volume", "99999999999", "a.sts"},
+        {"--bogus", "a.sts"},
+        {"--defaults"},
+        {"--main-volume", "1"},
+    };
+    for (const std::vector<std::string>& options : cases) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        fixtures::TempDir dir;
+        ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), ModifiableSet()));
+        std::vector<std::string> args{"modify"};
+        args.insert(args.end(), options.begin(), options.end());
+        const clitest::RunResult run = Stskit(args, dir.Path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err, "");
+        EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), ModifiableSet());
+    }
+}
+
+TEST(ModifyCommand, StopsAtAFileWithoutKeygroupsOrOneThatCannotBeOpened) {
+    fixtures::TempDir dir;
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("1.sts"), ModifiableSet()));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("2.sts"), SetBuilder().Build()));  // count 0
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("3.sts"), ModifiableSet()));
+    clitest::RunResult run =
+        Stskit({"modify", "--main-volume", "1", "1.sts", "2.sts", "3.sts"}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "The file 2.sts Could not be proccessed. It has no keygroups. Operation aborted\n");
+    EXPECT_EQ(ReportOf(dir.File("1.sts")).mainVolume, 1);
+    EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), ModifiableSet());
+
+    run = Stskit({"modify", "--main-volume", "2", "1.sts", "missing.sts", "3.sts"}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Could not open one of the .sts files you specified\n");
+    EXPECT_EQ(ReportOf(dir.File("1.sts")).mainVolume, 2);
+    EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), ModifiableSet());
+}
+
+TEST(CreateCommand, MakesSetsWithAbsolutePathsFromTheTemplate) {
+    WaveDir dir;
+    const fs::path work = dir.Path() / "work";
+    const fs::path templates = dir.Path() / "templates";
+    fs::create_directories(work / "sub");
+    fs::create_directories(templates);
+    ASSERT_TRUE(
+        fixtures::WriteFile((work / "xxxxxxxxxxxy.sts").string(), fixtures::MakeTemplate()));
+    ASSERT_TRUE(
+        fixtures::WriteFile((templates / "xxxxxxxxxxxy.sts").string(), fixtures::MakeTemplate()));
+
+    // The default template is the one in the directory stskit starts in.
+    clitest::RunResult run = Stskit({"create", "sub/Kick01.wav", "sub/../808.wav"}, work);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string kick = dir.Real("work/sub/Kick01.wav");
+    cli::SetReport report = ReportOf((work / "sub/Kick01.sts").string());
+    EXPECT_EQ(report.length, sts::kCreatedFixedLength + 2 * static_cast<long>(kick.size()));
+    EXPECT_EQ(report.setName, "KICK01");
+    EXPECT_EQ(Name(report, 1, 1), kick);
+    EXPECT_EQ(Name(report, 1, 2), kick);
+    EXPECT_EQ(Name(ReportOf((work / "808.sts").string()), 1, 1), dir.Real("work/sub/../808.wav"));
+
+    // --template names the folder or the file itself.
+    for (const fs::path& given : {templates, templates / "xxxxxxxxxxxy.sts"}) {
+        SCOPED_TRACE(given);
+        fs::remove(work / "xxxxxxxxxxxy.sts");
+        run = Stskit({"create", "--template", given.string(), "Snare.wav"}, work);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::exists(work / "Snare.sts"));
+        fs::remove(work / "Snare.sts");
+    }
+}
+
+TEST(CreateCommand, FailuresAndUsageErrors) {
+    WaveDir dir;
+    // No template in the start-up directory: reported, nothing converted.
+    clitest::RunResult run = Stskit({"create", "a.wav", "b.wav"}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Could not open the template file " + dir.Real("xxxxxxxxxxxy.sts") +
+                           ". Operation aborted\n");
+    EXPECT_FALSE(fs::exists(dir.Path() / "a.sts"));
+
+    // A refused path is reported; the next one is still converted.
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("xxxxxxxxxxxy.sts"), fixtures::MakeTemplate()));
+    run = Stskit({"create", "BigCW.wav", "ok.wav"}, dir.Path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("BigCW.wav contains CW"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir.Path() / "BigCW.sts"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "ok.sts"));
+
+    // A --template that is neither a folder nor xxxxxxxxxxxy.sts, or no wave path: usage errors.
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("other.sts"), fixtures::MakeTemplate()));
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"create", "--template", "other.sts", "c.wav"},
+                                               {"create", "--template", "nowhere", "c.wav"},
+                                               {"create"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        run = Stskit(args, dir.Path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err, "");
+        EXPECT_FALSE(fs::exists(dir.Path() / "c.sts"));
+    }
+}
+
+TEST(AddCommand, FillsEmptyKeygroupsInOrderWithAbsolutePaths) {
+    WaveDir dir;
+    const std::string set = dir.File("set.sts");
+    // Keygroups 2, 4 and 7 are empty.
+    SetBuilder builder;
+    for (int k = 1; k <= 7; ++k) {
+        if (k == 2 || k == 4 || k == 7) {
+            builder.AddKeygroup();
+        } else {
+            builder.AddKeygroup({"/s/x.wav", "", "", ""});
+        }
+    }
+    ASSERT_TRUE(fixtures::WriteFile(set, builder.Build()));
+    const clitest::RunResult run =
+        Stskit({"add", "--set", "set.sts", "a.wav", "s/b.wav", "/abs/c.wav"}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const cli::SetReport report = ReportOf(set);
+    const std::pair<int, std::string> placed[] = {
+        {2, dir.Real("a.wav")}, {4, dir.Real("s/b.wav")}, {7, "/abs/c.wav"}};
+    for (const auto& [keygroup, path] : placed) {
+        SCOPED_TRACE(keygroup);
+        EXPECT_EQ(Name(report, keygroup, 1), path);
+        EXPECT_EQ(Name(report, keygroup, 2), path);
+        EXPECT_EQ(report.keygroups.at(keygroup - 1).tailFlag, 1);
+    }
+    EXPECT_TRUE(report.problems.empty());
+}
+
+TEST(AddCommand, FailuresAndUsageErrorsLeaveTheSetAlone) {
+    fixtures::TempDir dir;
+    const Bytes original =
+        SetBuilder().AddEmptyKeygroups(1).AddKeygroup({"/s/x.wav", "", "", ""}).Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("set.sts"), original));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // exact text, or empty for any usage message
+    };
+    const Case cases[] = {
+        {{"add", "--set", "set.sts", "a.wav", "b.wav"},
+         1,
+         "Not enough empty keygroups in .sts file. Aborting...\n"},
+        {{"add", "--set", "", "a.wav"}, 1, "You must specifiy a .sts file first\n"},
+        {{"add", "--set", "missing.sts", "a.wav"},
+         1,
+         "Could not open the .sts file you specified\n"},
+        {{"add", "--set", "set.sts", "/s/CW.wav"},
+         1,
+         "The path /s/CW.wav contains CW, which a .sts file cannot store. No samples were added\n"},
+        {{"add", "a.wav"}, 2, ""},
+        {{"add", "--set", "set.sts"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const clitest::RunResult run = Stskit(c.args, dir.Path());
+        EXPECT_EQ(run.status, c.status);
+        if (c.err.empty()) {
+            EXPECT_NE(run.err, "");
+        } else {
+            EXPECT_EQ(run.err, c.err);
+        }
+        EXPECT_EQ(fixtures::ReadFile(dir.File("set.sts")), original);
+    }
+}
+
+TEST(MakeExamples, WritesATemplateOfTheRequiredShapeAndAnExampleSet) {
+    fixtures::TempDir dir;
+    const clitest::RunResult run = clitest::Run({MAKE_EXAMPLES_PATH, "out"}, dir.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const cli::SetReport tmpl = ReportOf((dir.Path() / "out/xxxxxxxxxxxy.sts").string());
+    EXPECT_EQ(tmpl.length, sts::kTemplateLength);
+    EXPECT_EQ(tmpl.keygroupCount, 1);
+    ASSERT_EQ(tmpl.keygroups.size(), 1u);
+    EXPECT_EQ(tmpl.keygroups[0].zoneList, sts::kTemplateZone1);  // marker at 384-385
+    EXPECT_LE(tmpl.tagOffset.value_or(sts::kTemplateLength) + sts::kFirstRecordOffset +
+                  sts::kRecordLength,
+              sts::kTemplateMarkerOffset);
+    EXPECT_EQ(tmpl.keygroups[0].zones[0].length, sts::kTemplateNameLength);
+    EXPECT_EQ(tmpl.keygroups[0].zones[1].length, sts::kTemplateNameLength);
+    EXPECT_TRUE(tmpl.problems.empty());
+
+    const cli::SetReport set = ReportOf((dir.Path() / "out/example.sts").string());
+    EXPECT_TRUE(set.problems.empty());
+    int empty = 0;
+    for (const cli::KeygroupReport& keygroup : set.keygroups) {
+        empty += keygroup.empty.value_or(false) ? 1 : 0;
+    }
+    EXPECT_GE(empty, 3);
+    EXPECT_LT(empty, static_cast<int>(set.keygroups.size()));
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// Runs a built program in a given folder and captures its exit status, stdout and stderr.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace clitest {
+
+struct RunResult {
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs args[0] with the arguments args[1...] in workDir; never through a shell.
+RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir);
+
+}  // namespace clitest
