@@ -1,8 +1,10 @@
-// Fuzz target: a sample-set file plus a few argument bytes through every routine, checking the
-// library's promises on each input, not only that nothing crashes.
+// Fuzz target: a sample-set file plus a few argument bytes through every routine and the three
+// command cores, checking what each promises on every input, not only that nothing crashes.
 //
 // Input: 8 argument bytes, then the file's content. Every writer runs on a fresh copy of the
-// content, and the bytes it leaves are compared with what the call promised.
+// content, and the bytes it leaves are compared with what the call promised. The cores get
+// settings from the argument bytes, wave paths cut from the content, and the content as their
+// template.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include <filesystem>
+
+#include "adder/AddSamples.h"
+#include "creator/Conversion.h"
+#include "modifier/Batch.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
@@ -43,6 +50,15 @@ const std::string& ScratchPath() {
         return std::string(pattern);
     }();
     return path;
+}
+
+// One scratch folder per fuzzing process, for the conversion's template and sets.
+const std::string& ScratchFolder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/stsfuzz-dir-XXXXXX";
+        return std::string(mkdtemp(pattern) != nullptr ? pattern : "/tmp");
+    }();
+    return folder;
 }
 
 std::FILE* Fresh(const Bytes& content) {
@@ -185,6 +201,140 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
     }
 }
 
+// Valdry's settings: only the header bytes, keygroup 1's four ZoneIndOut bytes and the copy of
+// zone 1's name into an empty zone 2 may change anything.
+void CheckApplySettings(const Bytes& content, const std::uint8_t* args) {
+    modifier::ModifierSettings settings;
+    settings.mainVolume = args[0] % 100;
+    settings.indOutVolume = args[1] % 100;
+    settings.mainIndOut = args[2] % 15;
+    settings.zone1IndOut = args[3] % 15;
+    settings.zone2IndOut = args[4] % 15;
+    settings.zone3IndOut = args[5] % 15;
+    settings.zone4IndOut = args[6] % 15;
+    const std::uint8_t on = args[7];
+    settings.mainVolumeOn = on & 1;
+    settings.indOutVolumeOn = on & 2;
+    settings.mainIndOutOn = on & 4;
+    settings.zone1IndOutOn = on & 8;
+    settings.zone2IndOutOn = on & 16;
+    settings.zone3IndOutOn = on & 32;
+    settings.zone4IndOutOn = on & 64;
+
+    // The header bytes are written first. In a file that is not a set they may make or break a
+    // "CW" pair or a tag, so zone 1 and the record are looked up after them.
+    std::FILE* file = Fresh(content);
+    modifier::ModifierSettings headerOnly = settings;
+    headerOnly.zone1IndOutOn = headerOnly.zone2IndOutOn = false;
+    headerOnly.zone3IndOutOn = headerOnly.zone4IndOutOn = false;
+    modifier::ApplySettings(file, headerOnly);
+    const std::size_t zone1 = sts::ReadZoneName(file, 1, 1).size();
+    long record = -1;
+    if (sts::SeekKeygroupRecord(file, 1)) {
+        record = std::ftell(file);
+    }
+    std::fclose(file);
+
+    file = Fresh(content);
+    modifier::ApplySettings(file, settings);
+    const Bytes after = Contents(file);
+    std::fclose(file);
+    if (after.size() == content.size()) {
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const long at = static_cast<long>(i);
+            const bool mayChange = at == sts::kMainIndOutOffset || at == sts::kMainVolumeOffset ||
+                                   at == sts::kIndOutVolumeOffset ||
+                                   (record >= 0 && at >= record + sts::kZoneIndOutByte &&
+                                    at < record + sts::kZoneIndOutByte + 4);
+            Check(after[i] == content[i] || mayChange, "ApplySettings writes only its bytes");
+        }
+    } else {
+        Check(settings.zone2IndOutOn && after.size() == content.size() + zone1,
+              "ApplySettings grows a file only by zone 1's name, copied into zone 2");
+    }
+}
+
+// Mellish's adding: the set grows by both copies of every sample placed, and a sample is
+// placed whole or not at all.
+void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
+    std::vector<std::string> waves;
+    std::size_t at = 0;
+    for (int i = 0; i < args[0] % 4 && at < content.size(); ++i) {
+        const std::size_t length = std::min<std::size_t>(args[1 + i] % 40, content.size() - at);
+        waves.emplace_back(content.begin() + static_cast<long>(at),
+                           content.begin() + static_cast<long>(at + length));
+        at += length;
+    }
+    std::FILE* file = Fresh(content);
+    std::fclose(file);
+    const adder::AddOutcome outcome = adder::AddSamples(ScratchPath(), waves);
+    std::FILE* reread = std::fopen(ScratchPath().c_str(), "rb");
+    const Bytes after = Contents(reread);
+    std::fclose(reread);
+    // Completed: every sample placed. WriteFailed: the ones before the failing path (which may
+    // stand in the list more than once) placed, and it not at all.
+    bool placedWhole = false;
+    std::size_t grown = 0;
+    for (const std::string& wave : waves) {
+        if (outcome.result == adder::AddOutcome::WriteFailed && wave == outcome.path) {
+            placedWhole = placedWhole || after.size() == content.size() + grown;
+        }
+        grown += 2 * wave.size();
+    }
+    if (outcome.result == adder::AddOutcome::Completed) {
+        Check(after.size() == content.size() + grown,
+              "a completed batch grows the set by both copies of every sample");
+    } else if (outcome.result == adder::AddOutcome::WriteFailed) {
+        Check(placedWhole, "a failed batch keeps the samples before the failing one, whole");
+    } else {
+        Check(after == content, "a batch refused before its first write changes nothing");
+    }
+}
+
+// Corvane's conversion with the content as its template: a set of 496 + 2 * L bytes made of the
+// template's first 542 bytes, or a refusal that makes nothing.
+void CheckConversion(const Bytes& content, const std::uint8_t* args) {
+    const std::string& folder = ScratchFolder();
+    const std::string templatePath = creator::TemplatePath(folder);
+    std::FILE* tmpl = std::fopen(templatePath.c_str(), "wb");
+    if (!content.empty()) {
+        std::fwrite(content.data(), 1, content.size(), tmpl);
+    }
+    std::fclose(tmpl);
+    const std::string wave = folder + "/" + std::string(1 + args[0] % 60, 'k') + ".wav";
+    if (wave.find("CW") != std::string::npos) {
+        return;  // a scratch folder whose random name holds the pair is refused, rightly
+    }
+    const std::string setPath = creator::SetPathFor(wave);
+    std::remove(setPath.c_str());
+
+    const creator::CreateOutcome outcome = creator::CreateSetFromWave(wave, folder);
+    std::error_code error;
+    if (content.size() < static_cast<std::size_t>(sts::kTemplateLength)) {
+        Check(outcome.result == creator::CreateOutcome::TemplateTooShort &&
+                  !std::filesystem::exists(setPath, error),
+              "a short template makes no set");
+        return;
+    }
+    Check(outcome.result == creator::CreateOutcome::Created, "a full template makes a set");
+    std::FILE* set = std::fopen(setPath.c_str(), "rb");
+    const Bytes made = Contents(set);
+    std::fclose(set);
+    const std::size_t length = wave.size();
+    Check(made.size() == sts::kCreatedFixedLength + 2 * length, "the set is 496 + 2 * L bytes");
+    const creator::SetName name = creator::DeriveSetName(setPath);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(sts::kTemplateZone1); ++i) {
+        const bool inName = i >= static_cast<std::size_t>(sts::kSetNameOffset) &&
+                            i < static_cast<std::size_t>(sts::kSetNameOffset + 12);
+        Check(made[i] == (inName ? name[i - sts::kSetNameOffset] : content[i]),
+              "the header and parameter area are the template's, with the new name");
+    }
+    Check(std::equal(made.end() - sts::kTemplateRestLength, made.end(),
+                     content.begin() + sts::kTemplateRestOffset),
+          "the set ends with the template's bytes 440 to 541");
+    std::remove(setPath.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -200,5 +350,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckReaders(content, args[0] % 8, args[1] % 6);
     CheckWriters(content, args, text);
+    CheckApplySettings(content, args);
+    CheckAddSamples(content, args);
+    CheckConversion(content, args);
     return 0;
 }

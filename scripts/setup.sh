@@ -10,7 +10,7 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
-    qt6-base-dev xvfb xauth
+    qt6-base-dev fonts-dejavu-core xvfb xauth
 )
 
 missing=()

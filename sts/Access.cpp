@@ -179,6 +179,19 @@ bool ChangesPairsAround(std::FILE* file, long entry, std::string_view text) {
     return CountPairs(before) != CountPairs(after);
 }
 
+// Where the bytes at fixed places end: after the header and, when the file has a tag, after its
+// parameter records. A keygroup whose zone list is found before it sits on a stray "CW": its
+// "zones" overlap the header or the records, which a name must neither overwrite nor move.
+long FixedAreaEnd(std::FILE* file) {
+    const long headerEnd = kIndOutVolumeOffset + 1;
+    const long tagEnd = FindTagEnd(file);
+    if (tagEnd < 0) {
+        return headerEnd;
+    }
+    const long records = std::max(ReadKeygroupCount(file), 0);
+    return std::max(headerEnd, tagEnd + kTagSkip + records * kRecordLength);
+}
+
 int SetHeaderByte(std::FILE* file, long offset, int value) {
     const unsigned char byte = static_cast<unsigned char>(value);
     return detail::WriteByteAt(file, offset, byte) ? byte : -1;
@@ -208,11 +221,12 @@ bool WriteByteAt(std::FILE* file, long position, int value) {
 }
 
 ZoneEntry LocateZone(std::FILE* file, int keygroup, int zone) {
-    long position = FindKeygroup(file, keygroup);
+    const long listStart = FindKeygroup(file, keygroup);
+    long position = listStart;
     for (int i = 1;; ++i) {
         const int nameLength = ByteAt(file, position);
         if (i >= zone) {
-            return {position, nameLength};
+            return {listStart, position, nameLength};
         }
         position += kZoneEntryHeader + std::max(nameLength, 0);
     }
@@ -367,7 +381,7 @@ int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text
         return 0;
     }
     const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
-    if (entry.nameLength != 0) {
+    if (entry.nameLength != 0 || entry.listStart < FixedAreaEnd(file)) {
         return 0;
     }
     // The name goes right after ZoneData; an entry cut short by the end of the file has no room.
@@ -398,6 +412,9 @@ int ClearZoneName(std::FILE* file, int keygroup, int zone) {
     const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
     if (entry.nameLength <= 0) {
         return entry.nameLength == 0 ? 1 : 0;
+    }
+    if (entry.listStart < FixedAreaEnd(file)) {
+        return 0;
     }
     if (!detail::WriteByteAt(file, entry.position, 0)) {
         return 0;

@@ -14,6 +14,7 @@ bool WriteByteAt(std::FILE* file, long position, int value);
 // One zone entry as the walk finds it: where its NameLength byte stands and what it holds
 // (-1 when it lies beyond the end of the file).
 struct ZoneEntry {
+    long listStart;  // where the keygroup's zone name list begins
     long position;
     int nameLength;
 };

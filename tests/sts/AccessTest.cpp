@@ -291,6 +291,27 @@ TEST(WriteZoneName, RefusesANameThatWouldMakeOrBreakAPairWithTheBytesAroundIt) {
     }
 }
 
+TEST(WriteZoneName, RefusesAZoneListFoundInsideTheHeaderOrTheRecords) {
+    // A stray "CW" in the header or in a record is counted as keygroup 1's marker: its "zones"
+    // are header or record bytes, which a name must neither overwrite nor move.
+    SetBuilder inRecord;
+    inRecord.AddEmptyKeygroups(2).RecordByte(2, 10, 'C').RecordByte(2, 11, 'W');
+    SetBuilder inHeader;  // no tag: two header pairs are counted as pair 0 and keygroup 1's marker
+    inHeader.NoTag()
+        .HeaderByte(20, 'C')
+        .HeaderByte(21, 'W')
+        .HeaderByte(24, 'C')
+        .HeaderByte(25, 'W')
+        .AddEmptyKeygroups(1);
+    for (const SetBuilder& builder : {inRecord, inHeader}) {
+        SetFile file(builder.Build());
+        ASSERT_LT(sts::FindKeygroup(file.get(), 1), builder.ZoneListOffset(1));
+        EXPECT_EQ(sts::ZoneNameIsEmpty(file.get(), 1, 1), 1);
+        EXPECT_EQ(sts::WriteZoneName(file.get(), 1, 1, "C:/kick.wav"), 0);
+        EXPECT_EQ(file.Bytes(), builder.Build());
+    }
+}
+
 TEST(WriteZoneName, RefusesAnEntryCutShortByTheEndOfTheFile) {
     SetBuilder builder;
     builder.AddKeygroup({}, {});

@@ -1,0 +1,180 @@
+// Valdry's dialog, laid out from dialog 102.
+#include "modifier/ValdryDlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <array>
+
+#include "modifier/ValdryApp.h"
+#include "platform/IntegerFields.h"
+#include "platform/Modal.h"
+#include "platform/WaitCursor.h"
+#include "shell/MainDialogShell.h"
+#include "shell/ProgramIcon.h"
+#include "sts/Selection.h"
+
+namespace {
+
+using platform::ControlKind;
+using platform::kIdCancel;
+using platform::kIdOk;
+using platform::kIdStatic;
+constexpr ControlKind kButton = ControlKind::PushButton;
+constexpr ControlKind kStatic = ControlKind::Static;
+constexpr ControlKind kEdit = ControlKind::Edit;
+constexpr ControlKind kCheck = ControlKind::CheckBox;
+constexpr unsigned kPlain = platform::kPlain;
+constexpr unsigned kTab = platform::kTabStop;
+constexpr unsigned kField = platform::kTabStop | platform::kBorder;
+constexpr unsigned kOff = platform::kTabStop | platform::kDisabled;
+constexpr unsigned kLines = platform::kNoWordWrap;
+
+// Template order is tab order. The 10x10 boxes have no room for their "Check1" captions: each
+// row is labelled by its static on the left. The two long statics at the bottom fill their boxes
+// to the last pixel in the font they were drawn for; in a wider sans-serif a word-wrapped line
+// would lose its last word to a line that does not fit, so they break only at "\n".
+// clang-format off
+const platform::DialogTemplate kDialog102 = {CValdryDlg::kTemplateId,
+    "Valdry: batch modifier for .sts files", 212, 166, "MS Sans Serif", 8, {
+    // id        kind     text                                                  x    y    w   h  style
+    {kIdCancel, kButton, "&Exit",                                             155, 144,  50, 14, kTab},
+    {kIdStatic, kStatic, "Set the following properties of all selected files", 10,   5, 165, 10, kPlain},
+    {kIdStatic, kStatic, "Main Volume",                                        10,  25,  50,  8, kPlain},
+    {1001,      kEdit,   "",                                                   66,  25,  20, 12, kField},
+    {kIdStatic, kStatic, "0 - 99",                                             91,  25,  25, 10, kPlain},
+    {kIdStatic, kStatic, "Ind Out Volume",                                     10,  39,  50,  8, kPlain},
+    {1002,      kEdit,   "",                                                   66,  39,  20, 12, kField},
+    {kIdStatic, kStatic, "0 - 99",                                             92,  39,  25, 10, kPlain},
+    {kIdStatic, kStatic, "Zone 1 indout",                                      10,  66,  50,  8, kPlain},
+    {1003,      kEdit,   "",                                                   66,  66,  20, 12, kField},
+    {kIdStatic, kStatic, "0 - 14",                                             92,  66,  25, 10, kPlain},
+    {kIdStatic, kStatic, "Zone 2 indout",                                      10,  80,  50,  8, kPlain},
+    {1004,      kEdit,   "",                                                   66,  80,  20, 12, kField},
+    {kIdStatic, kStatic, "0 - 14",                                             92,  80,  25, 10, kPlain},
+    {kIdStatic, kStatic, "Zone 3 indout",                                      10,  94,  50,  8, kPlain},
+    {1005,      kEdit,   "",                                                   66,  94,  20, 12, kField},
+    {kIdStatic, kStatic, "0 - 14",                                             92,  94,  25, 10, kPlain},
+    {kIdStatic, kStatic, "Zone 4 indout",                                      10, 108,  50,  8, kPlain},
+    {1006,      kEdit,   "",                                                   66, 108,  20, 12, kField},
+    {kIdStatic, kStatic, "0 - 14",                                             92, 108,  25, 10, kPlain},
+    {kIdStatic, kStatic, "Only affects KG 1",                                 147,  65,  55,  8, kPlain},
+    {kIdOk,     kButton, "Do It",                                             147,  20,  55, 35, kTab},
+    {kIdStatic, kStatic, "Main Ind Out",                                       10,  52,  42,  8, kPlain},
+    {1007,      kEdit,   "",                                                   66,  52,  20, 12, kField},
+    {kIdStatic, kStatic, "0 - 14",                                             92,  52,  25, 10, kPlain},
+    {1008,      kCheck,  "Check1",                                            120,  25,  10, 10, kTab},
+    {1009,      kCheck,  "Check1",                                            120,  39,  10, 10, kTab},
+    {1010,      kCheck,  "Check1",                                            120,  52,  10, 10, kTab},
+    {1011,      kCheck,  "Check1",                                            120,  66,  10, 10, kTab},
+    {1012,      kCheck,  "Check1",                                            120,  80,  10, 10, kTab},
+    {1013,      kCheck,  "Check1",                                            120,  95,  10, 10, kTab},
+    {1014,      kCheck,  "Check1",                                            120, 109,  10, 10, kTab},
+    {kIdStatic, kStatic, "Main Ind Out adds +1 to all zone ind out when\n"
+                         "activated by the sampler itself",                     7, 136, 145, 20, kLines},
+    {kIdStatic, kStatic, "Duplicate zone 1 -> zone 2 for mono samples",         7, 125, 143,  8, kLines},
+    {1015,      kCheck,  "Check8",                                            155, 125,  10, 10, kOff},
+}};
+// clang-format on
+
+// An option box, the edit it makes read-only or editable, and the switch it stands for. The
+// pairing follows the rows of the dialog, not the numbering: 1010 goes with 1007.
+struct OptionBox {
+    int box;
+    int edit;
+    bool modifier::ModifierSettings::*on;
+};
+
+using Settings = modifier::ModifierSettings;
+
+// clang-format off
+constexpr std::array<OptionBox, 7> kOptions = {{
+    {1008, 1001, &Settings::mainVolumeOn},
+    {1009, 1002, &Settings::indOutVolumeOn},
+    {1010, 1007, &Settings::mainIndOutOn},
+    {1011, 1003, &Settings::zone1IndOutOn},
+    {1012, 1004, &Settings::zone2IndOutOn},
+    {1013, 1005, &Settings::zone3IndOutOn},
+    {1014, 1006, &Settings::zone4IndOutOn},
+}};
+// clang-format on
+
+constexpr int kDuplicateIndicator = 1015;
+
+}  // namespace
+
+CValdryDlg::CValdryDlg(QWidget* parent)
+    : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon()) {
+    WriteValues();
+    shell::AddAboutEntry(*this, kValdryInfo);
+    // One icon holds the big and the small picture. The platform draws the minimized window's
+    // icon from it, so there is no painting or drag-icon handler here.
+    setWindowIcon(m_hIcon);
+    for (const OptionBox& option : kOptions) {
+        ControlAs<QCheckBox>(option.box)->setChecked(true);
+    }
+    ControlAs<QCheckBox>(kDuplicateIndicator)->setChecked(true);
+    for (const OptionBox& option : kOptions) {
+        connect(ControlAs<QCheckBox>(option.box), &QCheckBox::clicked, this,
+                [this, &option] { OnOption(option.box, option.edit); });
+    }
+    Control(kIdCancel)->setFocus(Qt::OtherFocusReason);
+}
+
+bool CValdryDlg::ExchangeValues(bool read) {
+    // clang-format off
+    const std::array<platform::IntegerField, 7> fields = {{
+        {1001, &m_values.mainVolume,   modifier::kVolumeMin, modifier::kVolumeMax},
+        {1002, &m_values.indOutVolume, modifier::kVolumeMin, modifier::kVolumeMax},
+        {1003, &m_values.zone1IndOut,  modifier::kIndOutMin, modifier::kIndOutMax},
+        {1004, &m_values.zone2IndOut,  modifier::kIndOutMin, modifier::kIndOutMax},
+        {1005, &m_values.zone3IndOut,  modifier::kIndOutMin, modifier::kIndOutMax},
+        {1006, &m_values.zone4IndOut,  modifier::kIndOutMin, modifier::kIndOutMax},
+        {1007, &m_values.mainIndOut,   modifier::kIndOutMin, modifier::kIndOutMax},
+    }};
+    // clang-format on
+    if (read) {
+        return platform::ReadIntegerFields(*this, fields);
+    }
+    platform::WriteIntegerFields(*this, fields);
+    return true;
+}
+
+void CValdryDlg::OnOption(int box, int edit) {
+    // Every value is read and checked on each click; a refusal only shows its message, and the
+    // click still switches the edit.
+    ReadValues();
+    const bool on = ControlAs<QCheckBox>(box)->isChecked();
+    ControlAs<QLineEdit>(edit)->setReadOnly(!on);
+}
+
+modifier::ModifierSettings CValdryDlg::SettingsToApply() const {
+    modifier::ModifierSettings settings = m_values;
+    for (const OptionBox& option : kOptions) {
+        settings.*option.on = ControlAs<QCheckBox>(option.box)->isChecked();
+    }
+    return settings;
+}
+
+void CValdryDlg::OnOK() {
+    if (!ReadValues()) {
+        return;
+    }
+    const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
+        this,
+        {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Multiple});
+    if (selection) {
+        modifier::BatchOutcome outcome;
+        {
+            platform::WaitCursor wait;
+            outcome = modifier::RunBatch(sts::SplitSelection(*selection), SettingsToApply());
+        }
+        // The wait cursor has ended before the message shows, so the box gets the normal one.
+        if (outcome.result != modifier::BatchOutcome::Completed) {
+            platform::ShowMessage(this, QString::fromLocal8Bit(modifier::OutcomeText(outcome)));
+            return;
+        }
+    }
+    // A completed batch or a cancelled file dialog: read the (unchanged) values once more and
+    // close, which ends the program.
+    TableDialog::OnOK();
+}

@@ -1,0 +1,32 @@
+// Valdry's dialog: seven values with their switches, "Do It" and "&Exit".
+#pragma once
+
+#include <QIcon>
+
+#include "modifier/Batch.h"
+#include "platform/DialogTable.h"
+
+class CValdryDlg : public platform::TableDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateId = 102;
+
+    explicit CValdryDlg(QWidget* parent = nullptr);
+
+protected:
+    // The seven values, read and checked in the order 1001 to 1007.
+    bool ExchangeValues(bool read) override;
+    // "Do It": checks the values, asks for the files and runs the batch over them. Closes the
+    // dialog when the batch completes or the file dialog is cancelled; stays open after a
+    // failure, which it reports.
+    void OnOK() override;
+
+private:
+    // An option box was clicked: `edit` becomes editable when the box is ticked.
+    void OnOption(int box, int edit);
+    modifier::ModifierSettings SettingsToApply() const;
+
+    modifier::ModifierSettings m_values;  // the seven values; the switches are the boxes
+    QIcon m_hIcon;
+};

@@ -1,0 +1,22 @@
+// Screenshot tool for the documentation: saves pictures of Valdry's dialog and About dialog.
+#include <QApplication>
+#include <cstdio>
+
+#include "modifier/ValdryApp.h"
+#include "modifier/ValdryDlg.h"
+#include "platform/Screenshot.h"
+#include "shell/AboutDlg.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: valdry_screenshot DIALOG.png ABOUT.png\n");
+        return 2;
+    }
+    CValdryApp app;
+    CValdryDlg dialog;
+    bool saved = platform::SaveScreenshot(dialog, QString::fromLocal8Bit(argv[1]));
+    shell::CAboutDlg about(kValdryInfo, &dialog);
+    saved = platform::SaveScreenshot(about, QString::fromLocal8Bit(argv[2])) && saved;
+    return saved ? 0 : 1;
+}

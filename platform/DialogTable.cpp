@@ -1,0 +1,136 @@
+// Building a dialog's controls from its table.
+#include "platform/DialogTable.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace platform {
+
+namespace {
+
+QWidget* MakeControl(const ControlTemplate& control, QWidget* parent) {
+    const QString text = QString::fromUtf8(control.text);
+    switch (control.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefaultButton: {
+            auto* button = new QPushButton(text, parent);
+            button->setDefault(control.kind == ControlKind::DefaultButton);
+            return button;
+        }
+        case ControlKind::Static: {
+            // Plain text, so that no character of a table's text is taken as markup.
+            auto* label = new QLabel(text, parent);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap((control.style & kNoWordWrap) == 0);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return label;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(text, parent);
+            edit->setFrame((control.style & kBorder) != 0);
+            edit->setReadOnly((control.style & kReadOnly) != 0);
+            return edit;
+        }
+        case ControlKind::CheckBox:
+            return new QCheckBox(text, parent);
+        case ControlKind::Icon: {
+            auto* label = new QLabel(parent);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+bool TakesFocus(ControlKind kind) {
+    return kind != ControlKind::Static && kind != ControlKind::Icon;
+}
+
+}  // namespace
+
+TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_units(DialogFont(QString::fromUtf8(table.fontName), table.fontPoints)) {
+    setObjectName(QString::number(table.id));
+    setWindowTitle(QString::fromUtf8(table.caption));
+    setFont(DialogFont(QString::fromUtf8(table.fontName), table.fontPoints));
+    setFixedSize(m_units.ToPixelsX(table.width), m_units.ToPixelsY(table.height));
+
+    QWidget* previousTabStop = nullptr;
+    for (const ControlTemplate& control : table.controls) {
+        QWidget* widget = MakeControl(control, this);
+        widget->setObjectName(QString::number(control.id));
+        if (control.kind == ControlKind::Icon) {
+            // An icon control takes the size of its icon, whatever the table gives.
+            const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
+            widget->setGeometry(m_units.ToPixelsX(control.x), m_units.ToPixelsY(control.y), side,
+                                side);
+            m_icons.push_back(widget);
+        } else {
+            widget->setGeometry(
+                m_units.ToPixels(control.x, control.y, control.width, control.height));
+        }
+        widget->setEnabled((control.style & kDisabled) == 0);
+        if (TakesFocus(control.kind)) {
+            widget->setFocusPolicy((control.style & kTabStop) != 0 ? Qt::StrongFocus
+                                                                   : Qt::ClickFocus);
+        } else {
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
+        if ((control.style & kTabStop) != 0) {
+            if (previousTabStop != nullptr) {
+                setTabOrder(previousTabStop, widget);
+            }
+            previousTabStop = widget;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            if (control.id == kIdOk) {
+                connect(button, &QPushButton::clicked, this, &TableDialog::OnOK);
+            } else if (control.id == kIdCancel) {
+                connect(button, &QPushButton::clicked, this, &TableDialog::reject);
+            }
+        }
+        m_controls.emplace_back(control.id, widget);
+    }
+    ShowIcons();
+}
+
+QWidget* TableDialog::Control(int id) const {
+    for (const auto& [controlId, widget] : m_controls) {
+        if (controlId == id) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+bool TableDialog::ExchangeValues(bool /*read*/) {
+    return true;
+}
+
+void TableDialog::OnOK() {
+    if (ReadValues()) {
+        accept();
+    }
+}
+
+bool TableDialog::event(QEvent* event) {
+    if (event->type() == QEvent::WindowIconChange) {
+        ShowIcons();
+    }
+    return QDialog::event(event);
+}
+
+void TableDialog::ShowIcons() {
+    const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
+    for (QWidget* widget : m_icons) {
+        static_cast<QLabel*>(widget)->setPixmap(windowIcon().pixmap(side, side));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+// Dialogs laid out from tables of controls, each placed in dialog units.
+#pragma once
+
+#include <QDialog>
+#include <utility>
+#include <vector>
+
+#include "platform/DialogUnits.h"
+
+namespace platform {
+
+// Control ids with a meaning of their own: the OK and Cancel commands, and "no id" for statics.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdStatic = -1;
+
+enum class ControlKind {
+    PushButton,
+    DefaultButton,  // the push button that Enter presses
+    Static,         // plain text, top-left aligned, wrapped at words and at "\n"
+    Edit,           // one line of text
+    CheckBox,       // ticks and unticks itself when clicked
+    Icon,           // the dialog's window icon at the platform's large icon size
+};
+
+// Style flags of a control, combined with |.
+enum ControlStyle : unsigned {
+    kPlain = 0,
+    kTabStop = 1u << 0,     // reached with Tab (a control without it still takes focus on a click)
+    kBorder = 1u << 1,      // edits: framed
+    kDisabled = 1u << 2,    // greyed out, takes no input
+    kReadOnly = 1u << 3,    // edits: shown but not editable
+    kNoWordWrap = 1u << 4,  // statics: lines break only at "\n"; what passes the box is cut off
+};
+
+// One control: position and size in dialog units.
+struct ControlTemplate {
+    int id;
+    ControlKind kind;
+    const char* text;
+    int x;
+    int y;
+    int width;
+    int height;
+    unsigned style;
+};
+
+// A whole dialog: its id, caption, client size in dialog units, font, and the controls in
+// template order, which is also the tab order.
+struct DialogTemplate {
+    int id;
+    const char* caption;
+    int width;
+    int height;
+    const char* fontName;
+    int fontPoints;
+    std::vector<ControlTemplate> controls;
+};
+
+// A fixed-size dialog built from a table. Every control's object name is its id in decimal
+// ("-1" for statics), the dialog's own is the table's id. The button with id 1 runs OnOK; the
+// button with id 2, Escape and the close box reject the dialog without reading its values.
+class TableDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TableDialog(const DialogTemplate& table, QWidget* parent = nullptr);
+
+    const DialogUnits& Units() const { return m_units; }
+
+    // The first control with that id in template order; nullptr when there is none.
+    QWidget* Control(int id) const;
+    template <class T>
+    T* ControlAs(int id) const {
+        return qobject_cast<T*>(Control(id));
+    }
+
+protected:
+    // Moves the dialog's values between its members and its controls. Reading may refuse a
+    // value (after telling the user) and then returns false. The default has no values.
+    virtual bool ExchangeValues(bool read);
+    // Reads and validates every value; false when one was refused.
+    bool ReadValues() { return ExchangeValues(true); }
+    // Shows the members' values in the controls.
+    void WriteValues() { ExchangeValues(false); }
+
+    // The OK command: reads the values and closes the dialog as accepted when they all pass.
+    virtual void OnOK();
+
+    bool event(QEvent* event) override;
+
+private:
+    void ShowIcons();
+
+    DialogUnits m_units;
+    std::vector<std::pair<int, QWidget*>> m_controls;  // template order
+    std::vector<QWidget*> m_icons;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Dialog units: the font-relative measure that dialog tables give positions and sizes in.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+namespace platform {
+
+// The font a dialog table names, or the platform's sans-serif at the same size when that family
+// is not installed (as "MS Sans Serif" never is here).
+QFont DialogFont(const QString& family, int points);
+
+// Converts dialog units to pixels. A horizontal unit is a quarter of the font's average character
+// width, a vertical unit an eighth of its height; results are rounded to the nearest pixel.
+class DialogUnits {
+public:
+    // Base units measured from a font: the average width of the 52 letters A-Z and a-z, and
+    // the font's line height.
+    explicit DialogUnits(const QFont& font);
+    // Base units given directly, in pixels.
+    DialogUnits(int baseX, int baseY);
+
+    int BaseX() const { return m_baseX; }
+    int BaseY() const { return m_baseY; }
+
+    int ToPixelsX(int units) const;
+    int ToPixelsY(int units) const;
+    QRect ToPixels(int x, int y, int width, int height) const;
+
+private:
+    int m_baseX;
+    int m_baseY;
+};
+
+}  // namespace platform

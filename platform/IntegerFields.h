@@ -1,0 +1,37 @@
+// Integer edit fields exchanged with int members and checked against a range.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <span>
+
+namespace platform {
+
+class TableDialog;
+
+// An edit control bound to an int member that must lie within [min, max].
+struct IntegerField {
+    int id;
+    int* value;
+    int min;
+    int max;
+};
+
+// Parses a field's text: blanks around it, an optional sign and decimal digits. nullopt when the
+// text is anything else or does not fit in an int.
+std::optional<int> ParseInteger(const QString& text);
+
+// "Please enter an integer."
+QString NotAnIntegerMessage();
+// "Please enter an integer between <min> and <max>."
+QString OutOfRangeMessage(int min, int max);
+
+// Shows each value in its field as decimal text.
+void WriteIntegerFields(TableDialog& dialog, std::span<const IntegerField> fields);
+
+// Reads the fields in the order given, storing each value that parses. At the first field that
+// is not an integer or is out of range it shows the message, puts the focus on that field with
+// its text selected and returns false; the fields after it are not read.
+bool ReadIntegerFields(TableDialog& dialog, std::span<const IntegerField> fields);
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// The real modal windows, and the switch to a stand-in.
+#include "platform/Modal.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+std::string EncodePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+class RealModals : public ModalHost {
+public:
+    std::optional<sts::FileSelection> OpenFiles(QWidget* parent,
+                                                const OpenFileRequest& request) override {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.mode == SelectionMode::Multiple ? QFileDialog::ExistingFiles
+                                                                   : QFileDialog::ExistingFile);
+        dialog.setNameFilter(request.filterName + QStringLiteral(" (") + request.filterPattern +
+                             QStringLiteral(")"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return SelectionFromPaths(dialog.selectedFiles());
+    }
+
+    void Message(QWidget* parent, const QString& title, const QString& text) override {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+        // A path in a message must not be read as markup.
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+
+    int Modal(QDialog& dialog) override { return dialog.exec(); }
+};
+
+RealModals g_realModals;
+ModalHost* g_host = &g_realModals;
+
+}  // namespace
+
+ModalHost* SetModalHost(ModalHost* host) {
+    ModalHost* previous = g_host == &g_realModals ? nullptr : g_host;
+    g_host = host != nullptr ? host : &g_realModals;
+    return previous;
+}
+
+std::optional<sts::FileSelection> AskOpenFiles(QWidget* parent, const OpenFileRequest& request) {
+    return g_host->OpenFiles(parent, request);
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+    g_host->Message(parent, QCoreApplication::applicationName(), text);
+}
+
+int RunModal(QDialog& dialog) {
+    return g_host->Modal(dialog);
+}
+
+sts::FileSelection SelectionFromPaths(const QStringList& paths) {
+    sts::FileSelection selection;
+    if (paths.size() == 1) {
+        selection.folder = EncodePath(paths.front());
+        return selection;
+    }
+    // A dialog answers names in one folder; the common folder is found all the same, so that
+    // no path is ever lost.
+    QString folder = QFileInfo(paths.front()).absolutePath();
+    auto inFolder = [&folder](const QString& path) {
+        return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder
+                                                                 : folder + QLatin1Char('/'));
+    };
+    for (const QString& path : paths) {
+        while (!inFolder(QFileInfo(path).absoluteFilePath())) {
+            folder = QFileInfo(folder).absolutePath();
+        }
+    }
+    const QDir dir(folder);
+    selection.folder = EncodePath(folder);
+    for (const QString& path : paths) {
+        selection.names.push_back(
+            EncodePath(dir.relativeFilePath(QFileInfo(path).absoluteFilePath())));
+    }
+    return selection;
+}
+
+}  // namespace platform

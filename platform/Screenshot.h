@@ -1,0 +1,14 @@
+// Pictures of windows for the documentation, taken by the screenshot tools.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Shows the window, lets it paint and saves its picture as a PNG file; false when it cannot be
+// saved.
+bool SaveScreenshot(QWidget& window, const QString& path);
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The scripted stand-in for the modal pieces.
+#include "platform/ScriptedModals.h"
+
+#include <QApplication>
+#include <QDialog>
+
+namespace platform {
+
+ScriptedModals::ScriptedModals() : m_previous(SetModalHost(this)) {}
+
+ScriptedModals::~ScriptedModals() {
+    SetModalHost(m_previous);
+}
+
+void ScriptedModals::QueueFiles(sts::FileSelection selection) {
+    m_files.emplace_back(std::move(selection));
+}
+
+void ScriptedModals::QueueCancel() {
+    m_files.emplace_back(std::nullopt);
+}
+
+void ScriptedModals::QueueDialog(DialogHandler handler) {
+    m_handlers.push_back(std::move(handler));
+}
+
+std::optional<sts::FileSelection> ScriptedModals::OpenFiles(QWidget* /*parent*/,
+                                                            const OpenFileRequest& request) {
+    m_fileRequests.push_back(request);
+    if (m_files.empty()) {
+        return std::nullopt;
+    }
+    std::optional<sts::FileSelection> answer = std::move(m_files.front());
+    m_files.pop_front();
+    return answer;
+}
+
+void ScriptedModals::Message(QWidget* /*parent*/, const QString& title, const QString& text) {
+    m_messages.push_back({title, text, QApplication::overrideCursor() != nullptr});
+}
+
+int ScriptedModals::Modal(QDialog& dialog) {
+    m_dialogs.push_back(dialog.windowTitle());
+    if (m_handlers.empty()) {
+        return QDialog::Rejected;
+    }
+    DialogHandler handler = std::move(m_handlers.front());
+    m_handlers.pop_front();
+    return handler(dialog);
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// The About entry of a main dialog.
+#include "shell/MainDialogShell.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include "platform/Modal.h"
+#include "shell/AboutDlg.h"
+
+namespace shell {
+
+QAction* AddAboutEntry(QWidget& dialog, const ProgramInfo& info) {
+    const QString text = QString::fromUtf8(info.aboutEntry);
+    if (text.isEmpty()) {
+        return nullptr;
+    }
+    auto* entry = new QAction(text, &dialog);
+    QObject::connect(entry, &QAction::triggered, &dialog, [&dialog, &info] {
+        CAboutDlg about(info, &dialog);
+        platform::RunModal(about);
+    });
+    dialog.addAction(entry);
+    dialog.setContextMenuPolicy(Qt::ActionsContextMenu);
+    return entry;
+}
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+// What a dialog program tells the shell about itself: its names, version and About texts.
+#pragma once
+
+namespace shell {
+
+struct ProgramInfo {
+    const char* name;          // the application's name, also every message box's title
+    const char* version;       // the application's version, "1.0.0.1"
+    const char* desktopName;   // the desktop entry's and the icon's base name
+    const char* aboutEntry;    // the About entry's text; empty leaves the entry out
+    const char* aboutCaption;  // the About dialog's caption
+    const char* versionLine;   // the About dialog's first line
+    const char* credit;        // the About dialog's credit, lines separated by "\n"
+    int creditHeight;          // the credit's height in dialog units
+    int aboutHeight;           // the About dialog's height in dialog units
+};
+
+}  // namespace shell

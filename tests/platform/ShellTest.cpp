@@ -1,0 +1,130 @@
+// The dialog shell: program icon, About dialog, About entry and application object.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include "platform/ScriptedModals.h"
+#include "shell/AboutDlg.h"
+#include "shell/DialogApp.h"
+#include "shell/MainDialogShell.h"
+#include "shell/ProgramIcon.h"
+
+namespace {
+
+const shell::ProgramInfo kInfo = {
+    "Tester",
+    "2.3.4.5",
+    "tester",
+    "&About Tester...",
+    "About Tester",
+    "Tester Version 2",
+    "One line.\nTwo lines.\nThree.\nFour.",
+    40,
+    71,
+};
+
+TEST(Shell, ProgramIconHasBothSizesInSixteenColours) {
+    const QIcon icon = shell::ProgramIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    for (int side : {16, 32}) {
+        SCOPED_TRACE(side);
+        const QImage image = icon.pixmap(side, side).toImage();
+        ASSERT_EQ(image.size(), QSize(side, side));
+        QSet<QRgb> colours;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                colours.insert(image.pixel(x, y));
+            }
+        }
+        EXPECT_GE(colours.size(), 4);
+        EXPECT_LE(colours.size(), 16);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);  // rounded corners are transparent
+    }
+}
+
+TEST(Shell, AboutDialogFromItsTable) {
+    shell::CAboutDlg about(kInfo);
+    const platform::DialogUnits& units = about.Units();
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tester"));
+    EXPECT_EQ(about.size(), QSize(units.ToPixelsX(217), units.ToPixelsY(71)));
+    const QList<QLabel*> labels = about.findChildren<QLabel*>(QStringLiteral("-1"));
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_FALSE(labels[0]->pixmap().isNull());  // the icon
+    EXPECT_EQ(labels[1]->text(), QStringLiteral("Tester Version 2"));
+    EXPECT_EQ(labels[1]->geometry(), units.ToPixels(40, 10, 119, 8));
+    EXPECT_EQ(labels[2]->text(), QStringLiteral("One line.\nTwo lines.\nThree.\nFour."));
+    EXPECT_EQ(labels[2]->geometry(), units.ToPixels(40, 25, 119, 40));
+    auto* ok = about.ControlAs<QPushButton>(1);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(ok->geometry(), units.ToPixels(178, 7, 32, 14));
+
+    about.show();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(Shell, AboutEntryRunsTheAboutDialog) {
+    platform::ScriptedModals script;
+    QDialog dialog;
+    QAction* entry = shell::AddAboutEntry(dialog, kInfo);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("&About Tester..."));
+    EXPECT_TRUE(dialog.actions().contains(entry));
+    EXPECT_EQ(dialog.contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    bool wasAbout = false;
+    script.QueueDialog([&](QDialog& shown) {
+        wasAbout =
+            qobject_cast<shell::CAboutDlg*>(&shown) != nullptr && shown.parentWidget() == &dialog;
+        return int(QDialog::Accepted);
+    });
+    entry->trigger();
+    EXPECT_TRUE(wasAbout);
+    EXPECT_EQ(script.DialogsRun(), (std::vector<QString>{"About Tester"}));
+}
+
+TEST(Shell, NoAboutEntryWithoutItsText) {
+    shell::ProgramInfo info = kInfo;
+    info.aboutEntry = "";
+    QDialog dialog;
+    EXPECT_EQ(shell::AddAboutEntry(dialog, info), nullptr);
+    EXPECT_TRUE(dialog.actions().isEmpty());
+    EXPECT_EQ(dialog.contextMenuPolicy(), Qt::DefaultContextMenu);
+}
+
+class TestApp : public shell::DialogApp {
+public:
+    TestApp() : DialogApp(kInfo) {}
+    int created = 0;
+
+protected:
+    std::unique_ptr<QDialog> CreateMainDialog() override {
+        ++created;
+        auto dialog = std::make_unique<QDialog>();
+        dialog->setWindowTitle(QStringLiteral("Main"));
+        return dialog;
+    }
+};
+
+TEST(Shell, ApplicationNamesItselfAndRunsTheMainDialogOnce) {
+    platform::ScriptedModals script;
+    TestApp app;
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Tester"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("2.3.4.5"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tester"));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.created, 1);
+    EXPECT_EQ(script.DialogsRun(), (std::vector<QString>{"Main"}));
+}
+
+}  // namespace

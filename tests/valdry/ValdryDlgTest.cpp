@@ -1,0 +1,313 @@
+// Valdry's dialog end to end: start state, option boxes, validation, "Do It" and its outcomes,
+// leaving, the About entry and the application object.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "modifier/ValdryApp.h"
+#include "modifier/ValdryDlg.h"
+#include "platform/ScriptedModals.h"
+#include "shell/AboutDlg.h"
+#include "sts/Layout.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+
+constexpr std::uint8_t kOldZoneOut = 0x77;
+
+class ValdryDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dialog = std::make_unique<CValdryDlg>();
+        m_dialog->show();
+        m_dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get(), 2000));
+    }
+
+    CValdryDlg& Dialog() { return *m_dialog; }
+    QLineEdit* Edit(int id) { return m_dialog->ControlAs<QLineEdit>(id); }
+    QCheckBox* Box(int id) { return m_dialog->ControlAs<QCheckBox>(id); }
+    void Click(int id) { QTest::mouseClick(m_dialog->Control(id), Qt::LeftButton); }
+    void Type(int id, const QString& text) {
+        Edit(id)->selectAll();
+        QTest::keyClicks(Edit(id), text);
+    }
+
+    // A set with recognisable header bytes and zone outputs; zone 2 empty unless named.
+    static SetBuilder Set(const std::string& zone1, const std::string& zone2 = "") {
+        SetBuilder set;
+        set.HeaderByte(sts::kMainVolumeOffset, 7)
+            .HeaderByte(sts::kIndOutVolumeOffset, 50)
+            .HeaderByte(sts::kMainIndOutOffset, 3)
+            .AddKeygroup({zone1, zone2, "", ""})
+            .AddKeygroup({"other.wav", "", "", ""});
+        for (int zone = 0; zone < 4; ++zone) {
+            set.RecordByte(1, sts::kZoneIndOutByte + zone, kOldZoneOut);
+        }
+        return set;
+    }
+
+    CValdryApp m_app;  // names the program: message titles are "Valdry"
+    platform::ScriptedModals m_script;
+    std::unique_ptr<CValdryDlg> m_dialog;
+};
+
+TEST_F(ValdryDialog, StartsWithDefaultsEveryBoxTickedAndFocusOnExit) {
+    const std::pair<int, const char*> values[] = {
+        {1001, "0"}, {1002, "99"}, {1003, "0"}, {1004, "1"}, {1005, "0"}, {1006, "0"}, {1007, "1"}};
+    for (const auto& [id, text] : values) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(Edit(id), nullptr);
+        EXPECT_EQ(Edit(id)->text(), QString::fromUtf8(text));
+        EXPECT_FALSE(Edit(id)->isReadOnly());
+    }
+    for (int id = 1008; id <= 1015; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(Box(id), nullptr);
+        EXPECT_TRUE(Box(id)->isChecked());
+        EXPECT_EQ(Box(id)->isEnabled(), id != 1015);
+    }
+    EXPECT_EQ(Dialog().ControlAs<QPushButton>(2)->text(), QStringLiteral("&Exit"));
+    EXPECT_EQ(Dialog().ControlAs<QPushButton>(1)->text(), QStringLiteral("Do It"));
+    EXPECT_EQ(Dialog().focusWidget(), Dialog().Control(2));
+    EXPECT_EQ(Dialog().objectName(), QStringLiteral("102"));
+    EXPECT_EQ(Dialog().size(),
+              QSize(Dialog().Units().ToPixelsX(212), Dialog().Units().ToPixelsY(166)));
+    EXPECT_TRUE(Dialog().windowTitle().contains(QStringLiteral("Valdry")));
+    EXPECT_TRUE(Dialog().windowIcon().availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(Dialog().windowIcon().availableSizes().contains(QSize(32, 32)));
+    EXPECT_EQ(Dialog().findChildren<QLabel*>(QStringLiteral("-1")).size(), 18);
+}
+
+TEST_F(ValdryDialog, EachBoxSwitchesTheEditOfItsRow) {
+    const std::pair<int, int> pairs[] = {{1008, 1001}, {1009, 1002}, {1010, 1007}, {1011, 1003},
+                                         {1012, 1004}, {1013, 1005}, {1014, 1006}};
+    for (const auto& [box, edit] : pairs) {
+        SCOPED_TRACE(box);
+        Click(box);
+        EXPECT_FALSE(Box(box)->isChecked());
+        for (const auto& [otherBox, otherEdit] : pairs) {
+            EXPECT_EQ(Edit(otherEdit)->isReadOnly(), otherEdit == edit) << otherEdit;
+        }
+        Click(box);
+        EXPECT_TRUE(Box(box)->isChecked());
+        EXPECT_FALSE(Edit(edit)->isReadOnly());
+    }
+    Click(1015);  // the disabled duplicate indicator takes no click
+    EXPECT_TRUE(Box(1015)->isChecked());
+    EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST_F(ValdryDialog, OutOfRangeValueBringsItsMessageAndTheClickStillCounts) {
+    Type(1001, QStringLiteral("150"));
+    Click(1011);
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].title, QStringLiteral("Valdry"));
+    EXPECT_EQ(m_script.Messages()[0].text,
+              QStringLiteral("Please enter an integer between 0 and 99."));
+    EXPECT_FALSE(Box(1011)->isChecked());
+    EXPECT_TRUE(Edit(1003)->isReadOnly());
+    EXPECT_EQ(Dialog().focusWidget(), Edit(1001));
+    EXPECT_EQ(Edit(1001)->selectedText(), QStringLiteral("150"));
+}
+
+TEST_F(ValdryDialog, DoItRefusesAnInvalidValueBehindAnUntickedBox) {
+    Type(1006, QStringLiteral("x"));
+    Click(1014);  // untick: the value now sits in a read-only edit
+    ASSERT_TRUE(Edit(1006)->isReadOnly());
+    Click(1);
+    ASSERT_EQ(m_script.Messages().size(), 2u);
+    EXPECT_EQ(m_script.Messages()[1].text, QStringLiteral("Please enter an integer."));
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().focusWidget(), Edit(1006));
+
+    // Typing into the read-only edit changes nothing; ticking the box again lets it be fixed.
+    Type(1006, QStringLiteral("3"));
+    EXPECT_EQ(Edit(1006)->text(), QStringLiteral("x"));
+    Click(1014);
+    Type(1006, QStringLiteral("3"));
+    m_script.QueueCancel();
+    Click(1);
+    EXPECT_EQ(m_script.Messages().size(), 3u);  // only the one of the second tick
+    EXPECT_EQ(m_script.FileRequests().size(), 1u);
+    EXPECT_FALSE(Dialog().isVisible());
+}
+
+TEST_F(ValdryDialog, BatchWritesEverySelectedFile) {
+    fixtures::TempDir dir;
+    const SetBuilder sets[] = {Set("samples/kick.wav"), Set("samples/hat.wav", "samples/snare.wav"),
+                               Set("")};
+    const char* names[] = {"a.sts", "b.sts", "c.sts"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(fixtures::WriteFile(dir.File(names[i]), sets[i].Build()));
+    }
+    Type(1001, QStringLiteral("42"));
+    Type(1002, QStringLiteral("5"));
+    Click(1009);  // the volume of the individual outputs stays as it is
+    Type(1007, QStringLiteral("14"));
+    Type(1003, QStringLiteral("5"));
+    Type(1004, QStringLiteral("12"));
+    Type(1005, QStringLiteral("13"));  // outside the sampler's outputs: left alone
+    Type(1006, QStringLiteral("0"));
+    m_script.QueueFiles({dir.Path().string(), {"b.sts", "a.sts", "c.sts"}});
+
+    Click(1);
+
+    EXPECT_TRUE(m_script.Messages().empty());
+    ASSERT_EQ(m_script.FileRequests().size(), 1u);
+    EXPECT_EQ(m_script.FileRequests()[0].filterName, QStringLiteral("sts files"));
+    EXPECT_EQ(m_script.FileRequests()[0].filterPattern, QStringLiteral("*.sts"));
+    EXPECT_EQ(m_script.FileRequests()[0].mode, platform::SelectionMode::Multiple);
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Zone 1's name goes into an empty zone 2; a named zone 2 keeps its own.
+    const std::array<std::string, 3> zone2 = {"samples/kick.wav", "samples/snare.wav", ""};
+    const std::array<std::string, 3> zone1 = {"samples/kick.wav", "samples/hat.wav", ""};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        SetBuilder expected;
+        expected.HeaderByte(sts::kMainVolumeOffset, 42)
+            .HeaderByte(sts::kIndOutVolumeOffset, 50)
+            .HeaderByte(sts::kMainIndOutOffset, 13)
+            .AddKeygroup({zone1[i], zone2[i], "", ""})
+            .AddKeygroup({"other.wav", "", "", ""})
+            .RecordByte(1, sts::kZoneIndOutByte + 0, 5)
+            .RecordByte(1, sts::kZoneIndOutByte + 1, 12)
+            .RecordByte(1, sts::kZoneIndOutByte + 2, kOldZoneOut)
+            .RecordByte(1, sts::kZoneIndOutByte + 3, 0);
+        EXPECT_EQ(fixtures::ReadFile(dir.File(names[i])), expected.Build());
+    }
+}
+
+TEST_F(ValdryDialog, FailureIsReportedAndTheDialogStaysOpen) {
+    struct Case {
+        const char* name;
+        bool secondExists;
+        std::function<std::string(const std::string&)> text;
+    };
+    const Case cases[] = {
+        {"missing file", false,
+         [](const std::string&) { return "Could not open one of the .sts files you specified\n"; }},
+        {"no keygroups", true,
+         [](const std::string& path) {
+             return "The file " + path +
+                    " Could not be proccessed. It has no keygroups. Operation aborted";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScriptedModals script;
+        CValdryDlg dialog;
+        dialog.show();
+        fixtures::TempDir dir;
+        const Bytes good = Set("samples/kick.wav").Build();
+        ASSERT_TRUE(fixtures::WriteFile(dir.File("1.sts"), good));
+        const Bytes empty = Set("samples/kick.wav").Count(0).Build();
+        if (c.secondExists) {
+            ASSERT_TRUE(fixtures::WriteFile(dir.File("2.sts"), empty));
+        }
+        ASSERT_TRUE(fixtures::WriteFile(dir.File("3.sts"), good));
+        script.QueueFiles({dir.Path().string(), {"1.sts", "2.sts", "3.sts"}});
+
+        QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
+
+        ASSERT_EQ(script.Messages().size(), 1u);
+        EXPECT_EQ(script.Messages()[0].title, QStringLiteral("Valdry"));
+        EXPECT_EQ(script.Messages()[0].text.toStdString(), c.text(dir.File("2.sts")));
+        EXPECT_FALSE(script.Messages()[0].waitCursor);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(fixtures::ReadFile(dir.File("1.sts")), good);  // changed before the failure
+        if (c.secondExists) {
+            EXPECT_EQ(fixtures::ReadFile(dir.File("2.sts")), empty);
+        }
+        EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), good);
+        EXPECT_EQ(dialog.ControlAs<QLineEdit>(1002)->text(), QStringLiteral("99"));
+        EXPECT_TRUE(dialog.ControlAs<QCheckBox>(1012)->isChecked());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+        // Another go, this time cancelled, ends the dialog.
+        QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
+        EXPECT_EQ(script.FileRequests().size(), 2u);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(ValdryDialog, CancelledFileDialogEndsWithNothingTouched) {
+    fixtures::TempDir dir;
+    const Bytes set = Set("samples/kick.wav").Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    m_script.QueueCancel();
+    Click(1);
+    EXPECT_EQ(m_script.FileRequests().size(), 1u);
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().result(), QDialog::Accepted);
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ValdryDialog, ExitEscapeAndCloseBoxEndWithoutReadingTheValues) {
+    const std::function<void(CValdryDlg&)> ways[] = {
+        [](CValdryDlg& d) { QTest::mouseClick(d.Control(2), Qt::LeftButton); },
+        [](CValdryDlg& d) { QTest::keyClick(d.Control(1003), Qt::Key_Escape); },
+        [](CValdryDlg& d) { d.close(); },
+    };
+    for (const auto& way : ways) {
+        CValdryDlg dialog;
+        dialog.show();
+        dialog.ControlAs<QLineEdit>(1003)->setText(QStringLiteral("not a number"));
+        way(dialog);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_TRUE(m_script.FileRequests().empty());
+}
+
+TEST_F(ValdryDialog, ContextMenuOffersTheAboutDialog) {
+    EXPECT_EQ(Dialog().contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(Dialog().actions().size(), 1);
+    QAction* entry = Dialog().actions().front();
+    EXPECT_EQ(entry->text(), QStringLiteral("&About Valdry..."));
+
+    QString versionLine;
+    m_script.QueueDialog([&versionLine](QDialog& about) {
+        versionLine = about.findChildren<QLabel*>(QStringLiteral("-1")).value(1)->text();
+        return int(QDialog::Accepted);
+    });
+    entry->trigger();
+    EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>{"About Valdry"}));
+    EXPECT_EQ(versionLine, QStringLiteral("Valdry Version 1.0"));
+    EXPECT_TRUE(Dialog().isVisible());
+}
+
+TEST(ValdryApp, NamesTheProgramAndRunsItsDialog) {
+    platform::ScriptedModals script;
+    CValdryApp app;
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Valdry"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
+    bool wasValdry = false;
+    script.QueueDialog([&wasValdry](QDialog& dialog) {
+        wasValdry = qobject_cast<CValdryDlg*>(&dialog) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(wasValdry);
+}
+
+}  // namespace
