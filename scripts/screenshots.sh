@@ -12,6 +12,7 @@ mkdir -p "$out"
 # Each line: the tool (relative to the build folder), then the pictures it writes.
 shots=(
     "modifier/valdry_screenshot valdry.png valdry-about.png"
+    "adder/mellish_screenshot mellish.png mellish-about.png"
 )
 
 taken=0

@@ -1,0 +1,39 @@
+// Mellish's dialog: the chosen set file, "Select .sts", "Select .wav" and "Exit".
+#pragma once
+
+#include <QIcon>
+#include <string>
+
+#include "adder/MellishSettings.h"
+#include "platform/DialogTable.h"
+
+class CMellishDlg : public platform::TableDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kTemplateId = 102;
+    static constexpr int kSelectSts = 1000;
+    static constexpr int kSelectWav = 1001;
+    static constexpr int kSetPathLabel = 1002;
+
+    // Shows the set file remembered in the settings file, or nothing when none is.
+    explicit CMellishDlg(QWidget* parent = nullptr);
+
+    // The full path of the chosen set file as the file dialog answered it; empty when none is.
+    const std::string& SetPath() const { return m_setPath; }
+
+protected:
+    // Shows m_setPath in label 1002. The label cannot be edited, so reading changes nothing.
+    bool ExchangeValues(bool read) override;
+
+private:
+    // "Select .sts": one set file, shown and remembered at once; cancel changes nothing.
+    void OnSelectSts();
+    // "Select .wav": the chosen wave files into the empty keygroups of the set file; a refusal
+    // or failure is reported, and the dialog stays open for the next batch.
+    void OnSelectWav();
+
+    MellishSettings m_settings;
+    std::string m_setPath;
+    QIcon m_hIcon;
+};

@@ -1,0 +1,427 @@
+// Mellish end to end: the dialog from its table, the remembered set file, "Select .sts",
+// "Select .wav" with its batch and its messages, leaving, the About entry, the application
+// object and the settings file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "adder/MellishApp.h"
+#include "adder/MellishDlg.h"
+#include "adder/MellishSettings.h"
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "platform/ScriptedModals.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+
+const Bytes kTail{0x00, 0x00, 0x00, 0x00};
+const Bytes kFlaggedTail{0x00, 0x01, 0x00, 0x00};  // TailFlag is the tail's second byte
+
+Bytes AsBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// Sets (or, with nullopt, unsets) an environment variable for a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        if (value) {
+            qputenv(name, QByteArray::fromStdString(*value));
+        } else {
+            qunsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_wasSet) {
+            qputenv(m_name, m_old);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
+// Every test keeps its settings file in a scratch configuration folder, never the user's.
+class MellishDialog : public ::testing::Test {
+protected:
+    std::unique_ptr<CMellishDlg> Open() {
+        auto dialog = std::make_unique<CMellishDlg>();
+        dialog->show();
+        return dialog;
+    }
+    static QLabel* PathLabel(CMellishDlg& dialog) { return dialog.ControlAs<QLabel>(1002); }
+    static void Click(CMellishDlg& dialog, int id) {
+        QTest::mouseClick(dialog.Control(id), Qt::LeftButton);
+    }
+    // "Select .sts", answered with one full path.
+    void ChooseSet(CMellishDlg& dialog, const std::string& path) {
+        m_script.QueueFiles({path, {}});
+        Click(dialog, 1000);
+    }
+    std::string SettingsFile() const { return m_dir.File("config/Mellish.ini"); }
+    static std::string SettingsText(const std::string& setPath) {
+        return "[Recent]\nFileName=" + setPath + "\n";
+    }
+
+    fixtures::TempDir m_dir;
+    ScopedEnv m_config{"XDG_CONFIG_HOME", m_dir.File("config")};
+    CMellishApp m_app;  // names the program: message titles are "Mellish"
+    platform::ScriptedModals m_script;
+};
+
+TEST_F(MellishDialog, FirstStartShowsTheTableWithAnEmptyLabel) {
+    CMellishDlg dialog;
+    const platform::DialogUnits& units = dialog.Units();
+    EXPECT_EQ(PathLabel(dialog)->text(), QString());  // before it ever shows
+    EXPECT_EQ(dialog.SetPath(), "");
+
+    const struct {
+        int id;
+        const char* text;
+        QRect place;
+    } controls[] = {
+        {1, "Exit", units.ToPixels(135, 50, 50, 14)},
+        {1000, "Select .sts", units.ToPixels(5, 50, 60, 15)},
+        {1001, "Select .wav", units.ToPixels(70, 50, 60, 15)},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.id);
+        auto* button = dialog.ControlAs<QPushButton>(control.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromUtf8(control.text));
+        EXPECT_EQ(button->geometry(), control.place);
+        EXPECT_EQ(button->isDefault(), control.id == 1);
+    }
+    const QList<QLabel*> statics = dialog.findChildren<QLabel*>(QStringLiteral("-1"));
+    ASSERT_EQ(statics.size(), 1);
+    EXPECT_EQ(statics[0]->text(), QStringLiteral("Adding files to:"));
+    EXPECT_EQ(statics[0]->geometry(), units.ToPixels(7, 7, 113, 8));
+    EXPECT_EQ(PathLabel(dialog)->geometry(), units.ToPixels(7, 19, 171, 26));
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("102"));
+    EXPECT_EQ(dialog.size(), QSize(units.ToPixelsX(192), units.ToPixelsY(71)));
+    EXPECT_TRUE(dialog.windowTitle().startsWith(QStringLiteral("Mellish")));
+    EXPECT_TRUE(dialog.windowIcon().availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(dialog.windowIcon().availableSizes().contains(QSize(32, 32)));
+
+    // Focus starts on "Exit"; Tab then goes round in template order.
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
+    EXPECT_EQ(dialog.focusWidget(), dialog.Control(1));
+    for (int id : {1000, 1001, 1}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(dialog.focusWidget(), dialog.Control(id)) << id;
+    }
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(MellishDialog, ChosenSetIsShownWrittenAtOnceAndRememberedByTheNextRun) {
+    // Longer than 255 bytes, with blanks and backslashes: kept whole, exactly as answered.
+    const std::string path =
+        m_dir.File("Kits\\Drums ") + std::string(280, 'k') + " set.sts";  // need not exist
+    {
+        auto first = Open();
+        ChooseSet(*first, path);
+        ASSERT_EQ(m_script.FileRequests().size(), 1u);
+        EXPECT_EQ(m_script.FileRequests()[0].filterName, QStringLiteral("sts files"));
+        EXPECT_EQ(m_script.FileRequests()[0].filterPattern, QStringLiteral("*.sts"));
+        EXPECT_EQ(m_script.FileRequests()[0].mode, platform::SelectionMode::Single);
+        EXPECT_EQ(first->SetPath(), path);
+        EXPECT_EQ(PathLabel(*first)->text().toStdString(), path);
+        EXPECT_EQ(fixtures::ReadFile(SettingsFile()), AsBytes(SettingsText(path)));
+        QTest::keyClick(first->Control(1000), Qt::Key_Escape);
+        EXPECT_FALSE(first->isVisible());
+    }
+    CMellishDlg second;
+    EXPECT_EQ(second.SetPath(), path);
+    EXPECT_EQ(PathLabel(second)->text().toStdString(), path);
+    EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST_F(MellishDialog, CancelKeepsTheEarlierChoice) {
+    const std::string path = m_dir.File("first.sts");
+    auto dialog = Open();
+    ChooseSet(*dialog, path);
+    const Bytes remembered = fixtures::ReadFile(SettingsFile());
+    ASSERT_EQ(remembered, AsBytes(SettingsText(path)));
+
+    m_script.QueueCancel();
+    Click(*dialog, 1000);
+    EXPECT_EQ(m_script.FileRequests().size(), 2u);
+    EXPECT_EQ(dialog->SetPath(), path);
+    EXPECT_EQ(PathLabel(*dialog)->text().toStdString(), path);
+    EXPECT_EQ(fixtures::ReadFile(SettingsFile()), remembered);
+    EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST_F(MellishDialog, BatchesGoIntoTheRememberedSetOneAfterAnother) {
+    // Keygroups 2, 4 and 5 are empty.
+    const auto build = [](const std::string& kg2, const std::string& kg4, const std::string& kg5) {
+        SetBuilder set;
+        set.AddKeygroup({"C:/old/hat.wav", "", "", ""})
+            .AddKeygroup({kg2, kg2, "", ""}, kg2.empty() ? kTail : kFlaggedTail)
+            .AddKeygroup({"", "", "C:/old/tom.wav", ""})
+            .AddKeygroup({kg4, kg4, "", ""}, kg4.empty() ? kTail : kFlaggedTail)
+            .AddKeygroup({kg5, kg5, "", ""}, kg5.empty() ? kTail : kFlaggedTail);
+        return set.Build();
+    };
+    const std::string set = m_dir.File("drums.sts");
+    ASSERT_TRUE(fixtures::WriteFile(set, build("", "", "")));
+    Open()->close();  // a run that chooses nothing
+    {
+        auto first = Open();
+        ChooseSet(*first, set);
+    }
+    const Bytes remembered = fixtures::ReadFile(SettingsFile());
+
+    auto dialog = Open();
+    ASSERT_EQ(dialog->SetPath(), set);
+    m_script.QueueFiles({"C:\\Samples", {"kick.wav", "snare.wav"}});
+    Click(*dialog, 1001);
+    ASSERT_EQ(m_script.FileRequests().size(), 2u);
+    EXPECT_EQ(m_script.FileRequests()[1].filterName, QStringLiteral("wav files"));
+    EXPECT_EQ(m_script.FileRequests()[1].filterPattern, QStringLiteral("*.wav"));
+    EXPECT_EQ(m_script.FileRequests()[1].mode, platform::SelectionMode::Multiple);
+    EXPECT_EQ(fixtures::ReadFile(set), build("C:/Samples/kick.wav", "C:/Samples/snare.wav", ""));
+
+    m_script.QueueFiles({"C:\\Samples\\tom.wav", {}});
+    Click(*dialog, 1001);
+    EXPECT_EQ(fixtures::ReadFile(set),
+              build("C:/Samples/kick.wav", "C:/Samples/snare.wav", "C:/Samples/tom.wav"));
+
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(dialog->SetPath(), set);
+    EXPECT_EQ(PathLabel(*dialog)->text().toStdString(), set);
+    EXPECT_EQ(fixtures::ReadFile(SettingsFile()), remembered);
+}
+
+TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen) {
+    SetBuilder oneEmpty;
+    oneEmpty.AddKeygroup({"C:/old/hat.wav", "", "", ""}).AddEmptyKeygroups(1);
+    const Bytes tooSmall = oneEmpty.Build();
+    const std::string tooSmallPath = m_dir.File("small.sts");
+    ASSERT_TRUE(fixtures::WriteFile(tooSmallPath, tooSmall));
+
+    const struct Case {
+        const char* name;
+        std::string setPath;  // empty: none chosen
+        bool cancel;
+        QString text;  // empty: no message
+    } cases[] = {
+        {"no set chosen", "", false, QStringLiteral("You must specifiy a .sts file first")},
+        {"no set chosen, wave dialog cancelled", "", true, QString()},
+        {"set gone", m_dir.File("gone.sts"), false,
+         QStringLiteral("Could not open the .sts file you specified\n")},
+        {"too few empty keygroups", tooSmallPath, false,
+         QStringLiteral("Not enough empty keygroups in .sts file. Aborting...")},
+        {"wave dialog cancelled", tooSmallPath, true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsFile());
+        platform::ScriptedModals script;
+        CMellishDlg dialog;
+        dialog.show();
+        if (!c.setPath.empty()) {
+            script.QueueFiles({c.setPath, {}});
+            Click(dialog, 1000);
+        }
+        if (c.cancel) {
+            script.QueueCancel();
+        } else {
+            script.QueueFiles({"C:\\Samples", {"kick.wav", "snare.wav"}});
+        }
+        Click(dialog, 1001);
+
+        ASSERT_FALSE(script.FileRequests().empty());
+        EXPECT_EQ(script.FileRequests().back().filterName, QStringLiteral("wav files"));
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(script.Messages().empty());
+        } else {
+            ASSERT_EQ(script.Messages().size(), 1u);
+            EXPECT_EQ(script.Messages()[0].title, QStringLiteral("Mellish"));
+            EXPECT_EQ(script.Messages()[0].text, c.text);
+            EXPECT_FALSE(script.Messages()[0].waitCursor);
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.SetPath(), c.setPath);
+        EXPECT_EQ(PathLabel(dialog)->text().toStdString(), c.setPath);
+        EXPECT_EQ(fixtures::ReadFile(tooSmallPath), tooSmall);
+        EXPECT_FALSE(std::filesystem::exists(m_dir.File("gone.sts")));
+    }
+}
+
+TEST_F(MellishDialog, ExitEscapeAndCloseBoxEndWithNothingWritten) {
+    const struct {
+        const char* name;
+        std::function<void(CMellishDlg&)> leave;
+        int result;
+    } ways[] = {
+        {"Exit", [](CMellishDlg& d) { Click(d, 1); }, QDialog::Accepted},
+        {"Escape", [](CMellishDlg& d) { QTest::keyClick(d.Control(1000), Qt::Key_Escape); },
+         QDialog::Rejected},
+        {"close box", [](CMellishDlg& d) { d.close(); }, QDialog::Rejected},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto dialog = Open();
+        way.leave(*dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), way.result);
+    }
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST_F(MellishDialog, UnwritableSettingsFileGoesUnreportedAndTheChoiceStillCounts) {
+    // A configuration folder below a plain file cannot be made, not even by root.
+    ASSERT_TRUE(fixtures::WriteFile(m_dir.File("plain"), AsBytes("x")));
+    ScopedEnv config("XDG_CONFIG_HOME", m_dir.File("plain/config"));
+    const std::string set = m_dir.File("drums.sts");
+    ASSERT_TRUE(fixtures::WriteFile(set, SetBuilder().AddEmptyKeygroups(1).Build()));
+
+    auto dialog = Open();
+    ChooseSet(*dialog, set);
+    EXPECT_EQ(dialog->SetPath(), set);
+    EXPECT_EQ(PathLabel(*dialog)->text().toStdString(), set);
+    m_script.QueueFiles({"C:\\Samples\\kick.wav", {}});
+    Click(*dialog, 1001);
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_EQ(fixtures::ReadFile(set),
+              SetBuilder()
+                  .AddKeygroup({"C:/Samples/kick.wav", "C:/Samples/kick.wav", "", ""}, kFlaggedTail)
+                  .Build());
+    EXPECT_EQ(CMellishDlg().SetPath(), "");  // nothing was remembered
+}
+
+TEST_F(MellishDialog, ContextMenuOffersTheAboutDialog) {
+    auto dialog = Open();
+    EXPECT_EQ(dialog->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(dialog->actions().size(), 1);
+    QAction* entry = dialog->actions().front();
+    EXPECT_EQ(entry->text(), QStringLiteral("&About Mellish..."));
+
+    bool checked = false;
+    m_script.QueueDialog([&checked](QDialog& shown) {
+        auto& about = static_cast<platform::TableDialog&>(shown);
+        const platform::DialogUnits& units = about.Units();
+        EXPECT_EQ(about.size(), QSize(units.ToPixelsX(217), units.ToPixelsY(71)));
+        const QList<QLabel*> labels = about.findChildren<QLabel*>(QStringLiteral("-1"));
+        EXPECT_EQ(labels.size(), 3);
+        if (labels.size() == 3) {
+            EXPECT_EQ(labels[1]->text(), QStringLiteral("Mellish Version 1.0b"));
+            QLabel* credit = labels[2];
+            EXPECT_EQ(credit->geometry(), units.ToPixels(40, 25, 119, 40));
+            const QStringList lines = credit->text().split(QLatin1Char('\n'));
+            EXPECT_EQ(lines.size(), 4);
+            EXPECT_TRUE(credit->text().contains(QStringLiteral("Corvane")));
+            // Each line fits the label's width, so none wraps onto a fifth line.
+            for (const QString& line : lines) {
+                EXPECT_LE(credit->fontMetrics().horizontalAdvance(line), credit->width())
+                    << line.toStdString();
+            }
+        }
+        checked = true;
+        return int(QDialog::Accepted);
+    });
+    entry->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>{"About Mellish"}));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(MellishDialog, ApplicationNamesTheProgramAndRunsItsDialog) {
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Mellish"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("mellish"));
+    bool wasMellish = false;
+    m_script.QueueDialog([&wasMellish](QDialog& dialog) {
+        wasMellish = qobject_cast<CMellishDlg*>(&dialog) != nullptr;
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(m_app.Run(), 0);
+    EXPECT_TRUE(wasMellish);
+}
+
+TEST(MellishSettings, LivesInTheUserConfigurationFolder) {
+    fixtures::TempDir dir;
+    ScopedEnv home("HOME", dir.File("home"));
+    const struct {
+        const char* name;
+        std::optional<std::string> xdg;
+        std::string expected;
+    } cases[] = {
+        {"XDG_CONFIG_HOME set", dir.File("xdg"), dir.File("xdg/Mellish.ini")},
+        {"XDG_CONFIG_HOME empty", "", dir.File("home/.config/Mellish.ini")},
+        {"XDG_CONFIG_HOME unset", std::nullopt, dir.File("home/.config/Mellish.ini")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        const MellishSettings settings;
+        EXPECT_EQ(settings.Path(), c.expected);
+        ASSERT_TRUE(settings.SetRecentFile("/x.sts"));
+        EXPECT_EQ(fixtures::ReadFile(c.expected), AsBytes("[Recent]\nFileName=/x.sts\n"));
+        std::filesystem::remove(c.expected);
+    }
+}
+
+TEST(MellishSettings, MissingPiecesGiveEmptyAndEveryPathReadsBackWhole) {
+    fixtures::TempDir dir;
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir.Path().string());
+    const MellishSettings settings;
+    EXPECT_EQ(settings.RecentFile(), "");  // no file
+    for (const char* text : {"[Other]\nFileName=/a.sts\n", "[Recent]\nName=/a.sts\n"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(fixtures::WriteFile(settings.Path(), AsBytes(text)));
+        EXPECT_EQ(settings.RecentFile(), "");
+    }
+    std::filesystem::remove(settings.Path());
+
+    const std::string paths[] = {
+        "/music/" + std::string(300, 'p') + ".sts",
+        "C:\\Samples\\Kit [2] = a;b.sts",
+        " /leading blank.sts",
+        "/trailing blank.sts ",
+        "'/quoted.sts'",
+        "\"/quoted.sts\"",
+        "\"/half quoted.sts",
+        "/m\xc3\xbcsik/k\xc3\xa4t.sts",
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(settings.SetRecentFile(path));
+        EXPECT_EQ(settings.RecentFile(), path);
+    }
+    // Quotes are added only where the reader would drop something.
+    ASSERT_TRUE(settings.SetRecentFile("\"/half quoted.sts"));
+    EXPECT_EQ(fixtures::ReadFile(settings.Path()),
+              AsBytes("[Recent]\nFileName=\"/half quoted.sts\n"));
+    ASSERT_TRUE(settings.SetRecentFile("/trailing blank.sts "));
+    EXPECT_EQ(fixtures::ReadFile(settings.Path()),
+              AsBytes("[Recent]\nFileName=\"/trailing blank.sts \"\n"));
+}
+
+}  // namespace
