@@ -13,6 +13,7 @@ mkdir -p "$out"
 shots=(
     "modifier/valdry_screenshot valdry.png valdry-about.png"
     "adder/mellish_screenshot mellish.png mellish-about.png"
+    "creator/corvane_screenshot corvane.png corvane-about.png"
 )
 
 taken=0

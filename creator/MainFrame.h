@@ -1,0 +1,63 @@
+// Corvane's main frame: menu, accelerators, toolbar, status bar, the view, and File > Open.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
+
+class CCorvaneDoc;
+class CCorvaneView;
+class QAction;
+class QStatusBar;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Where a command goes that the frame does not handle: the application. Answers whether it
+    // was handled; a command nobody handles does nothing.
+    using CommandRoute = std::function<bool(int command)>;
+
+    // Builds the frame for the document, captioned with the document's title and windowTitle,
+    // and captures the start-up directory: the current working directory, now and never again.
+    CMainFrame(CCorvaneDoc& document, QString windowTitle, CommandRoute next,
+               QWidget* parent = nullptr);
+
+    // The working directory when the frame was built; empty when it could not be read.
+    const std::string& StartupDir() const { return m_startupDir; }
+
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+    QStatusBar* StatusBar() const { return m_wndStatusBar; }
+    CCorvaneView* View() const { return m_view; }
+
+    // Carries out a command as the menu, the accelerators and the toolbar send it: the frame's
+    // own handlers first, then `next`.
+    void OnCommand(int command);
+
+    // File > Open: the wave files chosen in a multiple-selection dialog each become a set file
+    // beside them, made from the template in the start-up directory; every failure is shown.
+    void OnFileOpen();
+
+private:
+    bool OnFrameCommand(int command);
+    void OnViewBar(QWidget& bar);
+    void UpdateFrameTitle();
+    // Gives the View items their check marks from the bars' state.
+    void UpdateBarChecks();
+
+    void CreateMenu();
+    void CreateAccelerators();
+    void CreateToolBar();
+    void CreateStatusBar();
+
+    CCorvaneDoc& m_document;
+    QString m_windowTitle;
+    CommandRoute m_next;
+    QStatusBar* m_wndStatusBar = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    CCorvaneView* m_view = nullptr;
+    std::map<int, QAction*> m_menuItems;
+    std::string m_startupDir;
+};

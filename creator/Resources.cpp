@@ -1,0 +1,109 @@
+// Corvane's resource tables and pictures.
+#include "creator/Resources.h"
+
+#include <map>
+
+#include "creator/icons/Corvane16.xpm"
+#include "creator/icons/Corvane32.xpm"
+#include "creator/icons/Toolbar.xpm"
+
+namespace corvane {
+
+namespace {
+
+// Each command's string reads: status-bar prompt, line feed, tooltip.
+// clang-format off
+const std::map<int, const char*> kStringTable = {
+    {kIdResource,      "Corvane\n\nCorvane\n\n\nCorvane.Document\nCorvane Document"},
+    {kIdsAppTitle,     "Corvane - sample sets from wave files"},
+    {kIdsIdleMessage,  "Ready"},
+    {kIdFileOpen,      "Open an existing document\nOpen"},
+    {kIdAppAbout,      "Display program information, version number and copyright\nAbout"},
+    {kIdAppExit,       "Quit the application; prompts to save documents\nExit"},
+    {kIdViewToolbar,   "Show or hide the toolbar\nToggle ToolBar"},
+    {kIdViewStatusBar, "Show or hide the status bar\nToggle StatusBar"},
+    {kIdIndicatorCaps, "CAP"},
+    {kIdIndicatorNum,  "NUM"},
+    {kIdIndicatorScrl, "SCRL"},
+};
+// clang-format on
+
+}  // namespace
+
+// The File popup's two separators follow each other, and both are kept.
+// clang-format off
+const std::vector<Popup> kMenu128 = {
+    {"&File", {
+        {kIdFileOpen,      "&Open...\tCtrl+O",    false},
+        {kIdSeparator,     "",                    false},
+        {kIdSeparator,     "",                    false},
+        {kIdAppExit,       "E&xit",               false},
+    }},
+    {"&View", {
+        {kIdViewToolbar,   "&Toolbar",            true},
+        {kIdViewStatusBar, "&Status Bar",         true},
+    }},
+    {"&Help", {
+        {kIdAppAbout,      "&About Corvane...",   false},
+    }},
+};
+
+// Undo, Cut, Copy, Paste and the pane commands have no handler: their keys do nothing.
+const std::vector<Accelerator> kAccelerators128 = {
+    {Qt::CTRL | Qt::Key_N,          kIdFileNew},
+    {Qt::CTRL | Qt::Key_O,          kIdFileOpen},
+    {Qt::CTRL | Qt::Key_S,          kIdFileSave},
+    {Qt::CTRL | Qt::Key_Z,          kIdEditUndo},
+    {Qt::ALT | Qt::Key_Backspace,   kIdEditUndo},
+    {Qt::CTRL | Qt::Key_X,          kIdEditCut},
+    {Qt::SHIFT | Qt::Key_Delete,    kIdEditCut},
+    {Qt::CTRL | Qt::Key_C,          kIdEditCopy},
+    {Qt::CTRL | Qt::Key_Insert,     kIdEditCopy},
+    {Qt::CTRL | Qt::Key_V,          kIdEditPaste},
+    {Qt::SHIFT | Qt::Key_Insert,    kIdEditPaste},
+    {QKeyCombination(Qt::Key_F6),   kIdNextPane},
+    {Qt::SHIFT | Qt::Key_F6,        kIdPrevPane},
+};
+// clang-format on
+
+const std::vector<int> kToolbar128 = {kIdFileOpen, kIdSeparator, kIdAppAbout};
+
+const std::vector<int> kIndicators = {kIdSeparator, kIdIndicatorCaps, kIdIndicatorNum,
+                                      kIdIndicatorScrl};
+
+// clang-format off
+const platform::DialogTemplate kDialog100 = {100, "About Corvane", 172, 46, "MS Sans Serif", 8, {
+    // id                 kind                                 text                    x   y    w   h  style
+    {platform::kIdStatic, platform::ControlKind::Static,        "Corvane Version 1.0b", 10, 10, 119,  8, platform::kPlain},
+    {platform::kIdStatic, platform::ControlKind::Static,
+        "Creates .sts sample sets.\nThis is free software.",                          10, 20, 119, 19, platform::kPlain},
+    {platform::kIdOk,     platform::ControlKind::DefaultButton, "OK",                 135,  5,  32, 14, platform::kTabStop},
+}};
+// clang-format on
+
+QString LoadString(int id) {
+    const auto found = kStringTable.find(id);
+    return found == kStringTable.end() ? QString() : QString::fromUtf8(found->second);
+}
+
+QString CommandPrompt(int command) {
+    return LoadString(command).section(QLatin1Char('\n'), 0, 0);
+}
+
+QString CommandTip(int command) {
+    return LoadString(command).section(QLatin1Char('\n'), 1, 1);
+}
+
+QIcon CorvaneIcon() {
+    QIcon icon;
+    icon.addPixmap(QPixmap(corvane32_xpm));
+    icon.addPixmap(QPixmap(corvane16_xpm));
+    return icon;
+}
+
+QPixmap ToolbarButtonPicture(int index) {
+    return QPixmap(toolbar_xpm)
+        .copy(index * kToolbarPictureWidth, 0, kToolbarPictureWidth, kToolbarPictureHeight);
+}
+
+}  // namespace corvane

@@ -1,0 +1,507 @@
+// Corvane end to end: File > Open in its three ways, the sets it makes, the start-up directory,
+// the missing template, the bars, the menu and toolbar, the About box, the document's caption,
+// New and Save, and the recent-file list.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "creator/Conversion.h"
+#include "creator/CorvaneApp.h"
+#include "creator/CorvaneDoc.h"
+#include "creator/MainFrame.h"
+#include "creator/RecentFiles.h"
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "platform/DialogTable.h"
+#include "platform/ScriptedModals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+
+const QString kAppTitle = QStringLiteral("Corvane - sample sets from wave files");
+
+// Makes `dir` the current directory for as long as it lives.
+class CurrentDir {
+public:
+    explicit CurrentDir(const fs::path& dir) : m_previous(fs::current_path()) {
+        fs::current_path(dir);
+    }
+    ~CurrentDir() { fs::current_path(m_previous); }
+
+private:
+    fs::path m_previous;
+};
+
+// A scratch folder for wave paths. The conversion refuses a path holding "CW", which a random
+// folder name may contain.
+std::unique_ptr<fixtures::TempDir> WaveDir() {
+    for (;;) {
+        auto dir = std::make_unique<fixtures::TempDir>();
+        if (dir->Path().string().find("CW") == std::string::npos) {
+            return dir;
+        }
+    }
+}
+
+// The set that the conversion must make from `tmpl` for a wave path (no "\" in it), with its
+// 12 name codes: the template's bytes with zones 1 and 2 of keygroup 1 renamed.
+Bytes ExpectedSet(const Bytes& tmpl, const std::string& wavePath, const Bytes& name) {
+    const auto L = static_cast<std::uint8_t>(wavePath.size());
+    Bytes set(tmpl.begin(), tmpl.begin() + 386);                    // up to keygroup 1's marker
+    set.push_back(L);                                               // zone 1 NameLength
+    set.insert(set.end(), tmpl.begin() + 387, tmpl.begin() + 390);  // zone 1 ZoneData
+    set.insert(set.end(), wavePath.begin(), wavePath.end());
+    set.push_back(L);                                               // zone 2 NameLength
+    set.insert(set.end(), tmpl.begin() + 414, tmpl.begin() + 417);  // zone 2 ZoneData
+    set.insert(set.end(), wavePath.begin(), wavePath.end());
+    set.insert(set.end(), tmpl.begin() + 440, tmpl.begin() + 542);  // zones 3, 4 and the rest
+    std::copy(name.begin(), name.end(), set.begin() + 3);           // SetName
+    return set;
+}
+
+const Bytes kKick01Name = {21, 19, 13, 21, 0, 1, 10, 10, 10, 10, 10, 10};
+const Bytes kBassdrumName = {12, 11, 29, 29, 14, 28, 31, 23, 10, 14, 15, 15};
+
+class Corvane : public ::testing::Test {
+public:
+    void SetUp() override {
+        // The recent-file list goes into a scratch folder, not the user's settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_settings.Path().string()));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QString::fromStdString(m_settings.Path().string()));
+        ASSERT_TRUE(fixtures::WriteFile(TemplateFile(), m_template));
+    }
+
+    // Starts the program with the start-up folder as the current directory, as a desktop would.
+    void Start(const QStringList& arguments = {}) {
+        CurrentDir startup(m_startup.Path());
+        ASSERT_TRUE(m_app.InitInstance(arguments));
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame(), 2000));
+    }
+
+    CMainFrame& Frame() { return *m_app.MainFrame(); }
+    std::string TemplateFile() const { return m_startup.File(creator::kTemplateName); }
+    QAction* MenuItem(int command) {
+        return Frame().menuBar()->findChild<QAction*>(QString::number(command));
+    }
+    QAction* Button(int command) {
+        return Frame().ToolBar()->findChild<QAction*>(QString::number(command));
+    }
+
+protected:
+    fixtures::TempDir m_settings;
+    fixtures::TempDir m_startup;
+    Bytes m_template = fixtures::MakeTemplate();
+    platform::ScriptedModals m_script;
+    CCorvaneApp m_app;
+};
+
+TEST_F(Corvane, OpenFromTheMenuCtrlOAndTheToolbarConverts) {
+    Start();
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    const struct Way {
+        const char* wave;
+        std::function<void(Corvane&)> open;
+    } ways[] = {
+        {"menu.wav", [](Corvane& t) { t.MenuItem(57601)->trigger(); }},
+        {"keys.wav",
+         [](Corvane& t) { QTest::keyClick(&t.Frame(), Qt::Key_O, Qt::ControlModifier); }},
+        {"button.wav",
+         [](Corvane& t) {
+             QWidget* button = t.Frame().ToolBar()->widgetForAction(t.Button(57601));
+             ASSERT_NE(button, nullptr);
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.wave);
+        const std::string wave = waves->File(way.wave);
+        m_script.QueueFiles({wave, {}});
+        const std::size_t asked = m_script.FileRequests().size();
+
+        way.open(*this);
+
+        ASSERT_EQ(m_script.FileRequests().size(), asked + 1);
+        const platform::OpenFileRequest& request = m_script.FileRequests().back();
+        EXPECT_EQ(request.filterName, QStringLiteral("*.wav"));
+        EXPECT_EQ(request.filterPattern, QStringLiteral("*.wav"));
+        EXPECT_EQ(request.mode, platform::SelectionMode::Multiple);
+        EXPECT_EQ(fixtures::ReadFile(creator::SetPathFor(wave)).size(), 496 + 2 * wave.size());
+    }
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+TEST_F(Corvane, TwoSelectedWavesBecomeTwoSetsByteForByte) {
+    Start();
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    // The wave files themselves need not exist: only their paths are used.
+    m_script.QueueFiles({waves->Path().string(), {"Kick01.wav", "bassdrum_deep_long.wav"}});
+
+    MenuItem(57601)->trigger();
+
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_EQ(fixtures::ReadFile(waves->File("Kick01.sts")),
+              ExpectedSet(m_template, waves->File("Kick01.wav"), kKick01Name));
+    EXPECT_EQ(fixtures::ReadFile(waves->File("bassdrum_deep_long.sts")),
+              ExpectedSet(m_template, waves->File("bassdrum_deep_long.wav"), kBassdrumName));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Corvane, StartupDirectoryStaysWhenTheCurrentDirectoryChanges) {
+    Start();
+    // Another template where the current directory goes next: it must not be used.
+    fixtures::TempDir elsewhere;
+    Bytes other = m_template;
+    other[20] = 0x5A;
+    ASSERT_TRUE(fixtures::WriteFile(elsewhere.File(creator::kTemplateName), other));
+    CurrentDir moved(elsewhere.Path());
+
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    for (const char* name : {"Kick01", "kick01"}) {  // a second Open in the same run
+        SCOPED_TRACE(name);
+        m_script.QueueFiles({waves->File(std::string(name) + ".wav"), {}});
+        MenuItem(57601)->trigger();
+        EXPECT_EQ(fixtures::ReadFile(waves->File(std::string(name) + ".sts")),
+                  ExpectedSet(m_template, waves->File(std::string(name) + ".wav"), kKick01Name));
+    }
+    EXPECT_EQ(Frame().StartupDir(), m_startup.Path().string());
+    EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST_F(Corvane, MissingTemplateIsReportedAndTheWindowStaysOpen) {
+    Start();
+    ASSERT_TRUE(fs::remove(TemplateFile()));
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    m_script.QueueFiles({waves->Path().string(), {"a.wav", "b.wav"}});
+
+    QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier);
+
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].title, kAppTitle);
+    EXPECT_EQ(m_script.Messages()[0].text.toStdString(),
+              "Could not open the template file " + TemplateFile() + ". Operation aborted");
+    EXPECT_FALSE(m_script.Messages()[0].waitCursor);
+    EXPECT_TRUE(fs::is_empty(waves->Path()));
+    EXPECT_TRUE(Frame().isVisible());
+
+    // With the template back, the same window converts.
+    ASSERT_TRUE(fixtures::WriteFile(TemplateFile(), m_template));
+    m_script.QueueFiles({waves->Path().string(), {"a.wav", "b.wav"}});
+    QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_TRUE(fs::exists(waves->File("a.sts")));
+    EXPECT_TRUE(fs::exists(waves->File("b.sts")));
+}
+
+TEST_F(Corvane, CancelledOpenConvertsNothing) {
+    Start();
+    m_script.QueueCancel();
+    MenuItem(57601)->trigger();
+    EXPECT_EQ(m_script.FileRequests().size(), 1u);
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_startup.Path()), fs::directory_iterator()),
+              1);  // the template alone
+}
+
+TEST(CorvaneStartup, UnreadableWorkingDirectoryIsReportedOnOpen) {
+    platform::ScriptedModals script;
+    CCorvaneApp app;
+    {
+        fixtures::TempDir gone;
+        const fs::path previous = fs::current_path();
+        fs::current_path(gone.Path());
+        fs::remove(gone.Path());
+        const bool started = app.InitInstance({});
+        fs::current_path(previous);
+        ASSERT_TRUE(started);
+    }
+    EXPECT_EQ(app.MainFrame()->StartupDir(), "");
+    app.MainFrame()->OnCommand(57601);
+    EXPECT_TRUE(script.FileRequests().empty());
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text,
+              QStringLiteral("The directory Corvane was started in could not be read, so the "
+                             "template file xxxxxxxxxxxy.sts cannot be found. Operation aborted"));
+}
+
+TEST_F(Corvane, ViewItemsHideAndShowTheirBarWithTheCheckMark) {
+    Start();
+    const std::pair<int, QWidget*> items[] = {{59392, Frame().ToolBar()},
+                                              {59393, Frame().StatusBar()}};
+    for (const auto& [command, bar] : items) {
+        SCOPED_TRACE(command);
+        QAction* item = MenuItem(command);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(bar->isVisible());
+
+        item->trigger();
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_FALSE(item->isChecked());
+        for (const auto& [otherCommand, otherBar] : items) {
+            EXPECT_EQ(otherBar->isVisible(), otherBar != bar) << otherCommand;
+        }
+
+        item->trigger();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(item->isChecked());
+    }
+    // A bar hidden another way gets its check mark right when the View popup opens.
+    Frame().ToolBar()->hide();
+    QMenu* view = qobject_cast<QMenu*>(MenuItem(59392)->parent());
+    ASSERT_NE(view, nullptr);
+    emit view->aboutToShow();
+    EXPECT_FALSE(MenuItem(59392)->isChecked());
+}
+
+TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
+    Start();
+    EXPECT_EQ(QCoreApplication::applicationName(), kAppTitle);
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
+
+    // Menu 128: each popup's items, "-" for a separator.
+    const std::vector<std::pair<QString, QStringList>> menu = {
+        {"&File", {"&Open...\tCtrl+O", "-", "-", "E&xit"}},
+        {"&View", {"&Toolbar", "&Status Bar"}},
+        {"&Help", {"&About Corvane..."}},
+    };
+    const QList<QAction*> popups = Frame().menuBar()->actions();
+    ASSERT_EQ(popups.size(), static_cast<qsizetype>(menu.size()));
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        EXPECT_EQ(popups[i]->text(), menu[i].first);
+        QStringList items;
+        for (QAction* item : popups[i]->menu()->actions()) {
+            items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        }
+        EXPECT_EQ(items, menu[i].second);
+        EXPECT_FALSE(popups[i]->menu()->separatorsCollapsible());
+    }
+    EXPECT_EQ(MenuItem(57601)->statusTip(), QStringLiteral("Open an existing document"));
+    EXPECT_EQ(MenuItem(57665)->statusTip(),
+              QStringLiteral("Quit the application; prompts to save documents"));
+    EXPECT_EQ(MenuItem(59393)->statusTip(), QStringLiteral("Show or hide the status bar"));
+
+    // Toolbar 128: Open, a separator, About, with their pictures, tooltips and prompts.
+    const QList<QAction*> buttons = Frame().ToolBar()->actions();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_TRUE(buttons[1]->isSeparator());
+    const struct Button {
+        QAction* action;
+        const char* id;
+        const char* tip;
+        const char* prompt;
+    } expected[] = {
+        {buttons[0], "57601", "Open", "Open an existing document"},
+        {buttons[2], "57664", "About", "Display program information, version number and copyright"},
+    };
+    for (const Button& b : expected) {
+        SCOPED_TRACE(b.id);
+        EXPECT_EQ(b.action->objectName(), QString::fromUtf8(b.id));
+        EXPECT_EQ(b.action->toolTip(), QString::fromUtf8(b.tip));
+        EXPECT_EQ(b.action->statusTip(), QString::fromUtf8(b.prompt));
+        EXPECT_EQ(b.action->icon().pixmap(QSize(16, 15)).size(), QSize(16, 15));
+    }
+    EXPECT_NE(buttons[0]->icon().pixmap(QSize(16, 15)).toImage(),
+              buttons[2]->icon().pixmap(QSize(16, 15)).toImage());
+    EXPECT_EQ(Frame().ToolBar()->iconSize(), QSize(16, 15));
+
+    // The status bar: "Ready", then CAP, NUM and SCRL, unlit.
+    const QLabel* message = Frame().StatusBar()->findChild<QLabel*>(QStringLiteral("0"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Ready"));
+    EXPECT_TRUE(message->isVisible());
+    for (const auto& [id, text] :
+         {std::pair{"59137", "CAP"}, {"59138", "NUM"}, {"59139", "SCRL"}}) {
+        const QLabel* pane = Frame().StatusBar()->findChild<QLabel*>(QString::fromUtf8(id));
+        ASSERT_NE(pane, nullptr) << id;
+        EXPECT_EQ(pane->text(), QString::fromUtf8(text));
+        EXPECT_FALSE(pane->isEnabled());
+    }
+
+    // A command's prompt covers "Ready" while it is pointed at, and "Ready" comes back after.
+    QStatusTipEvent tip(MenuItem(57601)->statusTip());
+    QApplication::sendEvent(&Frame(), &tip);
+    EXPECT_EQ(Frame().StatusBar()->currentMessage(), QStringLiteral("Open an existing document"));
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(&Frame(), &none);
+    EXPECT_TRUE(message->isVisible());
+
+    // The keys of commands without a handler do nothing.
+    const QKeyCombination idle[] = {Qt::CTRL | Qt::Key_Z,        Qt::ALT | Qt::Key_Backspace,
+                                    Qt::CTRL | Qt::Key_X,        Qt::SHIFT | Qt::Key_Delete,
+                                    Qt::CTRL | Qt::Key_C,        Qt::CTRL | Qt::Key_Insert,
+                                    Qt::CTRL | Qt::Key_V,        Qt::SHIFT | Qt::Key_Insert,
+                                    QKeyCombination(Qt::Key_F6), Qt::SHIFT | Qt::Key_F6};
+    for (const QKeyCombination keys : idle) {
+        QTest::keyClick(&Frame(), keys.key(), keys.keyboardModifiers());
+    }
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_TRUE(m_script.DialogsRun().empty());
+    EXPECT_TRUE(Frame().isVisible());
+
+    // File > Exit closes the frame.
+    MenuItem(57665)->trigger();
+    EXPECT_FALSE(Frame().isVisible());
+}
+
+TEST_F(Corvane, AboutShowsDialog100) {
+    Start();
+    std::vector<QString> texts;
+    QRect ok;
+    QSize size;
+    platform::DialogUnits units(0, 0);
+    m_script.QueueDialog([&](QDialog& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>(QStringLiteral("-1"))) {
+            texts.push_back(label->text());
+        }
+        const auto* button = dialog.findChild<QPushButton*>(QStringLiteral("1"));
+        ok = button != nullptr ? button->geometry() : QRect();
+        size = dialog.size();
+        if (const auto* table = qobject_cast<platform::TableDialog*>(&dialog)) {
+            units = table->Units();
+        }
+        return int(QDialog::Accepted);
+    });
+
+    MenuItem(57664)->trigger();
+
+    EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>{"About Corvane"}));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], QStringLiteral("Corvane Version 1.0b"));
+    EXPECT_EQ(texts[1].count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(size, QSize(units.ToPixelsX(172), units.ToPixelsY(46)));
+    EXPECT_EQ(ok, units.ToPixels(135, 5, 32, 14));
+
+    // The toolbar's About runs it too.
+    QTest::mouseClick(Frame().ToolBar()->widgetForAction(Button(57664)), Qt::LeftButton);
+    EXPECT_EQ(m_script.DialogsRun().size(), 2u);
+}
+
+TEST_F(Corvane, CaptionNamesTheDocumentAndNewStartsItAfresh) {
+    fixtures::TempDir docs;
+    const std::string named = docs.File("session.cvn");
+    const Bytes content = {'k', 'e', 'e', 'p'};
+    ASSERT_TRUE(fixtures::WriteFile(named, content));
+
+    Start({QString::fromStdString(named)});
+
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("session.cvn - Corvane"));
+    EXPECT_EQ(m_app.Document()->PathName(), QString::fromStdString(named));
+    EXPECT_EQ(fixtures::ReadFile(named), content);
+    EXPECT_EQ(m_app.RecentFileList()->Entries(), QStringList{QString::fromStdString(named)});
+
+    QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Untitled - Corvane"));
+    EXPECT_TRUE(m_app.Document()->PathName().isEmpty());
+    EXPECT_EQ(fixtures::ReadFile(named), content);
+    EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST(CorvaneStartup, UntitledCaptionAndAFileThatCannotBeOpened) {
+    fixtures::TempDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.Path().string()));
+    {
+        platform::ScriptedModals script;
+        CCorvaneApp app;
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.MainFrame()->windowTitle(), QStringLiteral("Untitled - Corvane"));
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_TRUE(script.Messages().empty());
+    }
+    fixtures::TempDir dir;
+    for (const std::string& path : {dir.File("missing.cvn"), dir.Path().string()}) {
+        SCOPED_TRACE(path);
+        platform::ScriptedModals script;
+        CCorvaneApp app;
+        EXPECT_FALSE(app.InitInstance({QString::fromStdString(path)}));
+        EXPECT_EQ(app.MainFrame(), nullptr);
+        ASSERT_EQ(script.Messages().size(), 1u);
+        EXPECT_EQ(script.Messages()[0].title, kAppTitle);
+        EXPECT_EQ(script.Messages()[0].text.toStdString(), "Could not open the document " + path);
+        EXPECT_TRUE(app.RecentFileList()->Entries().isEmpty());
+    }
+}
+
+TEST_F(Corvane, SaveAsksForANameAndWritesAnEmptyFile) {
+    Start();
+    fixtures::TempDir docs;
+    const std::string target = docs.File("saved.cvn");
+    ASSERT_TRUE(fixtures::WriteFile(target, {'o', 'l', 'd'}));
+    const auto answer = [](const std::string& path) {
+        return [path](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            if (files == nullptr || files->acceptMode() != QFileDialog::AcceptSave) {
+                return int(QDialog::Rejected);
+            }
+            files->selectFile(QString::fromStdString(path));
+            return int(QDialog::Accepted);
+        };
+    };
+
+    // Cancelled: nothing written.
+    m_script.QueueDialog([](QDialog&) { return int(QDialog::Rejected); });
+    QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fixtures::ReadFile(target), (Bytes{'o', 'l', 'd'}));
+
+    // A folder where no file can be made, not even by root: the message, and the document keeps
+    // its title.
+    const std::string nowhere = "/proc/corvane-test.cvn";
+    m_script.QueueDialog(answer(nowhere));
+    QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].text.toStdString(), "Could not save the document " + nowhere);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Untitled - Corvane"));
+
+    m_script.QueueDialog(answer(target));
+    QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>(3, QStringLiteral("Save As"))));
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(fs::file_size(target), 0u);
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("saved.cvn - Corvane"));
+    EXPECT_EQ(m_app.RecentFileList()->Entries(), QStringList{QString::fromStdString(target)});
+    EXPECT_EQ(m_script.Messages().size(), 1u);
+}
+
+TEST(CorvaneRecentFiles, KeepsFourEntriesLatestFirstInTheProgramsSettings) {
+    fixtures::TempDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.Path().string()));
+    {
+        corvane::RecentFiles recent(kAppTitle);
+        for (const char* path : {"/a", "/b", "/c", "/d", "/e", "/c"}) {
+            recent.Add(QString::fromUtf8(path));
+        }
+        EXPECT_EQ(recent.Entries(), (QStringList{"/c", "/e", "/d", "/b"}));
+    }
+    EXPECT_EQ(corvane::RecentFiles(kAppTitle).Entries(), (QStringList{"/c", "/e", "/d", "/b"}));
+    QSettings stored(QStringLiteral("Local AppWizard-Generated Applications"), kAppTitle);
+    EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString(),
+              QStringLiteral("/c"));
+    EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File4")).toString(),
+              QStringLiteral("/b"));
+    EXPECT_FALSE(stored.contains(QStringLiteral("Recent File List/File5")));
+}
+
+}  // namespace
