@@ -61,7 +61,10 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
     if (setPath.empty()) {
         return {AddOutcome::NoSetFile, {}, kNoSetFileText};
     }
-    std::FILE* file = std::fopen(std::string(setPath).c_str(), "r+b");
+    // A NUL byte ends the path where the system reads it, so the path would open another file.
+    std::FILE* file = setPath.find('\0') == std::string_view::npos
+                          ? std::fopen(std::string(setPath).c_str(), "r+b")
+                          : nullptr;
     if (file == nullptr) {
         return {AddOutcome::OpenFailed, {}, kOpenFailedText};
     }

@@ -2,6 +2,7 @@
 #include "modifier/Batch.h"
 
 #include "sts/Access.h"
+#include "sts/Layout.h"
 
 namespace modifier {
 namespace {
@@ -12,42 +13,126 @@ constexpr char kOpenFailedText[] = "Could not open one of the .sts files you spe
 constexpr char kNoKeygroupsStart[] = "The file ";
 constexpr char kNoKeygroupsEnd[] =
     " Could not be proccessed. It has no keygroups. Operation aborted";
+constexpr char kWriteFailedStart[] = "Could not write the file ";
+constexpr char kWriteFailedEnd[] = ". It was left as it was. Operation aborted";
 
 }  // namespace
 
-void ApplySettings(std::FILE* file, const ModifierSettings& settings) {
-    // The dialog's values map to stored bytes here: MainIndOut 0 is stored as 0xFF, and zone
-    // values 13 and 14 become output numbers 14 and 15, which SetZoneIndOut refuses.
-    if (settings.mainVolumeOn) {
-        sts::SetMainVolume(file, settings.mainVolume);
+namespace {
+
+// What one file's batch has written so far, so that a failed write can be taken back: the bytes
+// overwritten, with their former values, and whether zone 1's name was copied into zone 2.
+class Undo {
+public:
+    explicit Undo(std::FILE* file) : m_file(file) {}
+
+    // The byte at position as it is now; -1 when it lies beyond the end of the file.
+    int Remember(long position) {
+        const int byte = ReadByte(position);
+        m_steps.push_back({position, byte});
+        return byte;
     }
-    if (settings.indOutVolumeOn) {
-        sts::SetIndOutVolume(file, settings.indOutVolume);
-    }
-    if (settings.mainIndOutOn) {
-        sts::SetMainIndOut(file, settings.mainIndOut - 1);
-    }
-    if (settings.zone1IndOutOn) {
-        sts::SetZoneIndOut(file, kKeygroup, 1, settings.zone1IndOut + 1);
-    }
-    if (settings.zone2IndOutOn) {
-        // A mono sample plays in both zones: zone 1's name goes into an empty zone 2.
-        if (sts::ZoneNameIsEmpty(file, kKeygroup, 2) == 1) {
-            sts::WriteZoneName(file, kKeygroup, 2, sts::ReadZoneName(file, kKeygroup, 1));
+    void RememberCopy() { m_steps.push_back({kCopyStep, 0}); }
+
+    // Puts back every step, the last one first.
+    void Rollback() {
+        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
+            if (step->position == kCopyStep) {
+                sts::ClearZoneName(m_file, kKeygroup, 2);
+            } else if (step->before >= 0 && std::fseek(m_file, step->position, SEEK_SET) == 0) {
+                std::fputc(step->before, m_file);
+                std::fflush(m_file);
+            }
         }
-        sts::SetZoneIndOut(file, kKeygroup, 2, settings.zone2IndOut + 1);
     }
-    if (settings.zone3IndOutOn) {
-        sts::SetZoneIndOut(file, kKeygroup, 3, settings.zone3IndOut + 1);
+
+private:
+    static constexpr long kCopyStep = -1;
+    struct Step {
+        long position;
+        int before;
+    };
+
+    int ReadByte(long position) {
+        return std::fseek(m_file, position, SEEK_SET) == 0 ? std::fgetc(m_file) : -1;
     }
-    if (settings.zone4IndOutOn) {
-        sts::SetZoneIndOut(file, kKeygroup, 4, settings.zone4IndOut + 1);
+
+    std::FILE* m_file;
+    std::vector<Step> m_steps;
+};
+
+// Position of ZoneIndOut of zone z in keygroup 1's record, or -1 where SetZoneIndOut would not
+// write: no keygroup, no tag, or no such record byte.
+long ZoneIndOutPosition(std::FILE* file, int zone) {
+    if (sts::ReadKeygroupCount(file) < kKeygroup || !sts::SeekKeygroupRecord(file, kKeygroup)) {
+        return -1;
     }
+    const long position = std::ftell(file) + sts::kZoneIndOutByte + (zone - 1);
+    return position < sts::FileLength(file) ? position : -1;
+}
+
+}  // namespace
+
+bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
+    // Each step first tells whether it will write: a setter that then answers a refusal has
+    // failed to write. The dialog's values map to stored bytes here: MainIndOut 0 is stored as
+    // 0xFF, and zone values 13 and 14 become output numbers 14 and 15, which SetZoneIndOut
+    // leaves alone.
+    Undo undo(file);
+    const auto header = [&](bool on, long offset, int (*set)(std::FILE*, int), int value) {
+        return !on || undo.Remember(offset) < 0 || set(file, value) >= 0;
+    };
+    const auto zoneOutput = [&](bool on, int zone, int value) {
+        const int output = value + 1;
+        if (!on || output < 1 || output > sts::kMaxZoneOutput) {
+            return true;
+        }
+        const long position = ZoneIndOutPosition(file, zone);
+        if (position < 0) {
+            return true;
+        }
+        undo.Remember(position);
+        return sts::SetZoneIndOut(file, kKeygroup, zone, output) == 1;
+    };
+    const auto copyZone1 = [&]() {
+        if (sts::ZoneNameIsEmpty(file, kKeygroup, 2) != 1) {
+            return true;
+        }
+        // A mono sample plays in both zones: zone 1's name goes into an empty zone 2.
+        const std::string name = sts::ReadZoneName(file, kKeygroup, 1);
+        if (name.empty() || sts::CanWriteZoneName(file, kKeygroup, 2, name) != 1) {
+            return true;
+        }
+        if (sts::WriteZoneName(file, kKeygroup, 2, name) != 1) {
+            return false;
+        }
+        undo.RememberCopy();
+        return true;
+    };
+
+    const bool written =
+        header(settings.mainVolumeOn, sts::kMainVolumeOffset, sts::SetMainVolume,
+               settings.mainVolume) &&
+        header(settings.indOutVolumeOn, sts::kIndOutVolumeOffset, sts::SetIndOutVolume,
+               settings.indOutVolume) &&
+        header(settings.mainIndOutOn, sts::kMainIndOutOffset, sts::SetMainIndOut,
+               settings.mainIndOut - 1) &&
+        zoneOutput(settings.zone1IndOutOn, 1, settings.zone1IndOut) &&
+        (!settings.zone2IndOutOn || copyZone1()) &&
+        zoneOutput(settings.zone2IndOutOn, 2, settings.zone2IndOut) &&
+        zoneOutput(settings.zone3IndOutOn, 3, settings.zone3IndOut) &&
+        zoneOutput(settings.zone4IndOutOn, 4, settings.zone4IndOut);
+    if (!written) {
+        undo.Rollback();
+    }
+    return written;
 }
 
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings) {
     for (const std::string& path : paths) {
-        std::FILE* file = std::fopen(path.c_str(), "r+b");
+        // A NUL byte ends the path where the system reads it, so it would open another file.
+        std::FILE* file =
+            path.find('\0') == std::string::npos ? std::fopen(path.c_str(), "r+b") : nullptr;
         if (file == nullptr) {
             return {BatchOutcome::OpenFailed, path};
         }
@@ -55,8 +140,11 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
             std::fclose(file);
             return {BatchOutcome::NoKeygroups, path};
         }
-        ApplySettings(file, settings);
+        const bool written = ApplySettings(file, settings);
         std::fclose(file);
+        if (!written) {
+            return {BatchOutcome::WriteFailed, path};
+        }
     }
     return {};
 }
@@ -67,6 +155,8 @@ std::string OutcomeText(const BatchOutcome& outcome) {
             return kOpenFailedText;
         case BatchOutcome::NoKeygroups:
             return kNoKeygroupsStart + outcome.path + kNoKeygroupsEnd;
+        case BatchOutcome::WriteFailed:
+            return kWriteFailedStart + outcome.path + kWriteFailedEnd;
         case BatchOutcome::Completed:
             break;
     }

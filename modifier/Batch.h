@@ -33,17 +33,20 @@ struct ModifierSettings {
     bool zone4IndOutOn = true;
 };
 
-// Writes the switched-on settings into an open set whose keygroup count is at least 1.
-void ApplySettings(std::FILE* file, const ModifierSettings& settings);
+// Writes the switched-on settings into an open set whose keygroup count is at least 1. A setting
+// the file cannot take (a zone value of 13 or 14, no tag, zone 2 already named) is passed over.
+// True when every write succeeded; when one fails, what was written is put back and the answer
+// is false.
+bool ApplySettings(std::FILE* file, const ModifierSettings& settings);
 
 struct BatchOutcome {
-    enum Result { Completed, OpenFailed, NoKeygroups };
+    enum Result { Completed, OpenFailed, NoKeygroups, WriteFailed };
     Result result = Completed;
     std::string path;  // the file the batch stopped at
 };
 
-// Processes the paths in order; stops at the first file that cannot be opened for update or has
-// a keygroup count below 1, leaving it and every later file untouched.
+// Processes the paths in order; stops at the first file that cannot be opened for update, has a
+// keygroup count below 1, or could not be written, leaving it and every later file untouched.
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings);
 
 // The text to show for an outcome; empty for Completed.

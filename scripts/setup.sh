@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
     qt6-base-dev fonts-dejavu-core xvfb xauth
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "sts/Layout.h"
 #include "sts/ZoneWalk.h"
@@ -192,6 +193,17 @@ long FixedAreaEnd(std::FILE* file) {
     return std::max(headerEnd, tagEnd + kTagSkip + records * kRecordLength);
 }
 
+// The first position where keygroup k's zone list may begin: after the fixed area for keygroup
+// 1, after the previous keygroup's four zone entries for the others. A list found before it
+// follows a stray "CW" inside the bytes before: writing there would land in someone else's data.
+long StrayMarkerLimit(std::FILE* file, int keygroup) {
+    if (keygroup <= 1) {
+        return FixedAreaEnd(file);
+    }
+    const long previousTail = detail::LocateTail(file, keygroup - 1);
+    return previousTail < 0 ? FileLength(file) + 1 : previousTail;
+}
+
 int SetHeaderByte(std::FILE* file, long offset, int value) {
     const unsigned char byte = static_cast<unsigned char>(value);
     return detail::WriteByteAt(file, offset, byte) ? byte : -1;
@@ -375,25 +387,44 @@ int InsertText(std::FILE* file, long position, std::string_view text) {
     return done ? 1 : 0;
 }
 
-int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
+namespace {
+
+// The zone entry that WriteZoneName would store text in, or nothing when it refuses.
+std::optional<detail::ZoneEntry> EntryToWrite(std::FILE* file, int keygroup, int zone,
+                                              std::string_view text) {
     if (zone < 1 || zone > kZonesPerKeygroup || text.size() > kMaxNameLength ||
         text.find("CW") != std::string_view::npos || !detail::IsCountedKeygroup(file, keygroup)) {
-        return 0;
+        return std::nullopt;
     }
     const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
-    if (entry.nameLength != 0 || entry.listStart < FixedAreaEnd(file)) {
-        return 0;
+    if (entry.nameLength != 0 || entry.listStart < StrayMarkerLimit(file, keygroup)) {
+        return std::nullopt;
     }
     // The name goes right after ZoneData; an entry cut short by the end of the file has no room.
-    const long namePosition = entry.position + kZoneEntryHeader;
-    if (namePosition > FileLength(file)) {
+    if (entry.position + kZoneEntryHeader > FileLength(file)) {
+        return std::nullopt;
+    }
+    if (!text.empty() && ChangesPairsAround(file, entry.position, text)) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+}  // namespace
+
+int CanWriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
+    return EntryToWrite(file, keygroup, zone, text) ? 1 : 0;
+}
+
+int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
+    const std::optional<detail::ZoneEntry> found = EntryToWrite(file, keygroup, zone, text);
+    if (!found) {
         return 0;
     }
+    const detail::ZoneEntry entry = *found;
+    const long namePosition = entry.position + kZoneEntryHeader;
     if (text.empty()) {
         return 1;
-    }
-    if (ChangesPairsAround(file, entry.position, text)) {
-        return 0;
     }
     if (!detail::WriteByteAt(file, entry.position, static_cast<int>(text.size()))) {
         return 0;
@@ -413,7 +444,7 @@ int ClearZoneName(std::FILE* file, int keygroup, int zone) {
     if (entry.nameLength <= 0) {
         return entry.nameLength == 0 ? 1 : 0;
     }
-    if (entry.listStart < FixedAreaEnd(file)) {
+    if (entry.listStart < StrayMarkerLimit(file, keygroup)) {
         return 0;
     }
     if (!detail::WriteByteAt(file, entry.position, 0)) {

@@ -41,15 +41,20 @@ int InsertText(std::FILE* file, long position, std::string_view text);
 // and inserts it after ZoneData. 1 when stored; 0, with the file as it was, when the zone holds a
 // name, k lies outside 1 to KeygroupCount, z outside 1 to 4, the text is longer than 255 bytes,
 // when it contains "CW" or would make or break a "CW" pair with the bytes around it (either would
-// renumber every later keygroup), when the keygroup's list begins before the end of the header
-// and the parameter records (found there through a stray "CW"), or when the insertion fails.
+// renumber every later keygroup), when the keygroup's list begins where a stray "CW" put it:
+// before the end of the header and the parameter records, or inside the previous keygroup's zone
+// entries; or when the insertion fails.
 int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text);
+
+// 1 when WriteZoneName would store text as zone z's name of keygroup k, 0 when it would refuse;
+// writes nothing. A caller that asked first can tell a write that failed from a refusal.
+int CanWriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text);
 
 // Takes zone z's name out of keygroup k and sets its NameLength to 0: what WriteZoneName stored is
 // removed and the rest of the file moves forward. 1 when done or the zone is already empty; 0,
 // with the file as it was, when k lies outside 1 to KeygroupCount, z outside 1 to 4, the entry
-// lies beyond the end of the file, the keygroup's list begins before the end of the parameter
-// records, or the removal fails.
+// lies beyond the end of the file, the keygroup's list begins where a stray "CW" put it (as for
+// WriteZoneName), or the removal fails.
 int ClearZoneName(std::FILE* file, int keygroup, int zone);
 
 // Header setters: write the low eight bits of value (-1 becomes 0xFF) at MainVolume (23),

@@ -96,6 +96,26 @@ TEST(SettingsFile, WritesKeepEveryOtherLine) {
     }
 }
 
+TEST(SettingsFile, AVeryLongLineAndBinaryBytesNeitherHideTheKeyNorAreLost) {
+    fixtures::TempDir dir;
+    const std::string path = dir.File("Mellish.ini");
+    const std::string binary("\x00\xFF\x01junk\x00=\x7F", 10);
+    const std::string before = std::string(2'000'000, 'x') + "\n" + binary + "\n[Recent]\n" +
+                               "FileName=/sets/a\xE9.sts\n" + binary;
+    Put(path, before);
+    EXPECT_EQ(platform::ReadSettingsString(path, "Recent", "FileName", ""), "/sets/a\xE9.sts");
+
+    ASSERT_TRUE(platform::WriteSettingsString(path, "Recent", "FileName", "/sets/b.sts"));
+    const std::string old = "/sets/a\xE9.sts";
+    std::string after = before;
+    after.replace(after.find(old), old.size(), "/sets/b.sts");
+    EXPECT_TRUE(Text(fixtures::ReadFile(path)) == after) << "a line other than the key changed";
+
+    // A value holding binary bytes is read back as those bytes; what uses it decides.
+    Put(path, "[Recent]\nFileName=/sets/" + binary + "\n");
+    EXPECT_EQ(platform::ReadSettingsString(path, "Recent", "FileName", ""), "/sets/" + binary);
+}
+
 TEST(SettingsFile, RefusesTextThatWouldBreakTheFile) {
     fixtures::TempDir dir;
     const std::string path = dir.File("Mellish.ini");

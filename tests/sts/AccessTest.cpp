@@ -291,7 +291,7 @@ TEST(WriteZoneName, RefusesANameThatWouldMakeOrBreakAPairWithTheBytesAroundIt) {
     }
 }
 
-TEST(WriteZoneName, RefusesAZoneListFoundInsideTheHeaderOrTheRecords) {
+TEST(WriteZoneName, RefusesAZoneListThatAStrayPairPutInsideOtherData) {
     // A stray "CW" in the header or in a record is counted as keygroup 1's marker: its "zones"
     // are header or record bytes, which a name must neither overwrite nor move.
     SetBuilder inRecord;
@@ -303,6 +303,9 @@ TEST(WriteZoneName, RefusesAZoneListFoundInsideTheHeaderOrTheRecords) {
         .HeaderByte(24, 'C')
         .HeaderByte(25, 'W')
         .AddEmptyKeygroups(1);
+    SetBuilder inName;  // "CW" in keygroup 1's zone 1 name: keygroup 2 is found inside it
+    inName.AddKeygroup({std::string(1, '\0') + "CW" + std::string(10, '\0'), "", "", ""})
+        .AddEmptyKeygroups(1);
     for (const SetBuilder& builder : {inRecord, inHeader}) {
         SetFile file(builder.Build());
         ASSERT_LT(sts::FindKeygroup(file.get(), 1), builder.ZoneListOffset(1));
@@ -310,6 +313,11 @@ TEST(WriteZoneName, RefusesAZoneListFoundInsideTheHeaderOrTheRecords) {
         EXPECT_EQ(sts::WriteZoneName(file.get(), 1, 1, "C:/kick.wav"), 0);
         EXPECT_EQ(file.Bytes(), builder.Build());
     }
+    SetFile file(inName.Build());
+    ASSERT_LT(sts::FindKeygroup(file.get(), 2), inName.ZoneListOffset(2));
+    EXPECT_EQ(sts::ZoneNameIsEmpty(file.get(), 2, 1), 1);
+    EXPECT_EQ(sts::WriteZoneName(file.get(), 2, 1, "C:/kick.wav"), 0);
+    EXPECT_EQ(file.Bytes(), inName.Build());
 }
 
 TEST(WriteZoneName, RefusesAnEntryCutShortByTheEndOfTheFile) {

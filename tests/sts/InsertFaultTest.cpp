@@ -4,14 +4,11 @@
 // every write at or beyond that offset, in the set file and in the temporary file alike, so the
 // limit picks the step that fails: copying the tail out, writing the text, or copying it back.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 
 #include "SetFile.h"
+#include "support/Limited.h"
 #include "fixtures/SetBuilder.h"
 #include "sts/Access.h"
 
@@ -20,35 +17,22 @@ namespace {
 using fixtures::Bytes;
 using fixtures::SetBuilder;
 
-enum class Limit { FileSize, OpenFiles };
+using ststest::Limit;
 
-// Runs `call` on the file in a child process under the given limit; answers its result, or -1
-// when the child did not end normally.
+// Runs `call` on the file, opened in the child, under the given limit. With Limit::OpenFiles the
+// limit is the set file's own descriptor plus one, so that the temporary file cannot be opened.
 int RunLimited(const std::string& path, Limit kind, long limit,
                const std::function<int(std::FILE*)>& call) {
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
+    return ststest::RunInChild([&] {
         std::FILE* file = std::fopen(path.c_str(), "r+b");
         if (file == nullptr) {
-            _exit(100);
+            return 100;
         }
-        rlimit rl{};
-        if (kind == Limit::FileSize) {
-            rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(limit);
-            setrlimit(RLIMIT_FSIZE, &rl);
-        } else {
-            // No descriptor above the set file's: the temporary file cannot be opened.
-            rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(fileno(file) + 1);
-            setrlimit(RLIMIT_NOFILE, &rl);
-        }
+        ststest::SetLimit(kind, kind == Limit::OpenFiles ? fileno(file) + 1 : limit);
         const int result = call(file);
         std::fclose(file);
-        _exit(result);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    });
 }
 
 Bytes Pattern(std::size_t length) {

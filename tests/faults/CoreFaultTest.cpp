@@ -1,0 +1,187 @@
+// Writes made to fail at every point of a job of each core, under a file-size limit swept over
+// every offset the job writes at: every file must end untouched, completely done, or in the one
+// partial state each core documents, and the failure must be reported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "adder/AddSamples.h"
+#include "creator/Conversion.h"
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "modifier/Batch.h"
+#include "support/Limited.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+using ststest::Limit;
+
+// The names in a folder, to show that no temporary file is left behind.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The largest file size a sweep must pass: every limit from 0 to beyond it is tried.
+std::size_t Largest(const std::vector<Bytes>& files) {
+    std::size_t largest = 0;
+    for (const Bytes& file : files) {
+        largest = std::max(largest, file.size());
+    }
+    return largest;
+}
+
+TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
+    fixtures::TempDir dir;
+    std::vector<std::string> paths;
+    std::vector<Bytes> before;
+    for (int i = 0; i < 3; ++i) {
+        SetBuilder builder;
+        builder.HeaderByte(23, static_cast<std::uint8_t>(50 + i))
+            .AddKeygroup({"C:/Samples/kick" + std::to_string(i) + ".wav", "", "", ""});
+        paths.push_back(dir.File("set" + std::to_string(i) + ".sts"));
+        before.push_back(builder.Build());
+    }
+    const auto reset = [&] {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            fixtures::WriteFile(paths[i], before[i]);
+        }
+    };
+    reset();
+    ASSERT_EQ(modifier::RunBatch(paths, modifier::ModifierSettings{}).result,
+              modifier::BatchOutcome::Completed);
+    std::vector<Bytes> done;
+    for (const std::string& path : paths) {
+        done.push_back(fixtures::ReadFile(path));
+    }
+    const std::vector<std::string> names = Listing(dir.Path());
+
+    for (long limit = 0; limit <= static_cast<long>(Largest(done)) + 1; ++limit) {
+        SCOPED_TRACE(testing::Message() << "file-size limit " << limit);
+        reset();
+        // The child answers the outcome and the index of the file it names.
+        const int answer = ststest::RunLimited(Limit::FileSize, limit, [&] {
+            const modifier::BatchOutcome outcome =
+                modifier::RunBatch(paths, modifier::ModifierSettings{});
+            if (outcome.result == modifier::BatchOutcome::WriteFailed &&
+                modifier::OutcomeText(outcome) != "Could not write the file " + outcome.path +
+                                                      ". It was left as it was. Operation aborted") {
+                return 255;
+            }
+            const auto at = std::find(paths.begin(), paths.end(), outcome.path) - paths.begin();
+            return outcome.result * 4 + static_cast<int>(at);
+        });
+        std::size_t doneFiles = 0;
+        while (doneFiles < paths.size() && fixtures::ReadFile(paths[doneFiles]) == done[doneFiles]) {
+            ++doneFiles;
+        }
+        for (std::size_t i = doneFiles; i < paths.size(); ++i) {
+            EXPECT_EQ(fixtures::ReadFile(paths[i]), before[i]) << "file " << i;
+        }
+        if (doneFiles == paths.size()) {
+            EXPECT_EQ(answer, modifier::BatchOutcome::Completed * 4 + 3);
+        } else {
+            EXPECT_EQ(answer, modifier::BatchOutcome::WriteFailed * 4 + static_cast<int>(doneFiles));
+        }
+        EXPECT_EQ(Listing(dir.Path()), names);
+    }
+}
+
+TEST(AddSamplesFaults, SamplesBeforeTheFailingOneArePlacedWholeAndItNotAtAll) {
+    fixtures::TempDir dir;
+    const std::string set = dir.File("set.sts");
+    SetBuilder builder;
+    builder.AddKeygroup({"C:/Samples/hat.wav", "", "", ""}).AddEmptyKeygroups(4);
+    const Bytes before = builder.Build();
+    const std::vector<std::string> waves = {"C:\\Samples\\kick.wav", "C:\\Samples\\snare.wav",
+                                            "C:\\Samples\\tom.wav"};
+    // The set after the first j samples have been placed, for j = 0 to 3.
+    std::vector<Bytes> placed{before};
+    for (std::size_t j = 1; j <= waves.size(); ++j) {
+        fixtures::WriteFile(set, before);
+        ASSERT_EQ(adder::AddSamples(set, {waves.begin(), waves.begin() + j}).result,
+                  adder::AddOutcome::Completed);
+        placed.push_back(fixtures::ReadFile(set));
+    }
+
+    for (long limit = 0; limit <= static_cast<long>(placed.back().size()) + 1; ++limit) {
+        SCOPED_TRACE(testing::Message() << "file-size limit " << limit);
+        fixtures::WriteFile(set, before);
+        const int answer = ststest::RunLimited(Limit::FileSize, limit, [&] {
+            const adder::AddOutcome outcome = adder::AddSamples(set, waves);
+            const auto at = std::find(waves.begin(), waves.end(), outcome.path) - waves.begin();
+            return outcome.result * 4 + static_cast<int>(at);
+        });
+        const auto state = std::find(placed.begin(), placed.end(), fixtures::ReadFile(set));
+        ASSERT_NE(state, placed.end()) << "the set holds a sample placed in part";
+        const int samples = static_cast<int>(state - placed.begin());
+        if (samples == 3) {
+            EXPECT_EQ(answer, adder::AddOutcome::Completed * 4 + 3);
+        } else {
+            EXPECT_EQ(answer, adder::AddOutcome::WriteFailed * 4 + samples);
+        }
+        EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"set.sts"});
+    }
+}
+
+TEST(ConversionFaults, EachSetIsMadeWholeOrLeftAsItWas) {
+    fixtures::TempDir dir;
+    fixtures::WriteFile(dir.File(creator::kTemplateName), fixtures::MakeTemplate());
+    const std::vector<std::string> waves = {dir.File("a.wav"), dir.File("b.wav"),
+                                            dir.File("c.wav")};
+    std::vector<std::string> sets;
+    for (const std::string& wave : waves) {
+        sets.push_back(creator::SetPathFor(wave));
+    }
+    const Bytes older(700, 0x42);  // an older b.sts, larger than any new set
+    const auto reset = [&] {
+        fs::remove(sets[0]);
+        fixtures::WriteFile(sets[1], older);
+        fs::remove(sets[2]);
+    };
+    reset();
+    ASSERT_TRUE(creator::ConvertWaves(waves, dir.Path().string()).empty());
+    std::vector<Bytes> done;
+    for (const std::string& set : sets) {
+        done.push_back(fixtures::ReadFile(set));
+    }
+
+    for (long limit = 0; limit <= static_cast<long>(Largest(done)) + 1; ++limit) {
+        SCOPED_TRACE(testing::Message() << "file-size limit " << limit);
+        reset();
+        // The child answers which waves were reported, one bit each.
+        const int reported = ststest::RunLimited(Limit::FileSize, limit, [&] {
+            int bits = 0;
+            for (std::size_t i = 0; i < waves.size(); ++i) {
+                if (creator::CreateSetFromWave(waves[i], dir.Path().string()).result !=
+                    creator::CreateOutcome::Created) {
+                    bits |= 1 << i;
+                }
+            }
+            return bits;
+        });
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            SCOPED_TRACE(sets[i]);
+            const bool failed = reported & (1 << i);
+            if (!failed) {
+                EXPECT_EQ(fixtures::ReadFile(sets[i]), done[i]);
+            } else if (i == 1) {
+                EXPECT_EQ(fixtures::ReadFile(sets[i]), older);
+            } else {
+                EXPECT_FALSE(fs::exists(sets[i]));
+            }
+        }
+        for (const std::string& name : Listing(dir.Path())) {
+            EXPECT_EQ(name.find(".new"), std::string::npos) << name << " was left behind";
+        }
+    }
+}
+
+}  // namespace
