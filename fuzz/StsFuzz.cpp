@@ -221,13 +221,13 @@ void CheckApplySettings(const Bytes& content, const std::uint8_t* args) {
     settings.zone3IndOutOn = on & 32;
     settings.zone4IndOutOn = on & 64;
 
-    // The header bytes are written first. In a file that is not a set they may make or break a
-    // "CW" pair or a tag, so zone 1 and the record are looked up after them.
+    // The header bytes and zone 1's output are written before the copy. In a file that is not a
+    // set they may make or break a "CW" pair or a tag, so zone 1 and the record are looked up
+    // after them.
     std::FILE* file = Fresh(content);
-    modifier::ModifierSettings headerOnly = settings;
-    headerOnly.zone1IndOutOn = headerOnly.zone2IndOutOn = false;
-    headerOnly.zone3IndOutOn = headerOnly.zone4IndOutOn = false;
-    modifier::ApplySettings(file, headerOnly);
+    modifier::ModifierSettings beforeCopy = settings;
+    beforeCopy.zone2IndOutOn = beforeCopy.zone3IndOutOn = beforeCopy.zone4IndOutOn = false;
+    modifier::ApplySettings(file, beforeCopy);
     const std::size_t zone1 = sts::ReadZoneName(file, 1, 1).size();
     long record = -1;
     if (sts::SeekKeygroupRecord(file, 1)) {

@@ -23,10 +23,11 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     cp "$top"/fuzz/seeds/* "$corpus"/
     (cd "$corpus" && "$build-fuzz/fuzz/sts_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 \
         -timeout=10 -print_final_stats=1 "$corpus" 2>&1 | grep -E '^(#|stat::|==|SUMMARY|broken)' |
-        tail -n 8)
+        tail -n 8) || true
     # libFuzzer's exit status went into the pipe; a finding leaves a crash- file behind.
     if ls "$corpus"/crash-* "$corpus"/timeout-* "$corpus"/oom-* > /dev/null 2>&1; then
-        echo "fuzzing found an input that breaks a promise" >&2
+        echo "fuzzing found an input that breaks a promise:" >&2
+        od -A x -t x1z "$corpus"/crash-* "$corpus"/timeout-* "$corpus"/oom-* 2> /dev/null >&2
         exit 1
     fi
 fi

@@ -107,18 +107,25 @@ bool RemoveBytes(std::FILE* file, long position, long count) {
     return done;
 }
 
-// Scans from the start of the file for the end of the tag "CWDT". One scan step compares bytes
-// with C, W, D, T in turn and ends at the first byte that does not match, consuming it: that byte
-// is never looked at again as a possible C, so C,C,W,D,T and C,W,C,W,D,T hold no tag.
-// Answers the position right after the T, or -1 without a tag.
-long FindTagEnd(std::FILE* file) {
+// The scan both the tag search and the marker count use. One scan step compares bytes with the
+// pattern in turn, starting at a "C", and ends at the first byte that does not match, consuming
+// it: that byte is never looked at again as a possible "C". So with "CW", C,C,W holds no pair and
+// C,W,C,W holds two; with "CWDT", C,C,W,D,T and C,W,C,W,D,T hold no tag.
+struct ScanResult {
+    bool found;     // the wanted number of matches was reached
+    long position;  // right after the last matched byte, or where the reading stopped
+};
+
+ScanResult ScanFromStart(std::FILE* file, std::string_view pattern, long wanted) {
     const long length = FileLength(file);
     if (length <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        return -1;
+        return {false, std::max(length, 0L)};
     }
+    // `matched` carries a step that straddles two blocks.
     unsigned char block[kBlockSize];
     long consumed = 0;
-    int matched = 0;
+    long found = 0;
+    std::size_t matched = 0;
     while (consumed < length) {
         const std::size_t want = std::min<long>(length - consumed, static_cast<long>(kBlockSize));
         const std::size_t got = std::fread(block, 1, want, file);
@@ -128,7 +135,7 @@ long FindTagEnd(std::FILE* file) {
         std::size_t i = 0;
         while (i < got) {
             if (matched == 0) {
-                const void* c = std::memchr(block + i, kTag[0], got - i);
+                const void* c = std::memchr(block + i, pattern[0], got - i);
                 if (c == nullptr) {
                     break;
                 }
@@ -136,18 +143,24 @@ long FindTagEnd(std::FILE* file) {
                 matched = 1;
                 continue;
             }
-            if (block[i] == static_cast<unsigned char>(kTag[matched])) {
-                if (++matched == kTagLength) {
-                    return consumed + static_cast<long>(i) + 1;
-                }
-            } else {
+            if (block[i++] != static_cast<unsigned char>(pattern[matched])) {
                 matched = 0;
+            } else if (++matched == pattern.size()) {
+                matched = 0;
+                if (++found == wanted) {
+                    return {true, consumed + static_cast<long>(i)};
+                }
             }
-            ++i;
         }
         consumed += static_cast<long>(got);
     }
-    return -1;
+    return {false, consumed};
+}
+
+// Position right after the first tag "CWDT", or -1 without one.
+long FindTagEnd(std::FILE* file) {
+    const ScanResult tag = ScanFromStart(file, kTag, 1);
+    return tag.found ? tag.position : -1;
 }
 
 // Number of "C" followed by "W" in a run of bytes.
@@ -193,15 +206,16 @@ long FixedAreaEnd(std::FILE* file) {
     return std::max(headerEnd, tagEnd + kTagSkip + records * kRecordLength);
 }
 
-// The first position where keygroup k's zone list may begin: after the fixed area for keygroup
-// 1, after the previous keygroup's four zone entries for the others. A list found before it
+// The first position where keygroup k's zone list may begin: after the fixed area, and for
+// keygroups after the first also after the previous keygroup's four zone entries. A list found before it
 // follows a stray "CW" inside the bytes before: writing there would land in someone else's data.
 long StrayMarkerLimit(std::FILE* file, int keygroup) {
+    const long fixedEnd = FixedAreaEnd(file);
     if (keygroup <= 1) {
-        return FixedAreaEnd(file);
+        return fixedEnd;
     }
     const long previousTail = detail::LocateTail(file, keygroup - 1);
-    return previousTail < 0 ? FileLength(file) + 1 : previousTail;
+    return previousTail < 0 ? FileLength(file) + 1 : std::max(fixedEnd, previousTail);
 }
 
 int SetHeaderByte(std::FILE* file, long offset, int value) {
@@ -279,46 +293,15 @@ int ReadKeygroupCount(std::FILE* file) {
 }
 
 long FindKeygroup(std::FILE* file, int keygroup) {
-    const long length = FileLength(file);
-    if (length <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        return std::max(length, 0L);
-    }
     if (keygroup < 0) {
-        return length;
+        return std::max(FileLength(file), 0L);
     }
-    // One scan step reads a byte; when it is C it also consumes the next byte, and a pair is
-    // counted when that byte is W. afterC carries a step that straddles two blocks.
-    unsigned char block[kBlockSize];
-    long consumed = 0;
-    long found = 0;
-    bool afterC = false;
-    while (consumed < length) {
-        const std::size_t want = std::min<long>(length - consumed, static_cast<long>(kBlockSize));
-        const std::size_t got = std::fread(block, 1, want, file);
-        if (got == 0) {
-            break;
-        }
-        std::size_t i = 0;
-        while (i < got) {
-            if (!afterC) {
-                const void* c = std::memchr(block + i, kMarkerFirst, got - i);
-                if (c == nullptr) {
-                    break;
-                }
-                i = static_cast<std::size_t>(static_cast<const unsigned char*>(c) - block) + 1;
-                afterC = true;
-                continue;
-            }
-            afterC = false;
-            if (block[i++] == kMarkerSecond && ++found == static_cast<long>(keygroup) + 1) {
-                const long position = consumed + static_cast<long>(i);
-                std::fseek(file, position, SEEK_SET);
-                return position;
-            }
-        }
-        consumed += static_cast<long>(got);
-    }
-    return consumed;
+    // The tag's "CW" is pair 0, so keygroup k's marker is the (k + 1)-th pair counted.
+    const char marker[] = {static_cast<char>(kMarkerFirst), static_cast<char>(kMarkerSecond)};
+    const ScanResult scan =
+        ScanFromStart(file, std::string_view(marker, sizeof marker), static_cast<long>(keygroup) + 1);
+    std::fseek(file, scan.position, SEEK_SET);
+    return scan.position;
 }
 
 int ZoneNameIsEmpty(std::FILE* file, int keygroup, int zone) {

@@ -303,6 +303,21 @@ TEST(WriteZoneName, RefusesAZoneListThatAStrayPairPutInsideOtherData) {
         .HeaderByte(24, 'C')
         .HeaderByte(25, 'W')
         .AddEmptyKeygroups(1);
+    SetBuilder secondInHeader;  // pairs at 20, 24 and 50: keygroup 2's list at 52 is header
+    secondInHeader.NoTag()
+        .HeaderByte(20, 'C')
+        .HeaderByte(21, 'W')
+        .HeaderByte(24, 'C')
+        .HeaderByte(25, 'W')
+        .HeaderByte(50, 'C')
+        .HeaderByte(51, 'W')
+        .AddEmptyKeygroups(2);
+    {
+        SetFile file(secondInHeader.Build());
+        ASSERT_EQ(sts::FindKeygroup(file.get(), 2), 52);
+        EXPECT_EQ(sts::WriteZoneName(file.get(), 2, 1, "C:/kick.wav"), 0);
+        EXPECT_EQ(file.Bytes(), secondInHeader.Build());
+    }
     SetBuilder inName;  // "CW" in keygroup 1's zone 1 name: keygroup 2 is found inside it
     inName.AddKeygroup({std::string(1, '\0') + "CW" + std::string(10, '\0'), "", "", ""})
         .AddEmptyKeygroups(1);
