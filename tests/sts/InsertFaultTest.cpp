@@ -11,6 +11,7 @@
 #include "support/Limited.h"
 #include "fixtures/SetBuilder.h"
 #include "sts/Access.h"
+#include "sts/Occupancy.h"
 
 namespace {
 
@@ -105,6 +106,28 @@ TEST(WriteZoneNameFaults, AFailedInsertionPutsNameLengthBackToZero) {
             return sts::WriteZoneName(f, 1, 2, "C:/Samples/kick.wav");
         });
         EXPECT_EQ(result, 0);
+        EXPECT_EQ(file.Bytes(), before);
+    }
+}
+
+TEST(OneByteWriterFaults, AWriteThatFailsIsReportedAndChangesNothing) {
+    // Under a limit of 10 bytes every byte these routines write lies beyond it.
+    SetBuilder builder;
+    builder.AddKeygroup({"C:/Samples/kick.wav", "", "", ""});
+    const Bytes before = builder.Build();
+    const struct Case {
+        const char* routine;
+        std::function<int(std::FILE*)> call;
+        int failure;
+    } cases[] = {
+        {"SetMainVolume", [](std::FILE* f) { return sts::SetMainVolume(f, 5); }, 255},  // -1
+        {"SetZoneIndOut", [](std::FILE* f) { return sts::SetZoneIndOut(f, 1, 2, 3); }, 0},
+        {"SetTailFlag", [](std::FILE* f) { return sts::SetTailFlag(f, 1, 2, 3); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        ststest::SetFile file(before);
+        EXPECT_EQ(RunLimited(file.Path(), Limit::FileSize, 10, c.call), c.failure);
         EXPECT_EQ(file.Bytes(), before);
     }
 }
