@@ -187,7 +187,15 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
     // written whole, so a failure leaves an older set of the same name as it was.
     const std::string setPath = SetPathFor(wavePath);
     std::string newPath;
-    std::FILE* file = MayReplace(setPath) ? CreateSibling(setPath, newPath) : nullptr;
+    std::error_code error;
+    std::FILE* file = nullptr;
+    const bool direct = !std::filesystem::exists(std::filesystem::symlink_status(setPath, error)) &&
+                        (file = std::fopen(setPath.c_str(), "wbx")) != nullptr;
+    if (direct) {
+        newPath = setPath;
+    } else {
+        file = MayReplace(setPath) ? CreateSibling(setPath, newPath) : nullptr;
+    }
     if (file == nullptr) {
         return {CreateOutcome::SetNotCreated, "Could not create the file " + setPath};
     }
@@ -210,7 +218,7 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
             outcome = {CreateOutcome::WriteError, kWriteErrorText};
         }
     }
-    if (std::rename(newPath.c_str(), setPath.c_str()) != 0) {
+    if (!direct && std::rename(newPath.c_str(), setPath.c_str()) != 0) {
         std::remove(newPath.c_str());
         return {CreateOutcome::SetNotCreated, "Could not create the file " + setPath};
     }

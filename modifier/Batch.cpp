@@ -62,13 +62,19 @@ private:
 };
 
 // Position of ZoneIndOut of zone z in keygroup 1's record, or -1 where SetZoneIndOut would not
-// write: no keygroup, no tag, or no such record byte.
-long ZoneIndOutPosition(std::FILE* file, int zone) {
-    if (sts::ReadKeygroupCount(file) < kKeygroup || !sts::SeekKeygroupRecord(file, kKeygroup)) {
+// write: no keygroup or no tag. `record` is found at the first call (-2: not looked for yet);
+// records never move, since every name lies behind them.
+long ZoneIndOutPosition(std::FILE* file, int zone, long& record) {
+    if (record == -2) {
+        record =
+            sts::ReadKeygroupCount(file) < kKeygroup || !sts::SeekKeygroupRecord(file, kKeygroup)
+                ? -1
+                : std::ftell(file);
+    }
+    if (record < 0) {
         return -1;
     }
-    const long position = std::ftell(file) + sts::kZoneIndOutByte + (zone - 1);
-    return position < sts::FileLength(file) ? position : -1;
+    return record + sts::kZoneIndOutByte + (zone - 1);
 }
 
 }  // namespace
@@ -79,6 +85,7 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
     // 0xFF, and zone values 13 and 14 become output numbers 14 and 15, which SetZoneIndOut
     // leaves alone.
     Undo undo(file);
+    long record = -2;  // keygroup 1's record, found at the first zone output
     const auto header = [&](bool on, long offset, int (*set)(std::FILE*, int), int value) {
         return !on || undo.Remember(offset) < 0 || set(file, value) >= 0;
     };
@@ -87,11 +94,11 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
         if (!on || output < 1 || output > sts::kMaxZoneOutput) {
             return true;
         }
-        const long position = ZoneIndOutPosition(file, zone);
-        if (position < 0) {
+        const long position = ZoneIndOutPosition(file, zone, record);
+        // A record byte beyond the end of the file cannot be read: SetZoneIndOut would not write.
+        if (position < 0 || undo.Remember(position) < 0) {
             return true;
         }
-        undo.Remember(position);
         return sts::SetZoneIndOut(file, kKeygroup, zone, output) == 1;
     };
     const auto copyZone1 = [&]() {
@@ -100,6 +107,7 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
         }
         // A mono sample plays in both zones: zone 1's name goes into an empty zone 2.
         const std::string name = sts::ReadZoneName(file, kKeygroup, 1);
+        // Asking first tells a refusal (nothing to copy into) from a write that failed.
         if (name.empty() || sts::CanWriteZoneName(file, kKeygroup, 2, name) != 1) {
             return true;
         }

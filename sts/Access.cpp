@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "sts/Layout.h"
 #include "sts/ZoneWalk.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Scans read and copies move the file in blocks of this size.
 constexpr std::size_t kBlockSize = 64 * 1024;
+// The longest tail InsertText holds in memory instead of a temporary file.
+constexpr long kHeldTailLimit = 1024 * 1024;
 
 // Shortens the file behind an open stream. Standard C++ has no call that shortens an open
 // stream, so this is the one use of the system's own interface: putting a file back to its
@@ -117,18 +120,16 @@ struct ScanResult {
 };
 
 ScanResult ScanFromStart(std::FILE* file, std::string_view pattern, long wanted) {
-    const long length = FileLength(file);
-    if (length <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        return {false, std::max(length, 0L)};
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+        return {false, 0};
     }
     // `matched` carries a step that straddles two blocks.
     unsigned char block[kBlockSize];
     long consumed = 0;
     long found = 0;
     std::size_t matched = 0;
-    while (consumed < length) {
-        const std::size_t want = std::min<long>(length - consumed, static_cast<long>(kBlockSize));
-        const std::size_t got = std::fread(block, 1, want, file);
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, kBlockSize, file);
         if (got == 0) {
             break;
         }
@@ -235,8 +236,8 @@ int ByteAt(std::FILE* file, long position) {
 }
 
 bool WriteByteAt(std::FILE* file, long position, int value) {
-    if (position < 0 || position >= FileLength(file) ||
-        std::fseek(file, position, SEEK_SET) != 0) {
+    // A byte that can be read is one the write overwrites; past the end it would lengthen the file.
+    if (position < 0 || ByteAt(file, position) < 0 || std::fseek(file, position, SEEK_SET) != 0) {
         return false;
     }
     if (std::fputc(value, file) == EOF || std::fflush(file) != 0) {
@@ -348,6 +349,31 @@ int InsertText(std::FILE* file, long position, std::string_view text) {
         return 1;
     }
 
+    // A tail of usual size is held in memory for the length of the call; only a very long one
+    // goes through a temporary file. Either copy is what a failure restores from.
+    if (tailLength <= kHeldTailLimit) {
+        std::vector<unsigned char> tail(static_cast<std::size_t>(tailLength));
+        if (std::fseek(file, position, SEEK_SET) != 0 ||
+            std::fread(tail.data(), 1, tail.size(), file) != tail.size()) {
+            std::clearerr(file);
+            return 0;
+        }
+        const bool done = std::fseek(file, position, SEEK_SET) == 0 &&
+                          std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+                          std::fwrite(tail.data(), 1, tail.size(), file) == tail.size() &&
+                          std::fflush(file) == 0;
+        if (!done) {
+            std::clearerr(file);
+            if (std::fseek(file, position, SEEK_SET) == 0) {
+                std::fwrite(tail.data(), 1, tail.size(), file);
+                std::fflush(file);
+            }
+            std::clearerr(file);
+            TruncateStream(file, length);
+            std::clearerr(file);
+        }
+        return done ? 1 : 0;
+    }
     std::FILE* saved = std::tmpfile();
     if (saved == nullptr) {
         return 0;

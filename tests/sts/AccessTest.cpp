@@ -192,7 +192,7 @@ TEST(InsertText, RefusesAPositionOutsideTheFile) {
 }
 
 TEST(InsertText, MovesALongTailHoldingEveryByteValue) {
-    Bytes bytes(300000);
+    Bytes bytes(1500000);  // a tail this long goes through a temporary file
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0xFF : i * 31);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "SetFile.h"
 #include "support/Limited.h"
@@ -45,32 +46,43 @@ Bytes Pattern(std::size_t length) {
 }
 
 TEST(InsertTextFaults, AFailureAtAnyStepLeavesTheFormerBytes) {
-    // A file of N bytes, the text inserted at P: the tail out needs N - P bytes of temporary file,
-    // the text reaches P + len, the copy back reaches N + len.
-    constexpr long N = 300000;
-    constexpr long P = 200000;
+    // A file of N bytes, the text inserted at P. A tail of up to 1 MiB is held in memory; a longer
+    // one goes out to a temporary file of N - P bytes first. The text reaches P + len, the copy
+    // back N + len.
     const std::string text(40, 't');
-    const struct Case {
-        const char* step;
-        Limit kind;
-        long limit;
-    } cases[] = {
-        {"temporary file", Limit::OpenFiles, 0},
-        {"tail out", Limit::FileSize, N - P - 1},
-        {"text", Limit::FileSize, P + 10},
-        {"tail back, first block", Limit::FileSize, P + 40 + 100},
-        {"tail back, later block", Limit::FileSize, N - 5},
-        {"tail back, past the former end", Limit::FileSize, N + 20},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
-        const Bytes before = Pattern(N);
-        ststest::SetFile file(before);
-        const int result = RunLimited(file.Path(), c.kind, c.limit, [&](std::FILE* f) {
-            return sts::InsertText(f, P, text);
-        });
-        EXPECT_EQ(result, 0);
-        EXPECT_EQ(file.Bytes(), before);
+    const struct Size {
+        const char* tail;
+        long n, p;
+    } sizes[] = {{"held in memory", 300000, 200000}, {"in a temporary file", 3500000, 2000000}};
+    for (const Size& size : sizes) {
+        const long N = size.n;
+        const long P = size.p;
+        const bool inFile = N - P > 1024 * 1024;
+        struct Case {
+            const char* step;
+            Limit kind;
+            long limit;
+        };
+        std::vector<Case> cases = {
+            {"text", Limit::FileSize, P + 10},
+            {"tail back, first block", Limit::FileSize, P + 40 + 100},
+            {"tail back, later block", Limit::FileSize, N - 5},
+            {"tail back, past the former end", Limit::FileSize, N + 20},
+        };
+        if (inFile) {
+            cases.push_back({"temporary file", Limit::OpenFiles, 0});
+            cases.push_back({"tail out", Limit::FileSize, N - P - 1});
+        }
+        const Bytes before = Pattern(static_cast<std::size_t>(N));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "tail " << size.tail << ": " << c.step);
+            ststest::SetFile file(before);
+            const int result = RunLimited(file.Path(), c.kind, c.limit, [&](std::FILE* f) {
+                return sts::InsertText(f, P, text);
+            });
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(file.Bytes() == before) << "the file differs from its former bytes";
+        }
     }
 }
 
