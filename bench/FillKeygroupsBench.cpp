@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Floors.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Access.h"
@@ -32,7 +33,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kKeygroups = 255;
 constexpr std::size_t kPathLength = 240;
 constexpr std::size_t kTailLength = 514;
-constexpr std::size_t kBlockSize = 64 * 1024;
+using bench::kBlockSize;
+using bench::ReadPrefix;
 
 // The path the adder stores into keygroup k: exactly kPathLength bytes, one "C", no "CW".
 std::string SamplePath(int keygroup) {
@@ -43,21 +45,6 @@ std::string SamplePath(int keygroup) {
     }
     path.resize(kPathLength - 4);
     return path + ".wav";
-}
-
-// The floor: reads the first `count` bytes of the file in 64 KiB blocks.
-long ReadPrefix(std::FILE* file, long count, unsigned char* block) {
-    std::fseek(file, 0, SEEK_SET);
-    long read = 0;
-    while (read < count) {
-        const std::size_t want = std::min<long>(count - read, static_cast<long>(kBlockSize));
-        const std::size_t got = std::fread(block, 1, want, file);
-        if (got == 0) {
-            break;
-        }
-        read += static_cast<long>(got);
-    }
-    return read;
 }
 
 // The set after the adder has filled keygroups 1 to `filled`; their TailFlag is 0x01.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Floors.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Access.h"
@@ -22,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kKeygroups = 255;
 constexpr std::size_t kNameLength = 248;
-constexpr std::size_t kBlockSize = 64 * 1024;
+using bench::kBlockSize;
+using bench::ReadPrefix;
 
 // A sample path of exactly `length` bytes, unique per keygroup and zone.
 std::string SamplePath(int keygroup, int zone, std::size_t length) {
@@ -34,21 +36,6 @@ std::string SamplePath(int keygroup, int zone, std::size_t length) {
     }
     path.resize(length - 4);
     return path + ".wav";
-}
-
-// The floor: reads the first `count` bytes of the file in 64 KiB blocks.
-long ReadPrefix(std::FILE* file, long count, unsigned char* block) {
-    std::fseek(file, 0, SEEK_SET);
-    long read = 0;
-    while (read < count) {
-        const std::size_t want = std::min<long>(count - read, static_cast<long>(kBlockSize));
-        const std::size_t got = std::fread(block, 1, want, file);
-        if (got == 0) {
-            break;
-        }
-        read += static_cast<long>(got);
-    }
-    return read;
 }
 
 // The 255-keygroup set on disk, with the scan ends the builder expects.

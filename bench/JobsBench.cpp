@@ -29,6 +29,7 @@
 
 #include "adder/AddSamples.h"
 #include "creator/Conversion.h"
+#include "Floors.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "modifier/Batch.h"
@@ -38,7 +39,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+using bench::kBlockSize;
+using bench::ReadPrefix;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -353,21 +355,6 @@ fixtures::SetBuilder AdderSet(int keygroups, int filled) {
         }
     }
     return builder;
-}
-
-// The floor: reads the first `count` bytes of the file in 64 KiB blocks.
-long ReadPrefix(std::FILE* file, long count, unsigned char* block) {
-    std::fseek(file, 0, SEEK_SET);
-    long read = 0;
-    while (read < count) {
-        const std::size_t want = std::min<long>(count - read, static_cast<long>(kBlockSize));
-        const std::size_t got = std::fread(block, 1, want, file);
-        if (got == 0) {
-            break;
-        }
-        read += static_cast<long>(got);
-    }
-    return read;
 }
 
 class AdderSetFile {

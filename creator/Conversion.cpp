@@ -70,17 +70,16 @@ Bytes ComposeSet(const Bytes& tmpl, const std::string& zonePath) {
     const auto nameLength = static_cast<unsigned char>(zonePath.size());
     const long zoneData1 = sts::kTemplateZone1 + sts::kNameLengthBytes;
     const long zoneData2 = sts::kTemplateZone2 + sts::kNameLengthBytes;
-    Bytes set;
-    set.reserve(static_cast<std::size_t>(sts::kCreatedFixedLength) + 2 * zonePath.size());
-    set.insert(set.end(), at(0), at(sts::kTemplateZone1));
-    set.push_back(nameLength);
-    set.insert(set.end(), at(zoneData1), at(zoneData1 + sts::kZoneDataLength));
-    set.insert(set.end(), zonePath.begin(), zonePath.end());
-    set.push_back(nameLength);
-    set.insert(set.end(), at(zoneData2), at(zoneData2 + sts::kZoneDataLength));
-    set.insert(set.end(), zonePath.begin(), zonePath.end());
-    set.insert(set.end(), at(sts::kTemplateRestOffset),
-               at(sts::kTemplateRestOffset + sts::kTemplateRestLength));
+    Bytes set(static_cast<std::size_t>(sts::kCreatedFixedLength) + 2 * zonePath.size());
+    auto out = std::copy(at(0), at(sts::kTemplateZone1), set.begin());
+    *out++ = nameLength;
+    out = std::copy(at(zoneData1), at(zoneData1 + sts::kZoneDataLength), out);
+    out = std::copy(zonePath.begin(), zonePath.end(), out);
+    *out++ = nameLength;
+    out = std::copy(at(zoneData2), at(zoneData2 + sts::kZoneDataLength), out);
+    out = std::copy(zonePath.begin(), zonePath.end(), out);
+    std::copy(at(sts::kTemplateRestOffset),
+              at(sts::kTemplateRestOffset + sts::kTemplateRestLength), out);
     return set;
 }
 

@@ -179,13 +179,21 @@ int CountPairs(const std::string& bytes) {
 // follow the name. Such a pair would renumber every later keygroup as surely as a "CW" inside
 // the name.
 bool ChangesPairsAround(std::FILE* file, long entry, std::string_view text) {
-    std::string before;
-    before.push_back(static_cast<char>(detail::ByteAt(file, entry - 1)));
-    before.push_back('\0');
-    for (long i = 1; i <= kZoneDataLength; ++i) {
-        before.push_back(static_cast<char>(detail::ByteAt(file, entry + i)));
+    // The bytes from the one before the entry to the one after ZoneData, read at once; a byte
+    // before the start or past the end of the file takes part in no pair.
+    const long first = std::max(entry - 1, 0L);
+    char around[kZoneEntryHeader + 2] = {};
+    const std::size_t skipped = static_cast<std::size_t>(first - (entry - 1));
+    std::size_t got = 0;
+    if (std::fseek(file, first, SEEK_SET) == 0) {
+        got = std::fread(around + skipped, 1, sizeof around - skipped, file);
     }
-    const char next = static_cast<char>(detail::ByteAt(file, entry + kZoneEntryHeader));
+    std::clearerr(file);
+    std::string before(around, skipped + got);
+    before.resize(sizeof around, '\0');
+    before[1] = '\0';  // NameLength: the zone is empty
+    const char next = before.back();
+    before.pop_back();
     std::string after = before;
     after[1] = static_cast<char>(text.size());
     after.append(text);
