@@ -29,7 +29,8 @@ void AddAddCommand(CLI::App& app, int& status) {
     CLI::App* command = app.add_subcommand(
         "add",
         "Put each wave path into zones 1 and 2 of the next empty keygroup of a sample-set file; "
-        "either every path gets a keygroup or none does.");
+        "a check that fails before the first write places none, and a write that fails keeps the "
+        "samples placed before it.");
     command->add_option("--set", options->setPath, "The sample-set file to add to")
         ->type_name("FILE")
         ->required();

@@ -78,8 +78,8 @@ Bytes ComposeSet(const Bytes& tmpl, const std::string& zonePath) {
     *out++ = nameLength;
     out = std::copy(at(zoneData2), at(zoneData2 + sts::kZoneDataLength), out);
     out = std::copy(zonePath.begin(), zonePath.end(), out);
-    std::copy(at(sts::kTemplateRestOffset),
-              at(sts::kTemplateRestOffset + sts::kTemplateRestLength), out);
+    std::copy(at(sts::kTemplateRestOffset), at(sts::kTemplateRestOffset + sts::kTemplateRestLength),
+              out);
     return set;
 }
 
@@ -112,6 +112,15 @@ bool MayReplace(const std::string& setPath) {
     }
     std::fclose(probe);
     return std::filesystem::is_regular_file(setPath, error);
+}
+
+// Number of "C" directly followed by "W" in [from, to).
+long CountPairs(Bytes::const_iterator from, Bytes::const_iterator to) {
+    long pairs = 0;
+    for (auto at = from; at != to && at + 1 != to; ++at) {
+        pairs += at[0] == sts::kMarkerFirst && at[1] == sts::kMarkerSecond;
+    }
+    return pairs;
 }
 
 // Writes the composed bytes into a new set file, checking every write, the flush and the close.
@@ -182,6 +191,19 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
         return {CreateOutcome::PathRefused, std::move(refusal)};
     }
 
+    // A path of 87 bytes ("W") after a name ending in "C", or a path starting with "W" after
+    // ZoneData ending in "C", would make a pair with the bytes beside it: keygroup 1's marker
+    // must stay the only "CW" from 384 to the byte after zone 2's name.
+    const Bytes set = ComposeSet(tmpl, zonePath);
+    const auto zonesEnd = set.begin() + sts::kTemplateZone1 +
+                          2 * (sts::kZoneEntryHeader + static_cast<long>(zonePath.size())) + 1;
+    if (CountPairs(set.begin() + sts::kTemplateMarkerOffset, zonesEnd) != 1) {
+        return {CreateOutcome::PathRefused,
+                "The path " + std::string(wavePath) +
+                    " would form CW with the bytes beside it, which a .sts file cannot store. "
+                    "No set was made for it"};
+    }
+
     // The set is made in a new file beside its place and takes that place only when it has been
     // written whole, so a failure leaves an older set of the same name as it was.
     const std::string setPath = SetPathFor(wavePath);
@@ -198,7 +220,7 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
     if (file == nullptr) {
         return {CreateOutcome::SetNotCreated, "Could not create the file " + setPath};
     }
-    if (!WriteNewSet(file, ComposeSet(tmpl, zonePath))) {
+    if (!WriteNewSet(file, set)) {
         std::remove(newPath.c_str());
         return {CreateOutcome::SetNotWritten,
                 "Could not write the file " + setPath + ". No set was made for it"};

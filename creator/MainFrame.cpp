@@ -174,14 +174,20 @@ void CMainFrame::OnFileOpen() {
     if (!selection) {
         return;
     }
-    std::vector<std::string> texts;
-    {
-        platform::WaitCursor wait;
-        texts = creator::ConvertWaves(sts::SplitSelection(*selection), m_startupDir);
-    }
-    // The boxes come after the wait cursor has ended, so they show the normal one.
-    for (const std::string& text : texts) {
-        platform::ShowMessage(this, QString::fromLocal8Bit(text));
+    // Each failure is shown as it happens, after its conversion's wait cursor has ended, so the
+    // box shows the normal one.
+    for (const std::string& wavePath : sts::SplitSelection(*selection)) {
+        creator::CreateOutcome outcome;
+        {
+            platform::WaitCursor wait;
+            outcome = creator::CreateSetFromWave(wavePath, m_startupDir);
+        }
+        if (!outcome.text.empty()) {
+            platform::ShowMessage(this, QString::fromLocal8Bit(outcome.text));
+        }
+        if (outcome.StopsConversion()) {
+            break;
+        }
     }
 }
 

@@ -316,6 +316,11 @@ void CheckConversion(const Bytes& content, const std::uint8_t* args) {
               "a short template makes no set");
         return;
     }
+    if (outcome.result == creator::CreateOutcome::PathRefused) {
+        // The template's bytes beside the zones may make a "CW" with the path.
+        Check(!std::filesystem::exists(setPath, error), "a refused path makes no set");
+        return;
+    }
     Check(outcome.result == creator::CreateOutcome::Created, "a full template makes a set");
     std::FILE* set = std::fopen(setPath.c_str(), "rb");
     const Bytes made = Contents(set);

@@ -23,8 +23,10 @@ public:
                                                 const OpenFileRequest& request) override {
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // A single choice may name a file that does not exist yet; its opening tells. Qt's
+        // multiple selection takes only files that exist.
         dialog.setFileMode(request.mode == SelectionMode::Multiple ? QFileDialog::ExistingFiles
-                                                                   : QFileDialog::ExistingFile);
+                                                                   : QFileDialog::AnyFile);
         dialog.setNameFilter(request.filterName + QStringLiteral(" (") + request.filterPattern +
                              QStringLiteral(")"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

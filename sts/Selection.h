@@ -26,8 +26,9 @@ inline bool IsSeparator(char c) {
 std::size_t LastSeparator(std::string_view path);
 
 // Joins folder and name with one separator, adding none when the folder already ends in "/" or
-// "\" (a drive's root) or is empty. The separator added is the last one the folder holds, so
-// "C:\Samples" gives "C:\Samples\name"; a folder without one gets "/".
+// "\" (a drive's root) or is empty. The separator is "/", except for a folder written with "\"
+// alone ("C:\Samples" gives "C:\Samples\name"): in a folder that holds a "/", "\" is a
+// character of a name, so "/tmp/a\b" gives "/tmp/a\b/name".
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // What a zone stores for a path: every "\" turned into "/".

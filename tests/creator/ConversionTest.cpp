@@ -222,6 +222,8 @@ TEST_F(CreateSetTest, ATemplateMissingInTheMiddleLeavesTheEarlierSets) {
 
 TEST_F(CreateSetTest, RefusesAPathThatCannotBeStoredAndGoesOn) {
     const std::string longPath = "C:\\" + std::string(249, 'a') + ".wav";  // 256 bytes
+    // 87 bytes ending in "C": zone 2's NameLength 87 is a "W" right after zone 1's copy.
+    const std::string endsInC = "C:\\" + std::string(80, 'a') + ".WAC";
     const struct Case {
         std::string wave;
         std::string text;
@@ -234,6 +236,9 @@ TEST_F(CreateSetTest, RefusesAPathThatCannotBeStoredAndGoesOn) {
         {"C:\\Samples\\CW\\kick.wav",
          "The path C:\\Samples\\CW\\kick.wav contains CW, which a .sts file cannot store. No set "
          "was made for it"},
+        {endsInC, "The path " + endsInC +
+                      " would form CW with the bytes beside it, which a .sts file cannot store. "
+                      "No set was made for it"},
         {Wave("KICK_CW.wav"), "The path " + Wave("KICK_CW.wav") +
                                   " contains CW, which a .sts file cannot store. No set was made "
                                   "for it"},

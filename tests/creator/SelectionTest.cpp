@@ -15,7 +15,9 @@ TEST(Selection, JoinPathAddsOneSeparatorAndNeverDoublesOne) {
         {"C:/Samples/", "C:/Samples/a.wav"},
         {"/home/user/wav", "/home/user/wav/a.wav"},
         {"/", "/a.wav"},
-        {"C:\\Samples/new", "C:\\Samples/new/a.wav"},  // the folder's last separator is used
+        {"C:\\Samples/new", "C:\\Samples/new/a.wav"},
+        {"/tmp/odd\\name", "/tmp/odd\\name/a.wav"},  // here "\\" is part of a folder's name
+        {"/tmp/odd\\", "/tmp/odd\\/a.wav"},
         {"Samples", "Samples/a.wav"},
         {"", "a.wav"},
     };
