@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Floors.h"
+#include "Sets.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Access.h"
@@ -49,17 +50,7 @@ std::string SamplePath(int keygroup) {
 
 // The set after the adder has filled keygroups 1 to `filled`; their TailFlag is 0x01.
 fixtures::SetBuilder FilledSet(int filled) {
-    fixtures::SetBuilder builder;
-    for (int k = 1; k <= kKeygroups; ++k) {
-        fixtures::Bytes tail(kTailLength, 0);
-        if (k <= filled) {
-            tail[sts::kTailFlagPosition - 1] = 0x01;
-            builder.AddKeygroup({SamplePath(k), SamplePath(k), "", ""}, tail);
-        } else {
-            builder.AddKeygroup({}, tail);
-        }
-    }
-    return builder;
+    return bench::AdderSet(kKeygroups, filled, kTailLength, SamplePath);
 }
 
 // The adder's loop over all 255 paths. Answers the keygroup it wrongly chose, or 0 when each

@@ -27,9 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "Floors.h"
+#include "Sets.h"
 #include "adder/AddSamples.h"
 #include "creator/Conversion.h"
-#include "Floors.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "modifier/Batch.h"
@@ -122,15 +123,8 @@ fixtures::SetBuilder ModifySet(int number) {
 // The same set after a batch with the dialog's defaults and every switch on.
 fixtures::Bytes ModifiedSet(int number) {
     fixtures::SetBuilder builder;
-    builder.HeaderByte(sts::kMainVolumeOffset, 0)
-        .HeaderByte(sts::kIndOutVolumeOffset, 99)
-        .HeaderByte(sts::kMainIndOutOffset, 0)
-        .RecordByte(1, sts::kZoneIndOutByte + 0, 0)
-        .RecordByte(1, sts::kZoneIndOutByte + 1, 1)
-        .RecordByte(1, sts::kZoneIndOutByte + 2, 0)
-        .RecordByte(1, sts::kZoneIndOutByte + 3, 0)
-        .AddKeygroup({ModifyZoneName(number), ModifyZoneName(number), "", ""},
-                     fixtures::Bytes(94, 0));
+    bench::WithModifierDefaults(builder).AddKeygroup(
+        {ModifyZoneName(number), ModifyZoneName(number), "", ""}, fixtures::Bytes(94, 0));
     return builder.Build();
 }
 
@@ -344,17 +338,7 @@ std::string AdderPath(int keygroup) {
 // A set of `keygroups` keygroups of which the first `filled` hold their path in zones 1 and 2
 // and TailFlag 0x01, as the adder leaves them.
 fixtures::SetBuilder AdderSet(int keygroups, int filled) {
-    fixtures::SetBuilder builder;
-    for (int k = 1; k <= keygroups; ++k) {
-        fixtures::Bytes tail(kAdderTailLength, 0);
-        if (k <= filled) {
-            tail[sts::kTailFlagPosition - 1] = 0x01;
-            builder.AddKeygroup({AdderPath(k), AdderPath(k), "", ""}, tail);
-        } else {
-            builder.AddKeygroup({}, tail);
-        }
-    }
-    return builder;
+    return bench::AdderSet(keygroups, filled, kAdderTailLength, AdderPath);
 }
 
 class AdderSetFile {

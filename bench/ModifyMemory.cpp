@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Sets.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
@@ -43,14 +44,8 @@ fixtures::Bytes FreshSet(int number) {
 // The set after `modify --defaults`: the dialog's start values, zone 1's name copied to zone 2.
 fixtures::Bytes ModifiedSet(int number) {
     fixtures::SetBuilder builder;
-    builder.HeaderByte(sts::kMainVolumeOffset, 0)
-        .HeaderByte(sts::kIndOutVolumeOffset, 99)
-        .HeaderByte(sts::kMainIndOutOffset, 0)
-        .RecordByte(1, sts::kZoneIndOutByte + 0, 0)
-        .RecordByte(1, sts::kZoneIndOutByte + 1, 1)
-        .RecordByte(1, sts::kZoneIndOutByte + 2, 0)
-        .RecordByte(1, sts::kZoneIndOutByte + 3, 0)
-        .AddKeygroup({ZoneName(number), ZoneName(number), "", ""}, fixtures::Bytes(94, 0));
+    bench::WithModifierDefaults(builder).AddKeygroup({ZoneName(number), ZoneName(number), "", ""},
+                                                     fixtures::Bytes(94, 0));
     return builder.Build();
 }
 
