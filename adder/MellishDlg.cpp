@@ -59,8 +59,11 @@ CMellishDlg::CMellishDlg(QWidget* parent)
 
 bool CMellishDlg::ExchangeValues(bool read) {
     if (!read) {
-        ControlAs<QLabel>(kSetPathLabel)
-            ->setText(QFile::decodeName(QByteArray::fromStdString(m_setPath)));
+        // A long path may not fit the label's box; its tooltip always shows it whole.
+        const QString path = QFile::decodeName(QByteArray::fromStdString(m_setPath));
+        QLabel* label = ControlAs<QLabel>(kSetPathLabel);
+        label->setText(path);
+        label->setToolTip(path);
     }
     return true;
 }

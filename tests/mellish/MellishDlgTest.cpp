@@ -153,6 +153,7 @@ TEST_F(MellishDialog, ChosenSetIsShownWrittenAtOnceAndRememberedByTheNextRun) {
     CMellishDlg second;
     EXPECT_EQ(second.SetPath(), path);
     EXPECT_EQ(PathLabel(second)->text().toStdString(), path);
+    EXPECT_EQ(PathLabel(second)->toolTip().toStdString(), path);  // whole, where the box is short
     EXPECT_TRUE(m_script.Messages().empty());
 }
 
