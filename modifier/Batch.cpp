@@ -1,6 +1,8 @@
 // Valdry's batch: the settings written into each file of the path list, in order.
 #include "modifier/Batch.h"
 
+#include <optional>
+
 #include "sts/Access.h"
 #include "sts/Layout.h"
 
@@ -15,10 +17,6 @@ constexpr char kNoKeygroupsEnd[] =
     " Could not be proccessed. It has no keygroups. Operation aborted";
 constexpr char kWriteFailedStart[] = "Could not write the file ";
 constexpr char kWriteFailedEnd[] = ". It was left as it was. Operation aborted";
-
-}  // namespace
-
-namespace {
 
 // What one file's batch has written so far, so that a failed write can be taken back: the bytes
 // overwritten, with their former values, and whether zone 1's name was copied into zone 2.
@@ -62,19 +60,19 @@ private:
 };
 
 // Position of ZoneIndOut of zone z in keygroup 1's record, or -1 where SetZoneIndOut would not
-// write: no keygroup or no tag. `record` is found at the first call (-2: not looked for yet);
+// write: no keygroup or no tag. `record` is looked up at the first call and kept for the file:
 // records never move, since every name lies behind them.
-long ZoneIndOutPosition(std::FILE* file, int zone, long& record) {
-    if (record == -2) {
+long ZoneIndOutPosition(std::FILE* file, int zone, std::optional<long>& record) {
+    if (!record) {
         record =
             sts::ReadKeygroupCount(file) < kKeygroup || !sts::SeekKeygroupRecord(file, kKeygroup)
                 ? -1
                 : std::ftell(file);
     }
-    if (record < 0) {
+    if (*record < 0) {
         return -1;
     }
-    return record + sts::kZoneIndOutByte + (zone - 1);
+    return *record + sts::kZoneIndOutByte + (zone - 1);
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
     // 0xFF, and zone values 13 and 14 become output numbers 14 and 15, which SetZoneIndOut
     // leaves alone.
     Undo undo(file);
-    long record = -2;  // keygroup 1's record, found at the first zone output
+    std::optional<long> record;  // keygroup 1's record, found at the first zone output
     const auto header = [&](bool on, long offset, int (*set)(std::FILE*, int), int value) {
         return !on || undo.Remember(offset) < 0 || set(file, value) >= 0;
     };
@@ -118,18 +116,17 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
         return true;
     };
 
-    const bool written =
-        header(settings.mainVolumeOn, sts::kMainVolumeOffset, sts::SetMainVolume,
-               settings.mainVolume) &&
-        header(settings.indOutVolumeOn, sts::kIndOutVolumeOffset, sts::SetIndOutVolume,
-               settings.indOutVolume) &&
-        header(settings.mainIndOutOn, sts::kMainIndOutOffset, sts::SetMainIndOut,
-               settings.mainIndOut - 1) &&
-        zoneOutput(settings.zone1IndOutOn, 1, settings.zone1IndOut) &&
-        (!settings.zone2IndOutOn || copyZone1()) &&
-        zoneOutput(settings.zone2IndOutOn, 2, settings.zone2IndOut) &&
-        zoneOutput(settings.zone3IndOutOn, 3, settings.zone3IndOut) &&
-        zoneOutput(settings.zone4IndOutOn, 4, settings.zone4IndOut);
+    const bool written = header(settings.mainVolumeOn, sts::kMainVolumeOffset, sts::SetMainVolume,
+                                settings.mainVolume) &&
+                         header(settings.indOutVolumeOn, sts::kIndOutVolumeOffset,
+                                sts::SetIndOutVolume, settings.indOutVolume) &&
+                         header(settings.mainIndOutOn, sts::kMainIndOutOffset, sts::SetMainIndOut,
+                                settings.mainIndOut - 1) &&
+                         zoneOutput(settings.zone1IndOutOn, 1, settings.zone1IndOut) &&
+                         (!settings.zone2IndOutOn || copyZone1()) &&
+                         zoneOutput(settings.zone2IndOutOn, 2, settings.zone2IndOut) &&
+                         zoneOutput(settings.zone3IndOutOn, 3, settings.zone3IndOut) &&
+                         zoneOutput(settings.zone4IndOutOn, 4, settings.zone4IndOut);
     if (!written) {
         undo.Rollback();
     }
