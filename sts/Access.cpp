@@ -99,10 +99,9 @@ bool RemoveBytes(std::FILE* file, long position, long count) {
         std::fclose(saved);
         return false;
     }
-    const bool done = std::fseek(saved, count, SEEK_SET) == 0 &&
-                      std::fseek(file, position, SEEK_SET) == 0 &&
-                      CopyBytes(saved, file, length - position - count) &&
-                      TruncateStream(file, length - count);
+    const bool done =
+        std::fseek(saved, count, SEEK_SET) == 0 && std::fseek(file, position, SEEK_SET) == 0 &&
+        CopyBytes(saved, file, length - position - count) && TruncateStream(file, length - count);
     if (!done) {
         RestoreTail(file, saved, position, length);
     }
@@ -216,8 +215,9 @@ long FixedAreaEnd(std::FILE* file) {
 }
 
 // The first position where keygroup k's zone list may begin: after the fixed area, and for
-// keygroups after the first also after the previous keygroup's four zone entries. A list found before it
-// follows a stray "CW" inside the bytes before: writing there would land in someone else's data.
+// keygroups after the first also after the previous keygroup's four zone entries. A list found
+// before it follows a stray "CW" inside the bytes before: writing there would land in someone
+// else's data.
 long StrayMarkerLimit(std::FILE* file, int keygroup) {
     const long fixedEnd = FixedAreaEnd(file);
     if (keygroup <= 1) {
@@ -307,8 +307,8 @@ long FindKeygroup(std::FILE* file, int keygroup) {
     }
     // The tag's "CW" is pair 0, so keygroup k's marker is the (k + 1)-th pair counted.
     const char marker[] = {static_cast<char>(kMarkerFirst), static_cast<char>(kMarkerSecond)};
-    const ScanResult scan =
-        ScanFromStart(file, std::string_view(marker, sizeof marker), static_cast<long>(keygroup) + 1);
+    const ScanResult scan = ScanFromStart(file, std::string_view(marker, sizeof marker),
+                                          static_cast<long>(keygroup) + 1);
     std::fseek(file, scan.position, SEEK_SET);
     return scan.position;
 }
@@ -495,8 +495,8 @@ bool SeekKeygroupRecord(std::FILE* file, int keygroup) {
         std::fseek(file, 0, SEEK_END);
         return false;
     }
-    const long record =
-        tagEnd - kTagLength + kFirstRecordOffset + (static_cast<long>(keygroup) - 1) * kRecordLength;
+    const long record = tagEnd - kTagLength + kFirstRecordOffset +
+                        (static_cast<long>(keygroup) - 1) * kRecordLength;
     return std::fseek(file, record, SEEK_SET) == 0;
 }
 

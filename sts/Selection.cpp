@@ -12,8 +12,8 @@ std::size_t LastSeparator(std::string_view path) {
 std::string JoinPath(const std::string& folder, const std::string& name) {
     // A folder with a "/" is this system's own: there "\" is only a character of a name. A
     // folder written with "\" alone comes from a drive-letter system and keeps its separator.
-    const bool backslashStyle = folder.find('/') == std::string::npos &&
-                                folder.find('\\') != std::string::npos;
+    const bool backslashStyle =
+        folder.find('/') == std::string::npos && folder.find('\\') != std::string::npos;
     const char separator = backslashStyle ? '\\' : '/';
     if (folder.empty() || folder.back() == separator) {
         return folder + name;

@@ -71,14 +71,29 @@ std::vector<Row> Rows() {
     std::copy(words.begin(), words.end(), text.begin());
 
     return {
-        {"a missing file", Kind::Missing, {}, BatchOutcome::OpenFailed, After::Untouched,
-         AddOutcome::OpenFailed, After::Untouched},
+        {"a missing file",
+         Kind::Missing,
+         {},
+         BatchOutcome::OpenFailed,
+         After::Untouched,
+         AddOutcome::OpenFailed,
+         After::Untouched},
         {"a read-only file", Kind::ReadOnly, plain.Build(), BatchOutcome::OpenFailed,
          After::Untouched, AddOutcome::OpenFailed, After::Untouched},
-        {"a folder in place of the file", Kind::Folder, {}, BatchOutcome::OpenFailed,
-         After::Untouched, AddOutcome::OpenFailed, After::Untouched},
-        {"an empty file", Kind::Bytes, {}, BatchOutcome::NoKeygroups, After::Untouched,
-         AddOutcome::NotEnoughKeygroups, After::Untouched},
+        {"a folder in place of the file",
+         Kind::Folder,
+         {},
+         BatchOutcome::OpenFailed,
+         After::Untouched,
+         AddOutcome::OpenFailed,
+         After::Untouched},
+        {"an empty file",
+         Kind::Bytes,
+         {},
+         BatchOutcome::NoKeygroups,
+         After::Untouched,
+         AddOutcome::NotEnoughKeygroups,
+         After::Untouched},
         {"a file of 42 bytes", Kind::Bytes, Bytes(42, 1), BatchOutcome::NoKeygroups,
          After::Untouched, AddOutcome::NotEnoughKeygroups, After::Untouched},
         {"a count of 0", Kind::Bytes, WithCount(twoEmpty, 0), BatchOutcome::NoKeygroups,
@@ -94,8 +109,7 @@ std::vector<Row> Rows() {
         {"a tail holding 0xFF bytes", Kind::Bytes, ffTail.Build(), BatchOutcome::Completed,
          After::Changed, AddOutcome::Completed, After::Changed},
         {"a file that is not a set, with a non-zero byte 42", Kind::Bytes, text,
-         BatchOutcome::Completed, After::Changed, AddOutcome::NotEnoughKeygroups,
-         After::Untouched},
+         BatchOutcome::Completed, After::Changed, AddOutcome::NotEnoughKeygroups, After::Untouched},
     };
 }
 
@@ -129,9 +143,8 @@ TEST(BadInput, TheBatchAndTheAdderStopOrGoOnAsEachInputNeeds) {
         EXPECT_EQ(fixtures::ReadFile(path) == before, row.batchAfter == After::Untouched);
 
         Prepare(row, path);
-        const int add = InChild(ordinaryUser, [&] {
-            return adder::AddSamples(path, {"C:\\Samples\\a.wav"}).result;
-        });
+        const int add = InChild(
+            ordinaryUser, [&] { return adder::AddSamples(path, {"C:\\Samples\\a.wav"}).result; });
         EXPECT_EQ(add, row.add);
         EXPECT_EQ(fixtures::ReadFile(path) == before, row.addAfter == After::Untouched);
     }

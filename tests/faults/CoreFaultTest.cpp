@@ -71,15 +71,17 @@ TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
             const modifier::BatchOutcome outcome =
                 modifier::RunBatch(paths, modifier::ModifierSettings{});
             if (outcome.result == modifier::BatchOutcome::WriteFailed &&
-                modifier::OutcomeText(outcome) != "Could not write the file " + outcome.path +
-                                                      ". It was left as it was. Operation aborted") {
+                modifier::OutcomeText(outcome) !=
+                    "Could not write the file " + outcome.path +
+                        ". It was left as it was. Operation aborted") {
                 return 255;
             }
             const auto at = std::find(paths.begin(), paths.end(), outcome.path) - paths.begin();
             return outcome.result * 4 + static_cast<int>(at);
         });
         std::size_t doneFiles = 0;
-        while (doneFiles < paths.size() && fixtures::ReadFile(paths[doneFiles]) == done[doneFiles]) {
+        while (doneFiles < paths.size() &&
+               fixtures::ReadFile(paths[doneFiles]) == done[doneFiles]) {
             ++doneFiles;
         }
         for (std::size_t i = doneFiles; i < paths.size(); ++i) {
@@ -88,7 +90,8 @@ TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
         if (doneFiles == paths.size()) {
             EXPECT_EQ(answer, modifier::BatchOutcome::Completed * 4 + 3);
         } else {
-            EXPECT_EQ(answer, modifier::BatchOutcome::WriteFailed * 4 + static_cast<int>(doneFiles));
+            EXPECT_EQ(answer,
+                      modifier::BatchOutcome::WriteFailed * 4 + static_cast<int>(doneFiles));
         }
         EXPECT_EQ(Listing(dir.Path()), names);
     }

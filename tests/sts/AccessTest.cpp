@@ -135,11 +135,17 @@ TEST(ZoneNames, EachZoneIsAnsweredAfterWalkingOverTheOnesBefore) {
         int empty;
         std::string name;
     } cases[] = {
-        {1, 1, 0, "first"},       {1, 2, 0, std::string(200, 'x')}, {1, 3, 1, ""},
-        {1, 4, 0, "fourth"},      {2, 1, 1, ""},                    {2, 3, 0, nul},
+        {1, 1, 0, "first"},
+        {1, 2, 0, std::string(200, 'x')},
+        {1, 3, 1, ""},
+        {1, 4, 0, "fourth"},
+        {2, 1, 1, ""},
+        {2, 3, 0, nul},
         {2, 4, 1, ""},
         // Refused numbers answer "not empty" and the empty name.
-        {0, 1, 0, ""},            {1, 0, 0, ""},                    {1, 5, 0, ""},
+        {0, 1, 0, ""},
+        {1, 0, 0, ""},
+        {1, 5, 0, ""},
         // No marker for keygroup 3: its NameLength lies past the end.
         {3, 1, 0, ""},
     };
@@ -273,12 +279,21 @@ TEST(WriteZoneName, RefusesANameThatWouldMakeOrBreakAPairWithTheBytesAroundIt) {
         std::string text;
     } cases[] = {
         {"ends in C before a NameLength of 87 (W)", {1, 2, 3}, {"", c87, "", ""}, 1, "abC"},
-        {"a NameLength of 87 (W) after a name ending in C", {1, 2, 3}, {"abC", "", "", ""}, 2,
+        {"a NameLength of 87 (W) after a name ending in C",
+         {1, 2, 3},
+         {"abC", "", "", ""},
+         2,
          std::string(87, 'a')},
         {"starts with W after ZoneData ending in C", {1, 2, 'C'}, {}, 1, "Wave.wav"},
-        {"a NameLength of 67 (C) before ZoneData starting with W", {'W', 2, 3}, {}, 1,
+        {"a NameLength of 67 (C) before ZoneData starting with W",
+         {'W', 2, 3},
+         {},
+         1,
          std::string(67, 'a')},
-        {"splits the C ending ZoneData from the W after it", {1, 2, 'C'}, {"", "", "", ""}, 4,
+        {"splits the C ending ZoneData from the W after it",
+         {1, 2, 'C'},
+         {"", "", "", ""},
+         4,
          "name"},
     };
     for (const Case& c : cases) {
@@ -415,10 +430,10 @@ TEST(SeekKeygroupRecord, FindsOnlyATagWhoseCBeginsAScanStep) {
         const char* bytes;
         long tag;  // -1: no tag
     } cases[] = {
-        {"xxCWDTxx", 2},     {"CCWDTxx", -1},  // the second C is consumed as a mismatch
-        {"CWCWDTxx", -1},                      // the second C is consumed after C,W
-        {"CWDCWDT", -1},                       // the C after C,W,D is consumed as the mismatch
-        {"CWDxCWDT", 4},     {"xxCWD", -1},    {"", -1},
+        {"xxCWDTxx", 2},  {"CCWDTxx", -1},  // the second C is consumed as a mismatch
+        {"CWCWDTxx", -1},                   // the second C is consumed after C,W
+        {"CWDCWDT", -1},                    // the C after C,W,D is consumed as the mismatch
+        {"CWDxCWDT", 4},  {"xxCWD", -1},   {"", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -437,9 +452,9 @@ TEST(SetZoneIndOut, StoresOutputsOneToThirteenAsOneLessAnd255Unchanged) {
         int result;
         int stored;  // -1: nothing written
     } cases[] = {
-        {1, 1, 1, 1, 0},    {1, 2, 13, 1, 12}, {1, 3, 255, 1, 255}, {2, 4, 7, 1, 6},
-        {1, 1, 0, 0, -1},   {1, 1, 14, 0, -1}, {1, 5, 1, 0, -1},    {1, 0, 1, 0, -1},
-        {0, 1, 1, 0, -1},   {3, 1, 1, 0, -1},  // above the count
+        {1, 1, 1, 1, 0},  {1, 2, 13, 1, 12}, {1, 3, 255, 1, 255}, {2, 4, 7, 1, 6},
+        {1, 1, 0, 0, -1}, {1, 1, 14, 0, -1}, {1, 5, 1, 0, -1},    {1, 0, 1, 0, -1},
+        {0, 1, 1, 0, -1}, {3, 1, 1, 0, -1},  // above the count
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

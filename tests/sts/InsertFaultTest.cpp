@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "SetFile.h"
-#include "support/Limited.h"
 #include "fixtures/SetBuilder.h"
 #include "sts/Access.h"
 #include "sts/Occupancy.h"
+#include "support/Limited.h"
 
 namespace {
 
@@ -99,9 +99,8 @@ TEST(InsertTextFaults, AnAppendThatFailsIsCutBack) {
 TEST(InsertTextFaults, TheHarnessLetsAnInsertionWithinTheLimitThrough) {
     const Bytes before = Pattern(5000);
     ststest::SetFile file(before);
-    const int result = RunLimited(file.Path(), Limit::FileSize, 6000, [](std::FILE* f) {
-        return sts::InsertText(f, 10, "abc");
-    });
+    const int result = RunLimited(file.Path(), Limit::FileSize, 6000,
+                                  [](std::FILE* f) { return sts::InsertText(f, 10, "abc"); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(file.Bytes().size(), before.size() + 3);
 }
@@ -148,16 +147,15 @@ TEST(ClearZoneNameFaults, AFailedRemovalLeavesTheName) {
     // The name stands 200 KB into the file. The first limit refuses the NameLength write itself;
     // under the second the copy out fits and moving the tail forward fails part way.
     SetBuilder builder;
-    builder.Gap(Bytes(200000, 0x22)).AddKeygroup({"C:/Samples/kick.wav", "", "", ""},
-                                                  Bytes(100000, 0x33));
+    builder.Gap(Bytes(200000, 0x22))
+        .AddKeygroup({"C:/Samples/kick.wav", "", "", ""}, Bytes(100000, 0x33));
     const Bytes before = builder.Build();
     const long length = static_cast<long>(before.size());
     for (long limit : {length - 200000 - 10, length - 19 - 10}) {
         SCOPED_TRACE(limit);
         ststest::SetFile file(before);
-        const int result = RunLimited(file.Path(), Limit::FileSize, limit, [](std::FILE* f) {
-            return sts::ClearZoneName(f, 1, 1);
-        });
+        const int result = RunLimited(file.Path(), Limit::FileSize, limit,
+                                      [](std::FILE* f) { return sts::ClearZoneName(f, 1, 1); });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(file.Bytes(), before);
     }

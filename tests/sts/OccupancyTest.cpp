@@ -75,13 +75,13 @@ TEST(SetTailFlag, WritesTheTailByteAfterTheFourZoneEntries) {
         std::uint8_t stored;
     } cases[] = {
         {1, 2, 3, 1, list + 27, 0x01}, {1, 2, 2, 1, list + 27, 0x00}, {1, 1, 3, 1, list + 26, 0x01},
-        {1, 2, 1, 1, -1, 0},           {1, 2, 4, 1, -1, 0},
-        {0, 2, 3, 0, -1, 0},           {3, 2, 3, 0, -1, 0},  // outside 1 to the count
+        {1, 2, 1, 1, -1, 0},           {1, 2, 4, 1, -1, 0},           {0, 2, 3, 0, -1, 0},
+        {3, 2, 3, 0, -1, 0},  // outside 1 to the count
         {1, 0, 3, 0, -1, 0},  // p below 1 would land inside zone 4's entry
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "keygroup " << c.keygroup << " p " << c.position
-                                        << " mode " << c.mode);
+        SCOPED_TRACE(testing::Message()
+                     << "keygroup " << c.keygroup << " p " << c.position << " mode " << c.mode);
         SetFile file(builder.Build());
         EXPECT_EQ(sts::SetTailFlag(file.get(), c.keygroup, c.position, c.mode), c.result);
         Bytes expected = builder.Build();
