@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "adder/AddSamples.h"
+#include "jobs/AddSamples.h"
 #include "adder/MellishApp.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
@@ -93,10 +93,10 @@ void CMellishDlg::OnSelectWav() {
     if (!selection) {
         return;
     }
-    adder::AddOutcome outcome;
+    jobs::AddOutcome outcome;
     {
         platform::WaitCursor wait;
-        outcome = adder::AddSamples(m_setPath, sts::SplitSelection(*selection));
+        outcome = jobs::AddSamples(m_setPath, sts::SplitSelection(*selection));
     }
     // The wait cursor has ended before the message shows, so the box gets the normal one.
     if (!outcome.text.empty()) {

@@ -29,11 +29,11 @@
 
 #include "Floors.h"
 #include "Sets.h"
-#include "adder/AddSamples.h"
-#include "creator/Conversion.h"
+#include "jobs/AddSamples.h"
+#include "jobs/Conversion.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "modifier/Batch.h"
+#include "jobs/Batch.h"
 #include "sts/Layout.h"
 
 namespace {
@@ -143,7 +143,7 @@ public:
             return;
         }
         // The floor is only the floor of this job if the job does what it should to every file.
-        if (modifier::RunBatch(m_paths, m_settings).result != modifier::BatchOutcome::Completed) {
+        if (jobs::RunBatch(m_paths, m_settings).result != jobs::BatchOutcome::Completed) {
             m_error = "the batch did not complete";
             return;
         }
@@ -167,7 +167,7 @@ public:
 
     const std::vector<std::string>& Paths() const { return m_paths; }
     const std::vector<std::string>& Copies() const { return m_copies; }
-    const modifier::ModifierSettings& Settings() const { return m_settings; }
+    const jobs::ModifierSettings& Settings() const { return m_settings; }
     long Bytes() const { return m_bytes; }
     const std::string& Error() const { return m_error; }
 
@@ -176,7 +176,7 @@ private:
     std::vector<std::string> m_paths;
     std::vector<std::string> m_copies;
     std::vector<fixtures::Bytes> m_fresh;
-    modifier::ModifierSettings m_settings;  // the dialog's defaults, every switch on
+    jobs::ModifierSettings m_settings;  // the dialog's defaults, every switch on
     long m_bytes = 0;
     std::string m_error;
 };
@@ -197,14 +197,14 @@ void BM_ModifyBatch(benchmark::State& state) {
             break;
         }
         const auto start = Clock::now();
-        const modifier::BatchOutcome outcome = modifier::RunBatch(sets.Paths(), sets.Settings());
+        const jobs::BatchOutcome outcome = jobs::RunBatch(sets.Paths(), sets.Settings());
         const auto done = Clock::now();
         bool copied = true;
         for (std::size_t i = 0; copied && i < sets.Paths().size(); ++i) {
             copied = CopyFile(sets.Paths()[i], sets.Copies()[i], block);
         }
         const auto copiedAt = Clock::now();
-        if (outcome.result != modifier::BatchOutcome::Completed || !copied) {
+        if (outcome.result != jobs::BatchOutcome::Completed || !copied) {
             state.SkipWithError("the batch or the copy failed");
             break;
         }
@@ -233,7 +233,7 @@ fixtures::Bytes NameCodes(const std::string& name) {
 class WaveFolder {
 public:
     explicit WaveFolder(int count) : m_template(fixtures::MakeTemplate()) {
-        if (!fixtures::WriteFile(m_dir.File(creator::kTemplateName), m_template)) {
+        if (!fixtures::WriteFile(m_dir.File(jobs::kTemplateName), m_template)) {
             m_error = "cannot write the template";
             return;
         }
@@ -241,7 +241,7 @@ public:
             m_waves.push_back(m_dir.File(Numbered("wave", i, ".wav")));
             m_sets.push_back(m_dir.File(Numbered("wave", i, ".sts")));
         }
-        if (!creator::ConvertWaves(m_waves, StartupDir()).empty()) {
+        if (!jobs::ConvertWaves(m_waves, StartupDir()).empty()) {
             m_error = "the conversion reported a failure";
             return;
         }
@@ -254,7 +254,7 @@ public:
     }
 
     std::string StartupDir() const { return m_dir.Path().string(); }
-    std::string TemplatePath() const { return m_dir.File(creator::kTemplateName); }
+    std::string TemplatePath() const { return m_dir.File(jobs::kTemplateName); }
     const std::vector<std::string>& Waves() const { return m_waves; }
     const std::vector<std::string>& Sets() const { return m_sets; }
     const std::string& Error() const { return m_error; }
@@ -299,7 +299,7 @@ void BM_ConvertWaves(benchmark::State& state) {
     for (auto _ : state) {
         RemoveAll(folder.Sets());
         const auto start = Clock::now();
-        const std::vector<std::string> texts = creator::ConvertWaves(folder.Waves(), startupDir);
+        const std::vector<std::string> texts = jobs::ConvertWaves(folder.Waves(), startupDir);
         const auto done = Clock::now();
         RemoveAll(folder.Sets());
         const auto copyStart = Clock::now();
@@ -353,7 +353,7 @@ public:
             m_error = "cannot write the set";
             return;
         }
-        if (adder::AddSamples(m_path, m_waves).result != adder::AddOutcome::Completed) {
+        if (jobs::AddSamples(m_path, m_waves).result != jobs::AddOutcome::Completed) {
             m_error = "the adder did not complete";
             return;
         }
@@ -431,9 +431,9 @@ void BM_AddSamples(benchmark::State& state) {
             break;
         }
         const auto start = Clock::now();
-        const adder::AddOutcome outcome = adder::AddSamples(set.Path(), set.Waves());
+        const jobs::AddOutcome outcome = jobs::AddSamples(set.Path(), set.Waves());
         const auto done = Clock::now();
-        if (outcome.result != adder::AddOutcome::Completed) {
+        if (outcome.result != jobs::AddOutcome::Completed) {
             state.SkipWithError("the adder did not complete");
             break;
         }

@@ -1,7 +1,7 @@
 // `stskit add --set FILE WAVE...`: Mellish's adding of wave paths into empty keygroups.
 #include <memory>
 
-#include "adder/AddSamples.h"
+#include "jobs/AddSamples.h"
 #include "cli/CommandLine.h"
 
 namespace cli {
@@ -13,9 +13,9 @@ struct AddOptions {
 };
 
 int RunAdd(const AddOptions& options) {
-    const adder::AddOutcome outcome =
-        adder::AddSamples(options.setPath, AbsolutePaths(options.waves));
-    if (outcome.result == adder::AddOutcome::Completed) {
+    const jobs::AddOutcome outcome =
+        jobs::AddSamples(options.setPath, AbsolutePaths(options.waves));
+    if (outcome.result == jobs::AddOutcome::Completed) {
         return kExitCompleted;
     }
     ShowText(outcome.text);

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "cli/CommandLine.h"
-#include "creator/Conversion.h"
+#include "jobs/Conversion.h"
 
 namespace cli {
 namespace {
@@ -21,7 +21,7 @@ std::optional<fs::path> TemplateFolder(const std::string& value) {
     if (!path.has_filename()) {
         path = path.parent_path();
     }
-    if (path.filename() == creator::kTemplateName) {
+    if (path.filename() == jobs::kTemplateName) {
         return path.parent_path();
     }
     if (fs::is_directory(path, error)) {
@@ -53,7 +53,7 @@ int RunCreate(const CreateOptions& options, const fs::path& startupDir) {
         folder = *given;
     }
     const std::vector<std::string> texts =
-        creator::ConvertWaves(AbsolutePaths(options.waves), folder.string());
+        jobs::ConvertWaves(AbsolutePaths(options.waves), folder.string());
     for (const std::string& text : texts) {
         ShowText(text);
     }

@@ -4,7 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InfoPrinter.h"
-#include "cli/InfoReport.h"
+#include "sts/SetReport.h"
 
 namespace cli {
 namespace {
@@ -20,7 +20,7 @@ int RunInfo(const InfoOptions& options) {
     bool shown = false;
     for (const std::string& path : options.files) {
         std::string error;
-        std::optional<SetReport> report = ReadSetReport(path, error);
+        std::optional<SetReport> report = sts::ReadSetReport(path, error);
         if (!report) {
             std::cerr << "stskit info: " << error << "\n";
             status = kExitFailed;

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/InfoReport.h"
+#include "sts/SetReport.h"
 
 namespace cli {
+
+using sts::KeygroupReport;
+using sts::SetReport;
+using sts::ZoneReport;
 
 // The report as an aligned table; a missing value shows as "-".
 std::string FormatReport(const SetReport& report);

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "cli/CommandLine.h"
-#include "modifier/Batch.h"
+#include "jobs/Batch.h"
 
 namespace cli {
 namespace {
 
-using modifier::ModifierSettings;
+using jobs::ModifierSettings;
 
 // One value of the dialog: its option, its range and the record fields it fills.
 struct ValueOption {
@@ -22,14 +22,14 @@ struct ValueOption {
 
 // clang-format off
 constexpr std::array<ValueOption, 7> kValueOptions{{
-    {"--main-volume",    "Main volume",                                    modifier::kVolumeMin, modifier::kVolumeMax, &ModifierSettings::mainVolume,   &ModifierSettings::mainVolumeOn},
-    {"--ind-out-volume", "Individual-output volume",                       modifier::kVolumeMin, modifier::kVolumeMax, &ModifierSettings::indOutVolume, &ModifierSettings::indOutVolumeOn},
-    {"--main-ind-out",   "Main individual output; 0 stores 255",           modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::mainIndOut,   &ModifierSettings::mainIndOutOn},
-    {"--zone1-ind-out",  "Zone 1 output of keygroup 1",                    modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::zone1IndOut,  &ModifierSettings::zone1IndOutOn},
+    {"--main-volume",    "Main volume",                                    jobs::kVolumeMin, jobs::kVolumeMax, &ModifierSettings::mainVolume,   &ModifierSettings::mainVolumeOn},
+    {"--ind-out-volume", "Individual-output volume",                       jobs::kVolumeMin, jobs::kVolumeMax, &ModifierSettings::indOutVolume, &ModifierSettings::indOutVolumeOn},
+    {"--main-ind-out",   "Main individual output; 0 stores 255",           jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::mainIndOut,   &ModifierSettings::mainIndOutOn},
+    {"--zone1-ind-out",  "Zone 1 output of keygroup 1",                    jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::zone1IndOut,  &ModifierSettings::zone1IndOutOn},
     {"--zone2-ind-out",  "Zone 2 output of keygroup 1; also copies zone 1's name into an empty zone 2",
-                                                                           modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::zone2IndOut,  &ModifierSettings::zone2IndOutOn},
-    {"--zone3-ind-out",  "Zone 3 output of keygroup 1",                    modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::zone3IndOut,  &ModifierSettings::zone3IndOutOn},
-    {"--zone4-ind-out",  "Zone 4 output of keygroup 1",                    modifier::kIndOutMin, modifier::kIndOutMax, &ModifierSettings::zone4IndOut,  &ModifierSettings::zone4IndOutOn},
+                                                                           jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::zone2IndOut,  &ModifierSettings::zone2IndOutOn},
+    {"--zone3-ind-out",  "Zone 3 output of keygroup 1",                    jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::zone3IndOut,  &ModifierSettings::zone3IndOutOn},
+    {"--zone4-ind-out",  "Zone 4 output of keygroup 1",                    jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::zone4IndOut,  &ModifierSettings::zone4IndOutOn},
 }};
 // clang-format on
 
@@ -56,11 +56,11 @@ ModifierSettings SettingsFrom(const ModifyOptions& options) {
 }
 
 int RunModify(const ModifyOptions& options) {
-    const modifier::BatchOutcome outcome = modifier::RunBatch(options.files, SettingsFrom(options));
-    if (outcome.result == modifier::BatchOutcome::Completed) {
+    const jobs::BatchOutcome outcome = jobs::RunBatch(options.files, SettingsFrom(options));
+    if (outcome.result == jobs::BatchOutcome::Completed) {
         return kExitCompleted;
     }
-    ShowText(modifier::OutcomeText(outcome));
+    ShowText(jobs::OutcomeText(outcome));
     return kExitFailed;
 }
 

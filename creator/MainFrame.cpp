@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "creator/Conversion.h"
+#include "jobs/Conversion.h"
 #include "creator/CorvaneDoc.h"
 #include "creator/CorvaneView.h"
 #include "creator/DocTemplate.h"
@@ -28,7 +28,7 @@ namespace {
 
 const std::string kNoStartupDirText =
     std::string("The directory Corvane was started in could not be read, so the template file ") +
-    creator::kTemplateName + " cannot be found. Operation aborted";
+    jobs::kTemplateName + " cannot be found. Operation aborted";
 
 }  // namespace
 
@@ -177,10 +177,10 @@ void CMainFrame::OnFileOpen() {
     // Each failure is shown as it happens, after its conversion's wait cursor has ended, so the
     // box shows the normal one.
     for (const std::string& wavePath : sts::SplitSelection(*selection)) {
-        creator::CreateOutcome outcome;
+        jobs::CreateOutcome outcome;
         {
             platform::WaitCursor wait;
-            outcome = creator::CreateSetFromWave(wavePath, m_startupDir);
+            outcome = jobs::CreateSetFromWave(wavePath, m_startupDir);
         }
         if (!outcome.text.empty()) {
             platform::ShowMessage(this, QString::fromLocal8Bit(outcome.text));

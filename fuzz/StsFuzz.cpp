@@ -17,9 +17,9 @@
 
 #include <filesystem>
 
-#include "adder/AddSamples.h"
-#include "creator/Conversion.h"
-#include "modifier/Batch.h"
+#include "jobs/AddSamples.h"
+#include "jobs/Conversion.h"
+#include "jobs/Batch.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
@@ -204,7 +204,7 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
 // Valdry's settings: only the header bytes, keygroup 1's four ZoneIndOut bytes and the copy of
 // zone 1's name into an empty zone 2 may change anything.
 void CheckApplySettings(const Bytes& content, const std::uint8_t* args) {
-    modifier::ModifierSettings settings;
+    jobs::ModifierSettings settings;
     settings.mainVolume = args[0] % 100;
     settings.indOutVolume = args[1] % 100;
     settings.mainIndOut = args[2] % 15;
@@ -225,9 +225,9 @@ void CheckApplySettings(const Bytes& content, const std::uint8_t* args) {
     // set they may make or break a "CW" pair or a tag, so zone 1 and the record are looked up
     // after them.
     std::FILE* file = Fresh(content);
-    modifier::ModifierSettings beforeCopy = settings;
+    jobs::ModifierSettings beforeCopy = settings;
     beforeCopy.zone2IndOutOn = beforeCopy.zone3IndOutOn = beforeCopy.zone4IndOutOn = false;
-    modifier::ApplySettings(file, beforeCopy);
+    jobs::ApplySettings(file, beforeCopy);
     const std::size_t zone1 = sts::ReadZoneName(file, 1, 1).size();
     long record = -1;
     if (sts::SeekKeygroupRecord(file, 1)) {
@@ -236,7 +236,7 @@ void CheckApplySettings(const Bytes& content, const std::uint8_t* args) {
     std::fclose(file);
 
     file = Fresh(content);
-    modifier::ApplySettings(file, settings);
+    jobs::ApplySettings(file, settings);
     const Bytes after = Contents(file);
     std::fclose(file);
     if (after.size() == content.size()) {
@@ -267,7 +267,7 @@ void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
     }
     std::FILE* file = Fresh(content);
     std::fclose(file);
-    const adder::AddOutcome outcome = adder::AddSamples(ScratchPath(), waves);
+    const jobs::AddOutcome outcome = jobs::AddSamples(ScratchPath(), waves);
     std::FILE* reread = std::fopen(ScratchPath().c_str(), "rb");
     const Bytes after = Contents(reread);
     std::fclose(reread);
@@ -276,15 +276,15 @@ void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
     bool placedWhole = false;
     std::size_t grown = 0;
     for (const std::string& wave : waves) {
-        if (outcome.result == adder::AddOutcome::WriteFailed && wave == outcome.path) {
+        if (outcome.result == jobs::AddOutcome::WriteFailed && wave == outcome.path) {
             placedWhole = placedWhole || after.size() == content.size() + grown;
         }
         grown += 2 * wave.size();
     }
-    if (outcome.result == adder::AddOutcome::Completed) {
+    if (outcome.result == jobs::AddOutcome::Completed) {
         Check(after.size() == content.size() + grown,
               "a completed batch grows the set by both copies of every sample");
-    } else if (outcome.result == adder::AddOutcome::WriteFailed) {
+    } else if (outcome.result == jobs::AddOutcome::WriteFailed) {
         Check(placedWhole, "a failed batch keeps the samples before the failing one, whole");
     } else {
         Check(after == content, "a batch refused before its first write changes nothing");
@@ -295,7 +295,7 @@ void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
 // template's first 542 bytes, or a refusal that makes nothing.
 void CheckConversion(const Bytes& content, const std::uint8_t* args) {
     const std::string& folder = ScratchFolder();
-    const std::string templatePath = creator::TemplatePath(folder);
+    const std::string templatePath = jobs::TemplatePath(folder);
     std::FILE* tmpl = std::fopen(templatePath.c_str(), "wb");
     if (!content.empty()) {
         std::fwrite(content.data(), 1, content.size(), tmpl);
@@ -305,29 +305,29 @@ void CheckConversion(const Bytes& content, const std::uint8_t* args) {
     if (wave.find("CW") != std::string::npos) {
         return;  // a scratch folder whose random name holds the pair is refused, rightly
     }
-    const std::string setPath = creator::SetPathFor(wave);
+    const std::string setPath = jobs::SetPathFor(wave);
     std::remove(setPath.c_str());
 
-    const creator::CreateOutcome outcome = creator::CreateSetFromWave(wave, folder);
+    const jobs::CreateOutcome outcome = jobs::CreateSetFromWave(wave, folder);
     std::error_code error;
     if (content.size() < static_cast<std::size_t>(sts::kTemplateLength)) {
-        Check(outcome.result == creator::CreateOutcome::TemplateTooShort &&
+        Check(outcome.result == jobs::CreateOutcome::TemplateTooShort &&
                   !std::filesystem::exists(setPath, error),
               "a short template makes no set");
         return;
     }
-    if (outcome.result == creator::CreateOutcome::PathRefused) {
+    if (outcome.result == jobs::CreateOutcome::PathRefused) {
         // The template's bytes beside the zones may make a "CW" with the path.
         Check(!std::filesystem::exists(setPath, error), "a refused path makes no set");
         return;
     }
-    Check(outcome.result == creator::CreateOutcome::Created, "a full template makes a set");
+    Check(outcome.result == jobs::CreateOutcome::Created, "a full template makes a set");
     std::FILE* set = std::fopen(setPath.c_str(), "rb");
     const Bytes made = Contents(set);
     std::fclose(set);
     const std::size_t length = wave.size();
     Check(made.size() == sts::kCreatedFixedLength + 2 * length, "the set is 496 + 2 * L bytes");
-    const creator::SetName name = creator::DeriveSetName(setPath);
+    const jobs::SetName name = jobs::DeriveSetName(setPath);
     for (std::size_t i = 0; i < static_cast<std::size_t>(sts::kTemplateZone1); ++i) {
         const bool inName = i >= static_cast<std::size_t>(sts::kSetNameOffset) &&
                             i < static_cast<std::size_t>(sts::kSetNameOffset + 12);

@@ -81,10 +81,10 @@ const platform::DialogTemplate kDialog102 = {CValdryDlg::kTemplateId,
 struct OptionBox {
     int box;
     int edit;
-    bool modifier::ModifierSettings::*on;
+    bool jobs::ModifierSettings::*on;
 };
 
-using Settings = modifier::ModifierSettings;
+using Settings = jobs::ModifierSettings;
 
 // clang-format off
 constexpr std::array<OptionBox, 7> kOptions = {{
@@ -123,13 +123,13 @@ CValdryDlg::CValdryDlg(QWidget* parent)
 bool CValdryDlg::ExchangeValues(bool read) {
     // clang-format off
     const std::array<platform::IntegerField, 7> fields = {{
-        {1001, &m_values.mainVolume,   modifier::kVolumeMin, modifier::kVolumeMax},
-        {1002, &m_values.indOutVolume, modifier::kVolumeMin, modifier::kVolumeMax},
-        {1003, &m_values.zone1IndOut,  modifier::kIndOutMin, modifier::kIndOutMax},
-        {1004, &m_values.zone2IndOut,  modifier::kIndOutMin, modifier::kIndOutMax},
-        {1005, &m_values.zone3IndOut,  modifier::kIndOutMin, modifier::kIndOutMax},
-        {1006, &m_values.zone4IndOut,  modifier::kIndOutMin, modifier::kIndOutMax},
-        {1007, &m_values.mainIndOut,   modifier::kIndOutMin, modifier::kIndOutMax},
+        {1001, &m_values.mainVolume,   jobs::kVolumeMin, jobs::kVolumeMax},
+        {1002, &m_values.indOutVolume, jobs::kVolumeMin, jobs::kVolumeMax},
+        {1003, &m_values.zone1IndOut,  jobs::kIndOutMin, jobs::kIndOutMax},
+        {1004, &m_values.zone2IndOut,  jobs::kIndOutMin, jobs::kIndOutMax},
+        {1005, &m_values.zone3IndOut,  jobs::kIndOutMin, jobs::kIndOutMax},
+        {1006, &m_values.zone4IndOut,  jobs::kIndOutMin, jobs::kIndOutMax},
+        {1007, &m_values.mainIndOut,   jobs::kIndOutMin, jobs::kIndOutMax},
     }};
     // clang-format on
     if (read) {
@@ -147,8 +147,8 @@ void CValdryDlg::OnOption(int box, int edit) {
     ControlAs<QLineEdit>(edit)->setReadOnly(!on);
 }
 
-modifier::ModifierSettings CValdryDlg::SettingsToApply() const {
-    modifier::ModifierSettings settings = m_values;
+jobs::ModifierSettings CValdryDlg::SettingsToApply() const {
+    jobs::ModifierSettings settings = m_values;
     for (const OptionBox& option : kOptions) {
         settings.*option.on = ControlAs<QCheckBox>(option.box)->isChecked();
     }
@@ -163,14 +163,14 @@ void CValdryDlg::OnOK() {
         this,
         {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Multiple});
     if (selection) {
-        modifier::BatchOutcome outcome;
+        jobs::BatchOutcome outcome;
         {
             platform::WaitCursor wait;
-            outcome = modifier::RunBatch(sts::SplitSelection(*selection), SettingsToApply());
+            outcome = jobs::RunBatch(sts::SplitSelection(*selection), SettingsToApply());
         }
         // The wait cursor has ended before the message shows, so the box gets the normal one.
-        if (outcome.result != modifier::BatchOutcome::Completed) {
-            platform::ShowMessage(this, QString::fromLocal8Bit(modifier::OutcomeText(outcome)));
+        if (outcome.result != jobs::BatchOutcome::Completed) {
+            platform::ShowMessage(this, QString::fromLocal8Bit(jobs::OutcomeText(outcome)));
             return;
         }
     }

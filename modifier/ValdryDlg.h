@@ -3,7 +3,7 @@
 
 #include <QIcon>
 
-#include "modifier/Batch.h"
+#include "jobs/Batch.h"
 #include "platform/DialogTable.h"
 
 class CValdryDlg : public platform::TableDialog {
@@ -25,8 +25,8 @@ protected:
 private:
     // An option box was clicked: `edit` becomes editable when the box is ticked.
     void OnOption(int box, int edit);
-    modifier::ModifierSettings SettingsToApply() const;
+    jobs::ModifierSettings SettingsToApply() const;
 
-    modifier::ModifierSettings m_values;  // the seven values; the switches are the boxes
+    jobs::ModifierSettings m_values;  // the seven values; the switches are the boxes
     QIcon m_hIcon;
 };

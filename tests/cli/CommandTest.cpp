@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "RunProgram.h"
-#include "cli/InfoReport.h"
+#include "sts/SetReport.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
@@ -20,11 +20,11 @@ clitest::RunResult Stskit(std::vector<std::string> args, const fs::path& workDir
     return clitest::Run(args, workDir);
 }
 
-cli::SetReport ReportOf(const std::string& path) {
+sts::SetReport ReportOf(const std::string& path) {
     std::string error;
-    std::optional<cli::SetReport> report = cli::ReadSetReport(path, error);
+    std::optional<sts::SetReport> report = sts::ReadSetReport(path, error);
     EXPECT_TRUE(report.has_value()) << error;
-    return report.value_or(cli::SetReport{});
+    return report.value_or(sts::SetReport{});
 }
 
 // A scratch folder whose real path holds no "CW", since the cores refuse to store such a path.
@@ -46,7 +46,7 @@ private:
     fs::path m_real;
 };
 
-std::string Name(const cli::SetReport& report, int keygroup, int zone) {
+std::string Name(const sts::SetReport& report, int keygroup, int zone) {
     return report.keygroups.at(keygroup - 1).zones.at(zone - 1).name.value_or("(missing)");
 }
 
@@ -91,7 +91,7 @@ TEST(ModifyCommand, ValuesAndDefaultsReachTheFile) {
         const clitest::RunResult run = Stskit(args, dir.Path());
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        const cli::SetReport report = ReportOf(dir.File("a.sts"));
+        const sts::SetReport report = ReportOf(dir.File("a.sts"));
         EXPECT_EQ(report.mainVolume, c.mainVolume);
         EXPECT_EQ(report.indOutVolume, c.indOutVolume);
         EXPECT_EQ(report.mainIndOut, c.mainIndOut);
@@ -168,7 +168,7 @@ TEST(CreateCommand, MakesSetsWithAbsolutePathsFromTheTemplate) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string kick = dir.Real("work/sub/Kick01.wav");
-    cli::SetReport report = ReportOf((work / "sub/Kick01.sts").string());
+    sts::SetReport report = ReportOf((work / "sub/Kick01.sts").string());
     EXPECT_EQ(report.length, sts::kCreatedFixedLength + 2 * static_cast<long>(kick.size()));
     EXPECT_EQ(report.setName, "KICK01");
     EXPECT_EQ(Name(report, 1, 1), kick);
@@ -234,7 +234,7 @@ TEST(AddCommand, FillsEmptyKeygroupsInOrderWithAbsolutePaths) {
         Stskit({"add", "--set", "set.sts", "a.wav", "s/b.wav", "/abs/c.wav"}, dir.Path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const cli::SetReport report = ReportOf(set);
+    const sts::SetReport report = ReportOf(set);
     const std::pair<int, std::string> placed[] = {
         {2, dir.Real("a.wav")}, {4, dir.Real("s/b.wav")}, {7, "/abs/c.wav"}};
     for (const auto& [keygroup, path] : placed) {
@@ -288,7 +288,7 @@ TEST(MakeExamples, WritesATemplateOfTheRequiredShapeAndAnExampleSet) {
     const clitest::RunResult run = clitest::Run({MAKE_EXAMPLES_PATH, "out"}, dir.Path());
     ASSERT_EQ(run.status, 0) << run.err;
 
-    const cli::SetReport tmpl = ReportOf((dir.Path() / "out/xxxxxxxxxxxy.sts").string());
+    const sts::SetReport tmpl = ReportOf((dir.Path() / "out/xxxxxxxxxxxy.sts").string());
     EXPECT_EQ(tmpl.length, sts::kTemplateLength);
     EXPECT_EQ(tmpl.keygroupCount, 1);
     ASSERT_EQ(tmpl.keygroups.size(), 1u);
@@ -300,10 +300,10 @@ TEST(MakeExamples, WritesATemplateOfTheRequiredShapeAndAnExampleSet) {
     EXPECT_EQ(tmpl.keygroups[0].zones[1].length, sts::kTemplateNameLength);
     EXPECT_TRUE(tmpl.problems.empty());
 
-    const cli::SetReport set = ReportOf((dir.Path() / "out/example.sts").string());
+    const sts::SetReport set = ReportOf((dir.Path() / "out/example.sts").string());
     EXPECT_TRUE(set.problems.empty());
     int empty = 0;
-    for (const cli::KeygroupReport& keygroup : set.keygroups) {
+    for (const sts::KeygroupReport& keygroup : set.keygroups) {
         empty += keygroup.empty.value_or(false) ? 1 : 0;
     }
     EXPECT_GE(empty, 3);

@@ -1,5 +1,5 @@
 // Corvane's conversion: the template copied and patched into a set file for each wave path.
-#include "creator/Conversion.h"
+#include "jobs/Conversion.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "sts/Layout.h"
 #include "sts/Selection.h"
 
-namespace creator {
+namespace jobs {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -261,4 +261,4 @@ std::vector<std::string> ConvertWaves(const std::vector<std::string>& wavePaths,
     return texts;
 }
 
-}  // namespace creator
+}  // namespace jobs

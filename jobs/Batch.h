@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace modifier {
+namespace jobs {
 
 // Ranges of the seven values, checked by whoever fills the record (the dialog, stskit).
 inline constexpr int kVolumeMin = 0;
@@ -52,4 +52,4 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
 // The text to show for an outcome; empty for Completed.
 std::string OutcomeText(const BatchOutcome& outcome);
 
-}  // namespace modifier
+}  // namespace jobs

@@ -1,5 +1,5 @@
 // Mellish's adding: each wave path into zones 1 and 2 of the next empty keygroup.
-#include "adder/AddSamples.h"
+#include "jobs/AddSamples.h"
 
 #include <cstdio>
 
@@ -8,7 +8,7 @@
 #include "sts/Occupancy.h"
 #include "sts/Selection.h"
 
-namespace adder {
+namespace jobs {
 namespace {
 
 constexpr char kNoSetFileText[] = "You must specifiy a .sts file first";
@@ -94,4 +94,4 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
     return outcome;
 }
 
-}  // namespace adder
+}  // namespace jobs

@@ -7,20 +7,20 @@
 
 #include <filesystem>
 
-#include "adder/AddSamples.h"
-#include "creator/Conversion.h"
+#include "jobs/AddSamples.h"
+#include "jobs/Conversion.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "modifier/Batch.h"
+#include "jobs/Batch.h"
 #include "support/Limited.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using adder::AddOutcome;
+using jobs::AddOutcome;
 using fixtures::Bytes;
 using fixtures::SetBuilder;
-using modifier::BatchOutcome;
+using jobs::BatchOutcome;
 
 enum class Kind { Bytes, Missing, Folder, ReadOnly };
 enum class After { Untouched, Changed };
@@ -137,14 +137,14 @@ TEST(BadInput, TheBatchAndTheAdderStopOrGoOnAsEachInputNeeds) {
         const Bytes before = fixtures::ReadFile(path);
         const bool ordinaryUser = row.kind == Kind::ReadOnly;
         const int batch = InChild(ordinaryUser, [&] {
-            return modifier::RunBatch({path}, modifier::ModifierSettings{}).result;
+            return jobs::RunBatch({path}, jobs::ModifierSettings{}).result;
         });
         EXPECT_EQ(batch, row.batch);
         EXPECT_EQ(fixtures::ReadFile(path) == before, row.batchAfter == After::Untouched);
 
         Prepare(row, path);
         const int add = InChild(
-            ordinaryUser, [&] { return adder::AddSamples(path, {"C:\\Samples\\a.wav"}).result; });
+            ordinaryUser, [&] { return jobs::AddSamples(path, {"C:\\Samples\\a.wav"}).result; });
         EXPECT_EQ(add, row.add);
         EXPECT_EQ(fixtures::ReadFile(path) == before, row.addAfter == After::Untouched);
     }
@@ -159,11 +159,11 @@ TEST(BadInput, ATailOfFFBytesMovesWhole) {
     fixtures::TempDir dir;
     const std::string path = dir.File("set.sts");
     fixtures::WriteFile(path, before.Build());
-    modifier::ModifierSettings copyOnly;
+    jobs::ModifierSettings copyOnly;
     copyOnly.mainVolumeOn = copyOnly.indOutVolumeOn = copyOnly.mainIndOutOn = false;
     copyOnly.zone1IndOutOn = copyOnly.zone3IndOutOn = copyOnly.zone4IndOutOn = false;
     copyOnly.zone2IndOut = 13;  // leaves zone 2's output byte alone
-    ASSERT_EQ(modifier::RunBatch({path}, copyOnly).result, BatchOutcome::Completed);
+    ASSERT_EQ(jobs::RunBatch({path}, copyOnly).result, BatchOutcome::Completed);
     EXPECT_EQ(fixtures::ReadFile(path), after.Build());
 }
 
@@ -175,7 +175,7 @@ TEST(BadInput, ASetPathHoldingANulByteNamesNoFile) {
     builder.AddEmptyKeygroups(2);
     fixtures::WriteFile(dir.File("set.sts"), builder.Build());
     const std::string path = dir.File("set.sts") + std::string(1, '\0') + "garbage";
-    const AddOutcome outcome = adder::AddSamples(path, {"C:\\Samples\\a.wav"});
+    const AddOutcome outcome = jobs::AddSamples(path, {"C:\\Samples\\a.wav"});
     EXPECT_EQ(outcome.result, AddOutcome::OpenFailed);
     EXPECT_EQ(fixtures::ReadFile(dir.File("set.sts")), builder.Build());
 }
@@ -187,9 +187,9 @@ TEST(BadInput, ASetThatCannotBeCreatedInAReadOnlyFolderIsReportedAndSkipped) {
     fixtures::WriteFile(dir.File("locked/xxxxxxxxxxxy.sts"), fixtures::MakeTemplate());
     chmod(dir.File("locked").c_str(), 0555);
     const int result = InChild(true, [&] {
-        const creator::CreateOutcome outcome =
-            creator::CreateSetFromWave(dir.File("locked/kick.wav"), dir.File("locked"));
-        return outcome.result == creator::CreateOutcome::SetNotCreated &&
+        const jobs::CreateOutcome outcome =
+            jobs::CreateSetFromWave(dir.File("locked/kick.wav"), dir.File("locked"));
+        return outcome.result == jobs::CreateOutcome::SetNotCreated &&
                        outcome.text == "Could not create the file " + dir.File("locked/kick.sts")
                    ? 0
                    : 1;

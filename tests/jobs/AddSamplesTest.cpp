@@ -1,5 +1,5 @@
 // Mellish's adding: paths into the empty keygroups in order, and every check before a write.
-#include "adder/AddSamples.h"
+#include "jobs/AddSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using adder::AddOutcome;
+using jobs::AddOutcome;
 using fixtures::Bytes;
 using fixtures::SetBuilder;
 
@@ -42,7 +42,7 @@ TEST_F(AddSamplesTest, FillsTheEmptyKeygroupsInAscendingOrder) {
     };
     Write(build({"", "", ""}, kTail));
 
-    const AddOutcome outcome = adder::AddSamples(
+    const AddOutcome outcome = jobs::AddSamples(
         m_path, {"C:\\Samples\\kick.wav", "C:\\Samples\\Snare 2.wav", "D:\\tom.wav"});
     EXPECT_EQ(outcome.result, AddOutcome::Completed);
     EXPECT_EQ(outcome.text, "");
@@ -113,7 +113,7 @@ TEST_F(AddSamplesTest, RefusesTheBatchBeforeAnyWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         Write(c.set);
-        const AddOutcome outcome = adder::AddSamples(m_path, c.waves);
+        const AddOutcome outcome = jobs::AddSamples(m_path, c.waves);
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.path, c.path);
         EXPECT_EQ(outcome.text, c.text);
@@ -139,7 +139,7 @@ TEST_F(AddSamplesTest, TheSetPathIsCheckedFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        const AddOutcome outcome = adder::AddSamples(c.setPath, {"C:\\a.wav"});
+        const AddOutcome outcome = jobs::AddSamples(c.setPath, {"C:\\a.wav"});
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.text, c.text);
     }
@@ -157,7 +157,7 @@ TEST_F(AddSamplesTest, AFailedFlagWriteStopsTheBatchNamingTheWave) {
     };
     Write(build("", "", Bytes{0x00}));
 
-    const AddOutcome outcome = adder::AddSamples(m_path, {"C:\\a.wav", "C:\\b.wav"});
+    const AddOutcome outcome = jobs::AddSamples(m_path, {"C:\\a.wav", "C:\\b.wav"});
     EXPECT_EQ(outcome.result, AddOutcome::WriteFailed);
     EXPECT_EQ(outcome.path, "C:\\b.wav");
     EXPECT_EQ(outcome.text,
@@ -176,7 +176,7 @@ TEST_F(AddSamplesTest, ASampleThatWouldShiftTheNumberingIsTakenBackWhole) {
     builder.AddKeygroup({"C:/a.wav", "C:/a.wav", "", ""}, kFlaggedTail).AddEmptyKeygroups(2);
     Write(builder.Build());
 
-    const AddOutcome outcome = adder::AddSamples(m_path, {shifting, "C:\\b.wav"});
+    const AddOutcome outcome = jobs::AddSamples(m_path, {shifting, "C:\\b.wav"});
     EXPECT_EQ(outcome.result, AddOutcome::WriteFailed);
     EXPECT_EQ(outcome.path, shifting);
     EXPECT_EQ(fixtures::ReadFile(m_path), builder.Build());

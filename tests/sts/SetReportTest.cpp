@@ -1,7 +1,7 @@
 // The info report read straight from files built in code: decoding, missing values, problems.
 #include <gtest/gtest.h>
 
-#include "cli/InfoReport.h"
+#include "sts/SetReport.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
@@ -11,14 +11,14 @@ namespace {
 using fixtures::Bytes;
 using fixtures::SetBuilder;
 
-cli::SetReport ReportOf(const Bytes& bytes) {
+sts::SetReport ReportOf(const Bytes& bytes) {
     fixtures::TempDir dir;
     const std::string path = dir.File("set.sts");
     EXPECT_TRUE(fixtures::WriteFile(path, bytes));
     std::string error;
-    std::optional<cli::SetReport> report = cli::ReadSetReport(path, error);
+    std::optional<sts::SetReport> report = sts::ReadSetReport(path, error);
     EXPECT_TRUE(report.has_value()) << error;
-    return report.value_or(cli::SetReport{});
+    return report.value_or(sts::SetReport{});
 }
 
 TEST(DecodeSetName, CodesDigitsBlankLettersAndOthers) {
@@ -35,7 +35,7 @@ TEST(DecodeSetName, CodesDigitsBlankLettersAndOthers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(cli::DecodeSetName(std::string(c.codes.begin(), c.codes.end())), c.name);
+        EXPECT_EQ(sts::DecodeSetName(std::string(c.codes.begin(), c.codes.end())), c.name);
     }
 }
 
@@ -47,7 +47,7 @@ TEST(InfoReport, ReadsFieldsOfAGoodSet) {
         .RecordByte(2, sts::kZoneIndOutByte + 3, 12)
         .AddKeygroup({"a.wav", "", "", ""}, {0, 1, 0})
         .AddKeygroup();
-    const cli::SetReport report = ReportOf(builder.Build());
+    const sts::SetReport report = ReportOf(builder.Build());
     EXPECT_EQ(report.length, static_cast<long>(builder.Build().size()));
     EXPECT_EQ(report.setName, "000000000000");  // header bytes 3..14 are 0, the digit 0
     EXPECT_EQ(report.mainIndOut, 255);
@@ -56,7 +56,7 @@ TEST(InfoReport, ReadsFieldsOfAGoodSet) {
     EXPECT_EQ(report.indOutVolume, 99);
     EXPECT_EQ(report.tagOffset, builder.TagOffset());
     ASSERT_EQ(report.keygroups.size(), 2u);
-    const cli::KeygroupReport& first = report.keygroups[0];
+    const sts::KeygroupReport& first = report.keygroups[0];
     EXPECT_EQ(first.zoneList, builder.ZoneListOffset(1));
     EXPECT_EQ(first.zones[0].length, 5);
     EXPECT_EQ(first.zones[0].name, "a.wav");
@@ -64,7 +64,7 @@ TEST(InfoReport, ReadsFieldsOfAGoodSet) {
     EXPECT_EQ(first.zones[1].name, "");
     EXPECT_EQ(first.empty, false);
     EXPECT_EQ(first.tailFlag, 1);
-    const cli::KeygroupReport& second = report.keygroups[1];
+    const sts::KeygroupReport& second = report.keygroups[1];
     EXPECT_EQ(second.empty, true);
     EXPECT_EQ(second.tailFlag, 0);
     EXPECT_EQ(second.zoneIndOut[3], 12);
@@ -77,10 +77,10 @@ TEST(InfoReport, FieldsBeyondTheEndAreMissing) {
     builder.AddKeygroup().AddKeygroup({"0123456789", "", "", ""}).Count(3).Records(3);
     Bytes bytes = builder.Build();
     bytes.resize(static_cast<std::size_t>(builder.ZoneOffset(2, 1) + sts::kZoneEntryHeader + 3));
-    const cli::SetReport report = ReportOf(bytes);
+    const sts::SetReport report = ReportOf(bytes);
     ASSERT_EQ(report.keygroups.size(), 3u);
 
-    const cli::KeygroupReport& cut = report.keygroups[1];
+    const sts::KeygroupReport& cut = report.keygroups[1];
     EXPECT_EQ(cut.zoneList, builder.ZoneListOffset(2));
     EXPECT_EQ(cut.zones[0].length, 10);
     EXPECT_FALSE(cut.zones[0].name.has_value());
@@ -91,7 +91,7 @@ TEST(InfoReport, FieldsBeyondTheEndAreMissing) {
     EXPECT_EQ(cut.empty, false);  // zone 1 holds a name, whatever follows
     EXPECT_FALSE(cut.tailFlag.has_value());
 
-    const cli::KeygroupReport& absent = report.keygroups[2];
+    const sts::KeygroupReport& absent = report.keygroups[2];
     EXPECT_FALSE(absent.zoneList.has_value());
     EXPECT_FALSE(absent.empty.has_value());
     EXPECT_FALSE(absent.zones[0].length.has_value());
@@ -102,7 +102,7 @@ TEST(InfoReport, FieldsBeyondTheEndAreMissing) {
 }
 
 TEST(InfoReport, ShortFileHasMissingHeaderFieldsAndNoTag) {
-    const cli::SetReport report = ReportOf(Bytes(23, 7));
+    const sts::SetReport report = ReportOf(Bytes(23, 7));
     EXPECT_EQ(report.length, 23);
     EXPECT_TRUE(report.setName.has_value());
     EXPECT_EQ(report.mainIndOut, 7);
@@ -114,7 +114,7 @@ TEST(InfoReport, ShortFileHasMissingHeaderFieldsAndNoTag) {
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].find("no \"CWDT\" tag"), std::string::npos);
 
-    const cli::SetReport empty = ReportOf({});
+    const sts::SetReport empty = ReportOf({});
     EXPECT_EQ(empty.length, 0);
     EXPECT_FALSE(empty.setName.has_value());
     EXPECT_FALSE(empty.mainIndOut.has_value());
@@ -142,7 +142,7 @@ TEST(InfoReport, StrayPairsAreNamedWhereTheyShiftTheNumbering) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const cli::SetReport report = ReportOf(c.builder.Build());
+        const sts::SetReport report = ReportOf(c.builder.Build());
         ASSERT_FALSE(report.problems.empty());
         EXPECT_EQ(report.problems.front(), c.problem);
     }

@@ -1,6 +1,6 @@
 // Reads the report of `stskit info` from a sample-set file, through the sts routines where they
 // answer and by plain byte reads at the layout's offsets where none does.
-#include "cli/InfoReport.h"
+#include "sts/SetReport.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
 
-namespace cli {
+namespace sts {
 namespace {
 
 struct FileCloser {
@@ -212,4 +212,4 @@ std::optional<SetReport> ReadSetReport(const std::string& path, std::string& err
     return ReadSetReport(file.get(), path);
 }
 
-}  // namespace cli
+}  // namespace sts

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace sts {
 
 // One zone entry. A value the file is too short to hold is left empty (std::nullopt).
 struct ZoneReport {
@@ -48,4 +48,4 @@ SetReport ReadSetReport(std::FILE* file, const std::string& path);
 // be opened or is not a regular file.
 std::optional<SetReport> ReadSetReport(const std::string& path, std::string& error);
 
-}  // namespace cli
+}  // namespace sts

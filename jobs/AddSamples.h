@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace adder {
+namespace jobs {
 
 struct AddOutcome {
     enum Result {
@@ -29,4 +29,4 @@ struct AddOutcome {
 // left, stops the batch at that path (WriteFailed); the samples before it stay placed.
 AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths);
 
-}  // namespace adder
+}  // namespace jobs

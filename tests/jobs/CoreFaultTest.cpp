@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "adder/AddSamples.h"
-#include "creator/Conversion.h"
+#include "jobs/AddSamples.h"
+#include "jobs/Conversion.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "modifier/Batch.h"
+#include "jobs/Batch.h"
 #include "support/Limited.h"
 
 namespace {
@@ -55,8 +55,8 @@ TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
         }
     };
     reset();
-    ASSERT_EQ(modifier::RunBatch(paths, modifier::ModifierSettings{}).result,
-              modifier::BatchOutcome::Completed);
+    ASSERT_EQ(jobs::RunBatch(paths, jobs::ModifierSettings{}).result,
+              jobs::BatchOutcome::Completed);
     std::vector<Bytes> done;
     for (const std::string& path : paths) {
         done.push_back(fixtures::ReadFile(path));
@@ -68,10 +68,10 @@ TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
         reset();
         // The child answers the outcome and the index of the file it names.
         const int answer = ststest::RunLimited(Limit::FileSize, limit, [&] {
-            const modifier::BatchOutcome outcome =
-                modifier::RunBatch(paths, modifier::ModifierSettings{});
-            if (outcome.result == modifier::BatchOutcome::WriteFailed &&
-                modifier::OutcomeText(outcome) !=
+            const jobs::BatchOutcome outcome =
+                jobs::RunBatch(paths, jobs::ModifierSettings{});
+            if (outcome.result == jobs::BatchOutcome::WriteFailed &&
+                jobs::OutcomeText(outcome) !=
                     "Could not write the file " + outcome.path +
                         ". It was left as it was. Operation aborted") {
                 return 255;
@@ -88,10 +88,10 @@ TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
             EXPECT_EQ(fixtures::ReadFile(paths[i]), before[i]) << "file " << i;
         }
         if (doneFiles == paths.size()) {
-            EXPECT_EQ(answer, modifier::BatchOutcome::Completed * 4 + 3);
+            EXPECT_EQ(answer, jobs::BatchOutcome::Completed * 4 + 3);
         } else {
             EXPECT_EQ(answer,
-                      modifier::BatchOutcome::WriteFailed * 4 + static_cast<int>(doneFiles));
+                      jobs::BatchOutcome::WriteFailed * 4 + static_cast<int>(doneFiles));
         }
         EXPECT_EQ(Listing(dir.Path()), names);
     }
@@ -109,8 +109,8 @@ TEST(AddSamplesFaults, SamplesBeforeTheFailingOneArePlacedWholeAndItNotAtAll) {
     std::vector<Bytes> placed{before};
     for (std::size_t j = 1; j <= waves.size(); ++j) {
         fixtures::WriteFile(set, before);
-        ASSERT_EQ(adder::AddSamples(set, {waves.begin(), waves.begin() + j}).result,
-                  adder::AddOutcome::Completed);
+        ASSERT_EQ(jobs::AddSamples(set, {waves.begin(), waves.begin() + j}).result,
+                  jobs::AddOutcome::Completed);
         placed.push_back(fixtures::ReadFile(set));
     }
 
@@ -118,7 +118,7 @@ TEST(AddSamplesFaults, SamplesBeforeTheFailingOneArePlacedWholeAndItNotAtAll) {
         SCOPED_TRACE(testing::Message() << "file-size limit " << limit);
         fixtures::WriteFile(set, before);
         const int answer = ststest::RunLimited(Limit::FileSize, limit, [&] {
-            const adder::AddOutcome outcome = adder::AddSamples(set, waves);
+            const jobs::AddOutcome outcome = jobs::AddSamples(set, waves);
             const auto at = std::find(waves.begin(), waves.end(), outcome.path) - waves.begin();
             return outcome.result * 4 + static_cast<int>(at);
         });
@@ -126,9 +126,9 @@ TEST(AddSamplesFaults, SamplesBeforeTheFailingOneArePlacedWholeAndItNotAtAll) {
         ASSERT_NE(state, placed.end()) << "the set holds a sample placed in part";
         const int samples = static_cast<int>(state - placed.begin());
         if (samples == 3) {
-            EXPECT_EQ(answer, adder::AddOutcome::Completed * 4 + 3);
+            EXPECT_EQ(answer, jobs::AddOutcome::Completed * 4 + 3);
         } else {
-            EXPECT_EQ(answer, adder::AddOutcome::WriteFailed * 4 + samples);
+            EXPECT_EQ(answer, jobs::AddOutcome::WriteFailed * 4 + samples);
         }
         EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"set.sts"});
     }
@@ -136,12 +136,12 @@ TEST(AddSamplesFaults, SamplesBeforeTheFailingOneArePlacedWholeAndItNotAtAll) {
 
 TEST(ConversionFaults, EachSetIsMadeWholeOrLeftAsItWas) {
     fixtures::TempDir dir;
-    fixtures::WriteFile(dir.File(creator::kTemplateName), fixtures::MakeTemplate());
+    fixtures::WriteFile(dir.File(jobs::kTemplateName), fixtures::MakeTemplate());
     const std::vector<std::string> waves = {dir.File("a.wav"), dir.File("b.wav"),
                                             dir.File("c.wav")};
     std::vector<std::string> sets;
     for (const std::string& wave : waves) {
-        sets.push_back(creator::SetPathFor(wave));
+        sets.push_back(jobs::SetPathFor(wave));
     }
     const Bytes older(700, 0x42);  // an older b.sts, larger than any new set
     const auto reset = [&] {
@@ -150,7 +150,7 @@ TEST(ConversionFaults, EachSetIsMadeWholeOrLeftAsItWas) {
         fs::remove(sets[2]);
     };
     reset();
-    ASSERT_TRUE(creator::ConvertWaves(waves, dir.Path().string()).empty());
+    ASSERT_TRUE(jobs::ConvertWaves(waves, dir.Path().string()).empty());
     std::vector<Bytes> done;
     for (const std::string& set : sets) {
         done.push_back(fixtures::ReadFile(set));
@@ -163,8 +163,8 @@ TEST(ConversionFaults, EachSetIsMadeWholeOrLeftAsItWas) {
         const int reported = ststest::RunLimited(Limit::FileSize, limit, [&] {
             int bits = 0;
             for (std::size_t i = 0; i < waves.size(); ++i) {
-                if (creator::CreateSetFromWave(waves[i], dir.Path().string()).result !=
-                    creator::CreateOutcome::Created) {
+                if (jobs::CreateSetFromWave(waves[i], dir.Path().string()).result !=
+                    jobs::CreateOutcome::Created) {
                     bits |= 1 << i;
                 }
             }

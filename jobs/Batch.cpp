@@ -1,12 +1,12 @@
 // Valdry's batch: the settings written into each file of the path list, in order.
-#include "modifier/Batch.h"
+#include "jobs/Batch.h"
 
 #include <optional>
 
 #include "sts/Access.h"
 #include "sts/Layout.h"
 
-namespace modifier {
+namespace jobs {
 namespace {
 
 constexpr int kKeygroup = 1;  // the zone settings act on keygroup 1 only
@@ -168,4 +168,4 @@ std::string OutcomeText(const BatchOutcome& outcome) {
     return {};
 }
 
-}  // namespace modifier
+}  // namespace jobs

@@ -1,5 +1,5 @@
 // Corvane's conversion: set names, paths, the bytes of a created set and every refusal.
-#include "creator/Conversion.h"
+#include "jobs/Conversion.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,8 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using creator::CreateOutcome;
-using creator::SetName;
+using jobs::CreateOutcome;
+using jobs::SetName;
 using fixtures::Bytes;
 
 constexpr SetName kBlankName{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
@@ -42,20 +42,20 @@ TEST(DeriveSetName, CodesTheUppercasedFileNameWithoutItsExtension) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setPath);
-        EXPECT_EQ(creator::DeriveSetName(c.setPath), c.want);
+        EXPECT_EQ(jobs::DeriveSetName(c.setPath), c.want);
     }
 }
 
 TEST(ConversionPaths, SetZoneAndTemplatePaths) {
-    EXPECT_EQ(creator::SetPathFor("C:\\Samples\\Kick01.wav"), "C:\\Samples\\Kick01.sts");
-    EXPECT_EQ(creator::SetPathFor("C:\\x\\KICK.WAV"), "C:\\x\\KICK.sts");
-    EXPECT_EQ(creator::SetPathFor("C:\\x\\kick.aif"), "C:\\x\\kick.sts");
-    EXPECT_EQ(creator::SetPathFor("ab"), "");
+    EXPECT_EQ(jobs::SetPathFor("C:\\Samples\\Kick01.wav"), "C:\\Samples\\Kick01.sts");
+    EXPECT_EQ(jobs::SetPathFor("C:\\x\\KICK.WAV"), "C:\\x\\KICK.sts");
+    EXPECT_EQ(jobs::SetPathFor("C:\\x\\kick.aif"), "C:\\x\\kick.sts");
+    EXPECT_EQ(jobs::SetPathFor("ab"), "");
     EXPECT_EQ(sts::ZonePathFor("C:\\Samples\\Kick01.wav"), "C:/Samples/Kick01.wav");
     EXPECT_EQ(sts::ZonePathFor("/home/user/a\\b.wav"), "/home/user/a/b.wav");
-    EXPECT_EQ(creator::TemplatePath("/opt/corvane"), "/opt/corvane/xxxxxxxxxxxy.sts");
-    EXPECT_EQ(creator::TemplatePath("/opt/corvane/"), "/opt/corvane/xxxxxxxxxxxy.sts");
-    EXPECT_EQ(creator::TemplatePath("/"), "/xxxxxxxxxxxy.sts");
+    EXPECT_EQ(jobs::TemplatePath("/opt/corvane"), "/opt/corvane/xxxxxxxxxxxy.sts");
+    EXPECT_EQ(jobs::TemplatePath("/opt/corvane/"), "/opt/corvane/xxxxxxxxxxxy.sts");
+    EXPECT_EQ(jobs::TemplatePath("/"), "/xxxxxxxxxxxy.sts");
 }
 
 // The template with marked bytes wherever the conversion copies, so that a byte taken from the
@@ -128,7 +128,7 @@ TEST_F(CreateSetTest, CreatesTheSetBesideTheWaveByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wave);
         const std::string wave = Wave(c.wave);  // never opened: it need not exist
-        const CreateOutcome outcome = creator::CreateSetFromWave(wave, Dir());
+        const CreateOutcome outcome = jobs::CreateSetFromWave(wave, Dir());
         EXPECT_EQ(outcome.result, CreateOutcome::Created);
         EXPECT_EQ(outcome.text, "");
 
@@ -154,16 +154,16 @@ TEST_F(CreateSetTest, ReadsOnlyTheTemplatesFirst542BytesAndOverwritesAnOldSet) {
     ASSERT_TRUE(fixtures::WriteFile(TemplateFile(), longer));
     ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), Bytes(2000, 0x55)));
 
-    ASSERT_EQ(creator::CreateSetFromWave(Wave("kick.wav"), Dir()).result, CreateOutcome::Created);
+    ASSERT_EQ(jobs::CreateSetFromWave(Wave("kick.wav"), Dir()).result, CreateOutcome::Created);
     EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")),
-              ExpectedSet(m_template, Wave("kick.wav"), creator::DeriveSetName(Wave("kick.sts"))));
+              ExpectedSet(m_template, Wave("kick.wav"), jobs::DeriveSetName(Wave("kick.sts"))));
 }
 
 TEST_F(CreateSetTest, AZonePathOf255BytesIsTheLongestStored) {
     const std::string wave = Dir() + "/" + std::string(255 - Dir().size() - 5, 'k') + ".wav";
     ASSERT_EQ(wave.size(), 255u);
-    ASSERT_EQ(creator::CreateSetFromWave(wave, Dir()).result, CreateOutcome::Created);
-    const Bytes set = fixtures::ReadFile(creator::SetPathFor(wave));
+    ASSERT_EQ(jobs::CreateSetFromWave(wave, Dir()).result, CreateOutcome::Created);
+    const Bytes set = fixtures::ReadFile(jobs::SetPathFor(wave));
     ASSERT_EQ(set.size(), 496u + 2 * 255);
     EXPECT_EQ(set[386], 255);
 }
@@ -201,20 +201,20 @@ TEST_F(CreateSetTest, TemplateFaultsStopTheConversionBeforeAnySetIsCreated) {
         c.spoil();
         const auto before = Listing();
 
-        const CreateOutcome outcome = creator::CreateSetFromWave(Wave("a.wav"), Dir());
+        const CreateOutcome outcome = jobs::CreateSetFromWave(Wave("a.wav"), Dir());
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.text, c.text);
         EXPECT_TRUE(outcome.StopsConversion());
-        EXPECT_EQ(creator::ConvertWaves({Wave("a.wav"), Wave("b.wav")}, Dir()),
+        EXPECT_EQ(jobs::ConvertWaves({Wave("a.wav"), Wave("b.wav")}, Dir()),
                   std::vector<std::string>{c.text});
         EXPECT_EQ(Listing(), before);
     }
 }
 
 TEST_F(CreateSetTest, ATemplateMissingInTheMiddleLeavesTheEarlierSets) {
-    EXPECT_TRUE(creator::ConvertWaves({Wave("1.wav"), Wave("2.wav")}, Dir()).empty());
+    EXPECT_TRUE(jobs::ConvertWaves({Wave("1.wav"), Wave("2.wav")}, Dir()).empty());
     fs::remove(TemplateFile());
-    EXPECT_EQ(creator::ConvertWaves({Wave("3.wav"), Wave("4.wav"), Wave("5.wav")}, Dir()),
+    EXPECT_EQ(jobs::ConvertWaves({Wave("3.wav"), Wave("4.wav"), Wave("5.wav")}, Dir()),
               std::vector<std::string>{"Could not open the template file " + TemplateFile() +
                                        ". Operation aborted"});
     EXPECT_EQ(Listing(), (std::vector<std::string>{"1.sts", "2.sts"}));
@@ -246,23 +246,23 @@ TEST_F(CreateSetTest, RefusesAPathThatCannotBeStoredAndGoesOn) {
     const auto before = Listing();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wave);
-        const CreateOutcome outcome = creator::CreateSetFromWave(c.wave, Dir());
+        const CreateOutcome outcome = jobs::CreateSetFromWave(c.wave, Dir());
         EXPECT_EQ(outcome.result, CreateOutcome::PathRefused);
         EXPECT_EQ(outcome.text, c.text);
         EXPECT_FALSE(outcome.StopsConversion());
         EXPECT_EQ(Listing(), before);
-        const std::string setPath = creator::SetPathFor(c.wave);
+        const std::string setPath = jobs::SetPathFor(c.wave);
         std::error_code tooLong;
         EXPECT_TRUE(setPath.empty() || !fs::exists(setPath, tooLong));
     }
-    EXPECT_EQ(creator::ConvertWaves({Wave("KICK_CW.wav"), Wave("next.wav")}, Dir()).size(), 1u);
+    EXPECT_EQ(jobs::ConvertWaves({Wave("KICK_CW.wav"), Wave("next.wav")}, Dir()).size(), 1u);
     EXPECT_TRUE(fs::exists(Wave("next.sts")));
 }
 
 TEST_F(CreateSetTest, ASetThatCannotBeCreatedIsReportedAndSkipped) {
     fs::create_directory(Wave("busy.sts"));
     const std::vector<std::string> texts =
-        creator::ConvertWaves({Wave("busy.wav"), Wave("nowhere/a.wav"), Wave("next.wav")}, Dir());
+        jobs::ConvertWaves({Wave("busy.wav"), Wave("nowhere/a.wav"), Wave("next.wav")}, Dir());
     EXPECT_EQ(texts,
               (std::vector<std::string>{"Could not create the file " + Wave("busy.sts"),
                                         "Could not create the file " + Wave("nowhere/a.sts")}));
@@ -280,7 +280,7 @@ TEST_F(CreateSetTest, ASetThatCannotBeWrittenLeavesTheOlderSetAsItWas) {
         rlimit limit{};
         limit.rlim_cur = limit.rlim_max = 400;
         setrlimit(RLIMIT_FSIZE, &limit);
-        const CreateOutcome outcome = creator::CreateSetFromWave(Wave("kick.wav"), Dir());
+        const CreateOutcome outcome = jobs::CreateSetFromWave(Wave("kick.wav"), Dir());
         _exit(outcome.result == CreateOutcome::SetNotWritten &&
                       outcome.text == "Could not write the file " + Wave("kick.sts") +
                                           ". No set was made for it"
@@ -297,7 +297,7 @@ TEST_F(CreateSetTest, ASetThatCannotBeWrittenLeavesTheOlderSetAsItWas) {
 TEST_F(CreateSetTest, AnOlderSetIsReplacedWhole) {
     ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), Bytes(5000, 0x42)));
     fs::permissions(Wave("kick.sts"), fs::perms::owner_write);
-    EXPECT_EQ(creator::CreateSetFromWave(Wave("kick.wav"), Dir()).result, CreateOutcome::Created);
+    EXPECT_EQ(jobs::CreateSetFromWave(Wave("kick.wav"), Dir()).result, CreateOutcome::Created);
     EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")).size(), 496 + 2 * Wave("kick.wav").size());
     EXPECT_EQ(Listing(), (std::vector<std::string>{"kick.sts", "xxxxxxxxxxxy.sts"}));
 }
@@ -309,7 +309,7 @@ TEST(WriteSetName, WritesTheTwelveCodesAndReportsAFailedWrite) {
     const SetName name{21, 19, 13, 21, 0, 1, 10, 10, 10, 10, 10, 10};
     {
         fixtures::FilePtr file = fixtures::Open(path, "r+b");
-        EXPECT_TRUE(creator::WriteSetName(file.get(), name));
+        EXPECT_TRUE(jobs::WriteSetName(file.get(), name));
     }
     Bytes want(20, 0x55);
     std::copy(name.begin(), name.end(), want.begin() + 3);
@@ -318,7 +318,7 @@ TEST(WriteSetName, WritesTheTwelveCodesAndReportsAFailedWrite) {
     if (fs::exists("/dev/full")) {
         fixtures::FilePtr full = fixtures::Open("/dev/full", "r+b");
         ASSERT_NE(full, nullptr);
-        EXPECT_FALSE(creator::WriteSetName(full.get(), name));
+        EXPECT_FALSE(jobs::WriteSetName(full.get(), name));
     }
 }
 

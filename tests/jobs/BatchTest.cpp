@@ -1,5 +1,5 @@
 // Valdry's batch: the bytes each setting writes and the rules by which a batch stops.
-#include "modifier/Batch.h"
+#include "jobs/Batch.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ namespace {
 
 using fixtures::Bytes;
 using fixtures::SetBuilder;
-using modifier::BatchOutcome;
-using modifier::ModifierSettings;
+using jobs::BatchOutcome;
+using jobs::ModifierSettings;
 
 constexpr std::uint8_t kUntouched = 0x77;  // every byte a setting may write starts as this
 const std::string kKick = "C:/Samples/kick.wav";
@@ -75,9 +75,9 @@ TEST_F(BatchTest, DefaultsAreWrittenAndZone1IsCopiedIntoEmptyZone2) {
     const Bytes before = builder.Build();
     const std::string path = Write("a.sts", before);
 
-    const BatchOutcome outcome = modifier::RunBatch({path}, ModifierSettings{});
+    const BatchOutcome outcome = jobs::RunBatch({path}, ModifierSettings{});
     EXPECT_EQ(outcome.result, BatchOutcome::Completed);
-    EXPECT_EQ(modifier::OutcomeText(outcome), "");
+    EXPECT_EQ(jobs::OutcomeText(outcome), "");
 
     // The result is the same set with zone 2 named, then the defaults' bytes.
     SetBuilder expected = MakeSet(kKick, kKick);
@@ -139,7 +139,7 @@ TEST_F(BatchTest, ValuesMapToTheStoredBytes) {
         const std::string path = Write("a.sts", builder.Build());
         ModifierSettings settings;
         c.change(settings);
-        ASSERT_EQ(modifier::RunBatch({path}, settings).result, BatchOutcome::Completed);
+        ASSERT_EQ(jobs::RunBatch({path}, settings).result, BatchOutcome::Completed);
         const Written w = ReadBack(fixtures::ReadFile(path), builder);
         EXPECT_EQ(w.mainIndOut, c.want.mainIndOut);
         EXPECT_EQ(w.mainVolume, c.want.mainVolume);
@@ -168,7 +168,7 @@ TEST_F(BatchTest, Zone2CopyOnlyFillsAnEmptyZone2) {
         ModifierSettings settings = AllOff();
         settings.zone2IndOutOn = c.zone2On;
         settings.zone2IndOut = 5;
-        ASSERT_EQ(modifier::RunBatch({path}, settings).result, BatchOutcome::Completed);
+        ASSERT_EQ(jobs::RunBatch({path}, settings).result, BatchOutcome::Completed);
 
         Bytes want = MakeSet(c.zone1, c.wantZone2).Build();
         if (c.zone2On) {
@@ -185,9 +185,9 @@ TEST_F(BatchTest, EverySwitchOffLeavesFilesUnchangedButStillChecksThem) {
     none.AddEmptyKeygroups(1).Count(0);
     const std::string b = Write("b.sts", none.Build());
 
-    EXPECT_EQ(modifier::RunBatch({a}, AllOff()).result, BatchOutcome::Completed);
+    EXPECT_EQ(jobs::RunBatch({a}, AllOff()).result, BatchOutcome::Completed);
     EXPECT_EQ(fixtures::ReadFile(a), set);
-    EXPECT_EQ(modifier::RunBatch({a, b}, AllOff()).result, BatchOutcome::NoKeygroups);
+    EXPECT_EQ(jobs::RunBatch({a, b}, AllOff()).result, BatchOutcome::NoKeygroups);
 }
 
 TEST_F(BatchTest, StopsAtAFileWithoutKeygroups) {
@@ -207,10 +207,10 @@ TEST_F(BatchTest, StopsAtAFileWithoutKeygroups) {
         const std::string second = Write("second.sts", c.second);
         const std::string third = Write("third.sts", set);
 
-        const BatchOutcome outcome = modifier::RunBatch({first, second, third}, ModifierSettings{});
+        const BatchOutcome outcome = jobs::RunBatch({first, second, third}, ModifierSettings{});
         EXPECT_EQ(outcome.result, BatchOutcome::NoKeygroups);
         EXPECT_EQ(outcome.path, second);
-        EXPECT_EQ(modifier::OutcomeText(outcome),
+        EXPECT_EQ(jobs::OutcomeText(outcome),
                   "The file " + second +
                       " Could not be proccessed. It has no keygroups. Operation aborted");
         EXPECT_NE(fixtures::ReadFile(first), set);
@@ -236,9 +236,9 @@ TEST_F(BatchTest, StopsAtAFileThatCannotBeOpenedForUpdate) {
         const std::string first = Write("first.sts", set);
         const std::string third = Write("third.sts", set);
 
-        const BatchOutcome outcome = modifier::RunBatch({first, c.path, third}, ModifierSettings{});
+        const BatchOutcome outcome = jobs::RunBatch({first, c.path, third}, ModifierSettings{});
         EXPECT_EQ(outcome.result, BatchOutcome::OpenFailed);
-        EXPECT_EQ(modifier::OutcomeText(outcome),
+        EXPECT_EQ(jobs::OutcomeText(outcome),
                   "Could not open one of the .sts files you specified\n");
         EXPECT_NE(fixtures::ReadFile(first), set);
         EXPECT_EQ(fixtures::ReadFile(third), set);
@@ -256,7 +256,7 @@ TEST_F(BatchTest, MoreThanAThousandPathsAreProcessedWhole) {
     ModifierSettings settings = AllOff();
     settings.mainVolumeOn = true;
     settings.mainVolume = 42;
-    ASSERT_EQ(modifier::RunBatch(paths, settings).result, BatchOutcome::Completed);
+    ASSERT_EQ(jobs::RunBatch(paths, settings).result, BatchOutcome::Completed);
     EXPECT_EQ(fixtures::ReadFile(paths.front())[sts::kMainVolumeOffset], 42);
     EXPECT_EQ(fixtures::ReadFile(paths.back())[sts::kMainVolumeOffset], 42);
 }

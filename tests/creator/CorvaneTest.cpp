@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "creator/Conversion.h"
+#include "jobs/Conversion.h"
 #include "creator/CorvaneApp.h"
 #include "creator/CorvaneDoc.h"
 #include "creator/MainFrame.h"
@@ -98,7 +98,7 @@ public:
     }
 
     CMainFrame& Frame() { return *m_app.MainFrame(); }
-    std::string TemplateFile() const { return m_startup.File(creator::kTemplateName); }
+    std::string TemplateFile() const { return m_startup.File(jobs::kTemplateName); }
     QAction* MenuItem(int command) {
         return Frame().menuBar()->findChild<QAction*>(QString::number(command));
     }
@@ -144,7 +144,7 @@ TEST_F(Corvane, OpenFromTheMenuCtrlOAndTheToolbarConverts) {
         EXPECT_EQ(request.filterName, QStringLiteral("*.wav"));
         EXPECT_EQ(request.filterPattern, QStringLiteral("*.wav"));
         EXPECT_EQ(request.mode, platform::SelectionMode::Multiple);
-        EXPECT_EQ(fixtures::ReadFile(creator::SetPathFor(wave)).size(), 496 + 2 * wave.size());
+        EXPECT_EQ(fixtures::ReadFile(jobs::SetPathFor(wave)).size(), 496 + 2 * wave.size());
     }
     EXPECT_TRUE(m_script.Messages().empty());
     EXPECT_TRUE(Frame().isVisible());
@@ -172,7 +172,7 @@ TEST_F(Corvane, StartupDirectoryStaysWhenTheCurrentDirectoryChanges) {
     fixtures::TempDir elsewhere;
     Bytes other = m_template;
     other[20] = 0x5A;
-    ASSERT_TRUE(fixtures::WriteFile(elsewhere.File(creator::kTemplateName), other));
+    ASSERT_TRUE(fixtures::WriteFile(elsewhere.File(jobs::kTemplateName), other));
     CurrentDir moved(elsewhere.Path());
 
     const std::unique_ptr<fixtures::TempDir> waves = WaveDir();

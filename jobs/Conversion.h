@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace creator {
+namespace jobs {
 
 // The template's file name in the start-up directory.
 inline constexpr char kTemplateName[] = "xxxxxxxxxxxy.sts";
@@ -58,4 +58,4 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
 std::vector<std::string> ConvertWaves(const std::vector<std::string>& wavePaths,
                                       std::string_view startupDir);
 
-}  // namespace creator
+}  // namespace jobs
