@@ -29,11 +29,11 @@
 
 #include "Floors.h"
 #include "Sets.h"
-#include "jobs/AddSamples.h"
-#include "jobs/Conversion.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
+#include "jobs/Conversion.h"
 #include "sts/Layout.h"
 
 namespace {
@@ -241,7 +241,7 @@ public:
             m_waves.push_back(m_dir.File(Numbered("wave", i, ".wav")));
             m_sets.push_back(m_dir.File(Numbered("wave", i, ".sts")));
         }
-        if (!jobs::ConvertWaves(m_waves, StartupDir()).empty()) {
+        if (!jobs::FailureTexts(jobs::ConvertWaves(m_waves, StartupDir())).empty()) {
             m_error = "the conversion reported a failure";
             return;
         }
@@ -299,7 +299,8 @@ void BM_ConvertWaves(benchmark::State& state) {
     for (auto _ : state) {
         RemoveAll(folder.Sets());
         const auto start = Clock::now();
-        const std::vector<std::string> texts = jobs::ConvertWaves(folder.Waves(), startupDir);
+        const std::vector<std::string> texts =
+            jobs::FailureTexts(jobs::ConvertWaves(folder.Waves(), startupDir));
         const auto done = Clock::now();
         RemoveAll(folder.Sets());
         const auto copyStart = Clock::now();

@@ -53,7 +53,7 @@ int RunCreate(const CreateOptions& options, const fs::path& startupDir) {
         folder = *given;
     }
     const std::vector<std::string> texts =
-        jobs::ConvertWaves(AbsolutePaths(options.waves), folder.string());
+        jobs::FailureTexts(jobs::ConvertWaves(AbsolutePaths(options.waves), folder.string()));
     for (const std::string& text : texts) {
         ShowText(text);
     }

@@ -1,5 +1,4 @@
 // `stskit modify [value options] [--defaults] FILE...`: Valdry's batch over the files given.
-#include <array>
 #include <memory>
 
 #include "cli/CommandLine.h"
@@ -10,28 +9,7 @@ namespace {
 
 using jobs::ModifierSettings;
 
-// One value of the dialog: its option, its range and the record fields it fills.
-struct ValueOption {
-    const char* name;
-    const char* help;
-    int min;
-    int max;
-    int ModifierSettings::*value;
-    bool ModifierSettings::*on;
-};
-
-// clang-format off
-constexpr std::array<ValueOption, 7> kValueOptions{{
-    {"--main-volume",    "Main volume",                                    jobs::kVolumeMin, jobs::kVolumeMax, &ModifierSettings::mainVolume,   &ModifierSettings::mainVolumeOn},
-    {"--ind-out-volume", "Individual-output volume",                       jobs::kVolumeMin, jobs::kVolumeMax, &ModifierSettings::indOutVolume, &ModifierSettings::indOutVolumeOn},
-    {"--main-ind-out",   "Main individual output; 0 stores 255",           jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::mainIndOut,   &ModifierSettings::mainIndOutOn},
-    {"--zone1-ind-out",  "Zone 1 output of keygroup 1",                    jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::zone1IndOut,  &ModifierSettings::zone1IndOutOn},
-    {"--zone2-ind-out",  "Zone 2 output of keygroup 1; also copies zone 1's name into an empty zone 2",
-                                                                           jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::zone2IndOut,  &ModifierSettings::zone2IndOutOn},
-    {"--zone3-ind-out",  "Zone 3 output of keygroup 1",                    jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::zone3IndOut,  &ModifierSettings::zone3IndOutOn},
-    {"--zone4-ind-out",  "Zone 4 output of keygroup 1",                    jobs::kIndOutMin, jobs::kIndOutMax, &ModifierSettings::zone4IndOut,  &ModifierSettings::zone4IndOutOn},
-}};
-// clang-format on
+constexpr const auto& kValueOptions = jobs::kModifierFields;
 
 struct ModifyOptions {
     std::array<std::string, kValueOptions.size()> values;  // as typed, checked by IntegerIn
@@ -45,7 +23,7 @@ struct ModifyOptions {
 ModifierSettings SettingsFrom(const ModifyOptions& options) {
     ModifierSettings settings;
     for (std::size_t i = 0; i < kValueOptions.size(); ++i) {
-        const ValueOption& option = kValueOptions[i];
+        const jobs::ModifierField& option = kValueOptions[i];
         settings.*option.on = options.defaults;
         if (options.given[i]->count() > 0) {
             settings.*option.value = *ParseInteger(options.values[i], option.min, option.max);
@@ -73,12 +51,14 @@ void AddModifyCommand(CLI::App& app, int& status) {
         "Write volumes and outputs into sample-set files, in the order given. Without value "
         "options each file is only opened and checked.");
     for (std::size_t i = 0; i < kValueOptions.size(); ++i) {
-        const ValueOption& option = kValueOptions[i];
-        const std::string help = std::string(option.help) + " (" + std::to_string(option.min) +
-                                 " to " + std::to_string(option.max) + ")";
-        options->given[i] = command->add_option(option.name, options->values[i], help)
-                                ->type_name("N")
-                                ->check(IntegerIn(option.min, option.max));
+        const jobs::ModifierField& option = kValueOptions[i];
+        const std::string help = std::string(option.description) + " (" +
+                                 std::to_string(option.min) + " to " + std::to_string(option.max) +
+                                 ")";
+        options->given[i] =
+            command->add_option(std::string("--") + option.key, options->values[i], help)
+                ->type_name("N")
+                ->check(IntegerIn(option.min, option.max));
     }
     command->add_flag("--defaults", options->defaults,
                       "Switch all seven settings on with the dialog's start values (0, 99, 1, 0, "

@@ -32,61 +32,74 @@ std::string RefusalFor(const std::string& wavePath, const std::string& zonePath)
     return {};
 }
 
-// Fills the lowest-numbered empty keygroup with one path; false when there is none or a write
-// fails. A sample is placed whole or not at all: a failure takes back the names already stored
-// for it.
-bool PlaceSample(std::FILE* file, const std::string& zonePath) {
+// Fills the lowest-numbered empty keygroup with one path and answers its number; 0 when there
+// is none or a write fails. A sample is placed whole or not at all: a failure takes back the
+// names already stored for it.
+int PlaceSample(std::FILE* file, const std::string& zonePath) {
     const int keygroup = sts::FindEmptyKeygroup(file);
     if (keygroup < 1) {
-        return false;
+        return 0;
     }
     if (sts::WriteZoneName(file, keygroup, 1, zonePath) != 1) {
-        return false;
+        return 0;
     }
     if (sts::WriteZoneName(file, keygroup, 2, zonePath) != 1) {
         sts::ClearZoneName(file, keygroup, 1);
-        return false;
+        return 0;
     }
     if (sts::SetTailFlag(file, keygroup, sts::kTailFlagPosition, sts::kTailModeSet) != 1) {
         sts::ClearZoneName(file, keygroup, 2);
         sts::ClearZoneName(file, keygroup, 1);
-        return false;
+        return 0;
     }
-    return true;
+    return keygroup;
+}
+
+AddOutcome Ended(AddOutcome outcome, AddOutcome::Result result, std::string path,
+                 std::string text) {
+    outcome.result = result;
+    outcome.path = std::move(path);
+    outcome.text = std::move(text);
+    return outcome;
 }
 
 }  // namespace
 
 AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths) {
+    AddOutcome outcome;
     if (setPath.empty()) {
-        return {AddOutcome::NoSetFile, {}, kNoSetFileText};
+        return Ended(std::move(outcome), AddOutcome::NoSetFile, {}, kNoSetFileText);
     }
     // A NUL byte ends the path where the system reads it, so the path would open another file.
     std::FILE* file = setPath.find('\0') == std::string_view::npos
                           ? std::fopen(std::string(setPath).c_str(), "r+b")
                           : nullptr;
     if (file == nullptr) {
-        return {AddOutcome::OpenFailed, {}, kOpenFailedText};
+        return Ended(std::move(outcome), AddOutcome::OpenFailed, {}, kOpenFailedText);
     }
-    AddOutcome outcome;
-    if (sts::CountEmptyKeygroups(file) < static_cast<long long>(wavePaths.size())) {
-        outcome = {AddOutcome::NotEnoughKeygroups, {}, kNotEnoughText};
+    outcome.emptyKeygroups = sts::CountEmptyKeygroups(file);
+    if (outcome.emptyKeygroups < static_cast<long long>(wavePaths.size())) {
+        outcome = Ended(std::move(outcome), AddOutcome::NotEnoughKeygroups, {}, kNotEnoughText);
     } else {
         std::vector<std::string> zonePaths;
         zonePaths.reserve(wavePaths.size());
         for (const std::string& wavePath : wavePaths) {
             zonePaths.push_back(sts::ZonePathFor(wavePath));
             if (std::string refusal = RefusalFor(wavePath, zonePaths.back()); !refusal.empty()) {
-                outcome = {AddOutcome::PathRefused, wavePath, std::move(refusal)};
+                outcome = Ended(std::move(outcome), AddOutcome::PathRefused, wavePath,
+                                std::move(refusal));
                 break;
             }
         }
         for (std::size_t i = 0; outcome.result == AddOutcome::Completed && i < wavePaths.size();
              ++i) {
-            if (!PlaceSample(file, zonePaths[i])) {
-                outcome = {AddOutcome::WriteFailed, wavePaths[i],
-                           "Could not add " + wavePaths[i] +
-                               " to the .sts file. The files before it were added. Aborting..."};
+            if (const int keygroup = PlaceSample(file, zonePaths[i]); keygroup > 0) {
+                outcome.keygroups.push_back(keygroup);
+            } else {
+                outcome = Ended(std::move(outcome), AddOutcome::WriteFailed, wavePaths[i],
+                                "Could not add " + wavePaths[i] +
+                                    " to the .sts file. The files before it were added. "
+                                    "Aborting...");
             }
         }
     }

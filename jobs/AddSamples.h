@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/Outcome.h"
+
 namespace jobs {
 
-struct AddOutcome {
+struct AddResults {
     enum Result {
         Completed,           // every path placed
         NoSetFile,           // "You must specifiy a .sts file first"
@@ -16,9 +18,12 @@ struct AddOutcome {
         PathRefused,         // a path that cannot be stored; nothing written
         WriteFailed,         // stopped inside the batch; the samples before `path` stay placed
     };
-    Result result = Completed;
-    std::string path;  // the wave path concerned, for PathRefused and WriteFailed
-    std::string text;  // the message to show; empty for Completed
+};
+
+// `path` is the wave path concerned, for PathRefused and WriteFailed.
+struct AddOutcome : AddResults, Outcome<AddResults::Result> {
+    std::vector<int> keygroups;  // the keygroup each placed wave went into, in the paths' order
+    int emptyKeygroups = -1;     // empty keygroups before the batch; -1 when not counted
 };
 
 // Places each wave path, in order, into zones 1 and 2 of the lowest-numbered empty keygroup of

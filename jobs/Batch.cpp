@@ -133,25 +133,38 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
     return written;
 }
 
+namespace {
+
+BatchOutcome Stopped(BatchOutcome outcome, BatchOutcome::Result result, const std::string& path) {
+    outcome.result = result;
+    outcome.path = path;
+    outcome.text = OutcomeText(outcome);
+    return outcome;
+}
+
+}  // namespace
+
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings) {
+    BatchOutcome outcome;
     for (const std::string& path : paths) {
         // A NUL byte ends the path where the system reads it, so it would open another file.
         std::FILE* file =
             path.find('\0') == std::string::npos ? std::fopen(path.c_str(), "r+b") : nullptr;
         if (file == nullptr) {
-            return {BatchOutcome::OpenFailed, path};
+            return Stopped(std::move(outcome), BatchOutcome::OpenFailed, path);
         }
         if (sts::ReadKeygroupCount(file) < 1) {
             std::fclose(file);
-            return {BatchOutcome::NoKeygroups, path};
+            return Stopped(std::move(outcome), BatchOutcome::NoKeygroups, path);
         }
         const bool written = ApplySettings(file, settings);
         std::fclose(file);
         if (!written) {
-            return {BatchOutcome::WriteFailed, path};
+            return Stopped(std::move(outcome), BatchOutcome::WriteFailed, path);
         }
+        outcome.changed.push_back(path);
     }
-    return {};
+    return outcome;
 }
 
 std::string OutcomeText(const BatchOutcome& outcome) {

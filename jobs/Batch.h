@@ -1,9 +1,12 @@
 // Valdry's core: one set of volumes and outputs written into many sample-set files.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "jobs/Outcome.h"
 
 namespace jobs {
 
@@ -33,23 +36,50 @@ struct ModifierSettings {
     bool zone4IndOutOn = true;
 };
 
+// One of the seven settings: its name on the command line, what it does, its range and the
+// record fields it fills. The dialog, stskit and the batch all read this one table.
+struct ModifierField {
+    const char* key;
+    const char* description;
+    int min;
+    int max;
+    int ModifierSettings::*value;
+    bool ModifierSettings::*on;
+};
+
+// The seven settings in the order of the dialog's rows.
+// clang-format off
+inline constexpr std::array<ModifierField, 7> kModifierFields{{
+    {"main-volume",    "Main volume",                           kVolumeMin, kVolumeMax, &ModifierSettings::mainVolume,   &ModifierSettings::mainVolumeOn},
+    {"ind-out-volume", "Individual-output volume",              kVolumeMin, kVolumeMax, &ModifierSettings::indOutVolume, &ModifierSettings::indOutVolumeOn},
+    {"main-ind-out",   "Main individual output; 0 stores 255",  kIndOutMin, kIndOutMax, &ModifierSettings::mainIndOut,   &ModifierSettings::mainIndOutOn},
+    {"zone1-ind-out",  "Zone 1 output of keygroup 1",           kIndOutMin, kIndOutMax, &ModifierSettings::zone1IndOut,  &ModifierSettings::zone1IndOutOn},
+    {"zone2-ind-out",  "Zone 2 output of keygroup 1; also copies zone 1's name into an empty zone 2",
+                                                                kIndOutMin, kIndOutMax, &ModifierSettings::zone2IndOut,  &ModifierSettings::zone2IndOutOn},
+    {"zone3-ind-out",  "Zone 3 output of keygroup 1",           kIndOutMin, kIndOutMax, &ModifierSettings::zone3IndOut,  &ModifierSettings::zone3IndOutOn},
+    {"zone4-ind-out",  "Zone 4 output of keygroup 1",           kIndOutMin, kIndOutMax, &ModifierSettings::zone4IndOut,  &ModifierSettings::zone4IndOutOn},
+}};
+// clang-format on
+
 // Writes the switched-on settings into an open set whose keygroup count is at least 1. A setting
 // the file cannot take (a zone value of 13 or 14, no tag, zone 2 already named) is passed over.
 // True when every write succeeded; when one fails, what was written is put back and the answer
 // is false.
 bool ApplySettings(std::FILE* file, const ModifierSettings& settings);
 
-struct BatchOutcome {
+struct BatchResults {
     enum Result { Completed, OpenFailed, NoKeygroups, WriteFailed };
-    Result result = Completed;
-    std::string path;  // the file the batch stopped at
+};
+
+struct BatchOutcome : BatchResults, Outcome<BatchResults::Result> {
+    std::vector<std::string> changed;  // the files written, in order, before any stop
 };
 
 // Processes the paths in order; stops at the first file that cannot be opened for update, has a
 // keygroup count below 1, or could not be written, leaving it and every later file untouched.
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings);
 
-// The text to show for an outcome; empty for Completed.
+// The text to show for an outcome (also in its `text`); empty for Completed.
 std::string OutcomeText(const BatchOutcome& outcome);
 
 }  // namespace jobs

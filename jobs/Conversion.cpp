@@ -131,6 +131,14 @@ bool WriteNewSet(std::FILE* file, const Bytes& bytes) {
     return written;
 }
 
+CreateOutcome Ended(CreateOutcome::Result result, std::string path, std::string text) {
+    CreateOutcome outcome;
+    outcome.result = result;
+    outcome.path = std::move(path);
+    outcome.text = std::move(text);
+    return outcome;
+}
+
 }  // namespace
 
 std::string TemplatePath(std::string_view startupDir) {
@@ -177,18 +185,19 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
     const std::string templatePath = TemplatePath(startupDir);
     Bytes tmpl;
     if (!ReadTemplate(templatePath, tmpl)) {
-        return {CreateOutcome::TemplateMissing,
-                "Could not open the template file " + templatePath + ". Operation aborted"};
+        return Ended(CreateOutcome::TemplateMissing, templatePath,
+                     "Could not open the template file " + templatePath + ". Operation aborted");
     }
     if (tmpl.size() < static_cast<std::size_t>(sts::kTemplateLength)) {
-        return {
-            CreateOutcome::TemplateTooShort,
-            "The template file " + templatePath + " is shorter than 542 bytes. Operation aborted"};
+        return Ended(CreateOutcome::TemplateTooShort, templatePath,
+                     "The template file " + templatePath + " is shorter than " +
+                         std::to_string(sts::kTemplateLength) + " bytes. Operation aborted");
     }
 
+    const std::string setPath = SetPathFor(wavePath);
     const std::string zonePath = sts::ZonePathFor(wavePath);
     if (std::string refusal = RefusalFor(wavePath, zonePath); !refusal.empty()) {
-        return {CreateOutcome::PathRefused, std::move(refusal)};
+        return Ended(CreateOutcome::PathRefused, setPath, std::move(refusal));
     }
 
     // A path of 87 bytes ("W") after a name ending in "C", or a path starting with "W" after
@@ -198,15 +207,14 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
     const auto zonesEnd = set.begin() + sts::kTemplateZone1 +
                           2 * (sts::kZoneEntryHeader + static_cast<long>(zonePath.size())) + 1;
     if (CountPairs(set.begin() + sts::kTemplateMarkerOffset, zonesEnd) != 1) {
-        return {CreateOutcome::PathRefused,
-                "The path " + std::string(wavePath) +
-                    " would form CW with the bytes beside it, which a .sts file cannot store. "
-                    "No set was made for it"};
+        return Ended(CreateOutcome::PathRefused, setPath,
+                     "The path " + std::string(wavePath) +
+                         " would form CW with the bytes beside it, which a .sts file cannot "
+                         "store. No set was made for it");
     }
 
     // The set is made in a new file beside its place and takes that place only when it has been
     // written whole, so a failure leaves an older set of the same name as it was.
-    const std::string setPath = SetPathFor(wavePath);
     std::string newPath;
     std::error_code error;
     std::FILE* file = nullptr;
@@ -218,44 +226,52 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
         file = MayReplace(setPath) ? CreateSibling(setPath, newPath) : nullptr;
     }
     if (file == nullptr) {
-        return {CreateOutcome::SetNotCreated, "Could not create the file " + setPath};
+        return Ended(CreateOutcome::SetNotCreated, setPath, "Could not create the file " + setPath);
     }
     if (!WriteNewSet(file, set)) {
         std::remove(newPath.c_str());
-        return {CreateOutcome::SetNotWritten,
-                "Could not write the file " + setPath + ". No set was made for it"};
+        return Ended(CreateOutcome::SetNotWritten, setPath,
+                     "Could not write the file " + setPath + ". No set was made for it");
     }
 
     // Naming happens in place, as a second step; a set whose name could not be written is still
     // a complete set and takes its place like any other.
-    CreateOutcome outcome;
+    CreateOutcome outcome = Ended(CreateOutcome::Created, setPath, {});
+    outcome.replaced = !direct;
     file = std::fopen(newPath.c_str(), "r+b");
     if (file == nullptr) {
-        outcome = {CreateOutcome::ReopenFailed, kReopenFailedText};
+        outcome = Ended(CreateOutcome::ReopenFailed, setPath, kReopenFailedText);
     } else {
         bool named = WriteSetName(file, DeriveSetName(setPath));
         named = std::fclose(file) == 0 && named;
         if (!named) {
-            outcome = {CreateOutcome::WriteError, kWriteErrorText};
+            outcome = Ended(CreateOutcome::WriteError, setPath, kWriteErrorText);
         }
     }
     if (!direct && std::rename(newPath.c_str(), setPath.c_str()) != 0) {
         std::remove(newPath.c_str());
-        return {CreateOutcome::SetNotCreated, "Could not create the file " + setPath};
+        return Ended(CreateOutcome::SetNotCreated, setPath, "Could not create the file " + setPath);
     }
     return outcome;
 }
 
-std::vector<std::string> ConvertWaves(const std::vector<std::string>& wavePaths,
-                                      std::string_view startupDir) {
-    std::vector<std::string> texts;
+std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePaths,
+                                        std::string_view startupDir) {
+    std::vector<CreateOutcome> outcomes;
     for (const std::string& wavePath : wavePaths) {
-        const CreateOutcome outcome = CreateSetFromWave(wavePath, startupDir);
-        if (outcome.result != CreateOutcome::Created) {
-            texts.push_back(outcome.text);
-        }
-        if (outcome.StopsConversion()) {
+        outcomes.push_back(CreateSetFromWave(wavePath, startupDir));
+        if (outcomes.back().StopsConversion()) {
             break;
+        }
+    }
+    return outcomes;
+}
+
+std::vector<std::string> FailureTexts(const std::vector<CreateOutcome>& outcomes) {
+    std::vector<std::string> texts;
+    for (const CreateOutcome& outcome : outcomes) {
+        if (!outcome.Done()) {
+            texts.push_back(outcome.text);
         }
     }
     return texts;

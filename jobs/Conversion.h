@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/Outcome.h"
+
 namespace jobs {
 
 // The template's file name in the start-up directory.
@@ -32,7 +34,7 @@ SetName DeriveSetName(std::string_view setPath);
 // the write fails, flush included.
 bool WriteSetName(std::FILE* file, const SetName& name);
 
-struct CreateOutcome {
+struct CreateResults {
     enum Result {
         Created,           // the set file is complete
         TemplateMissing,   // stops the conversion: later paths are not converted
@@ -43,8 +45,11 @@ struct CreateOutcome {
         ReopenFailed,      // "Could not open newly created file"
         WriteError,        // "Write error"
     };
-    Result result = Created;
-    std::string text;  // the message to show; empty for Created
+};
+
+// `path` is the set file made or concerned (the template's for the template's faults).
+struct CreateOutcome : CreateResults, Outcome<CreateResults::Result> {
+    bool replaced = false;  // an older set of the same name was replaced
 
     bool StopsConversion() const { return result == TemplateMissing || result == TemplateTooShort; }
 };
@@ -53,9 +58,12 @@ struct CreateOutcome {
 // the wave path checked before the set file is created, so a refusal writes nothing.
 CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view startupDir);
 
-// Converts each wave path in turn, stopping where an outcome says so; answers the texts to show,
-// in order (none when every set was made).
-std::vector<std::string> ConvertWaves(const std::vector<std::string>& wavePaths,
-                                      std::string_view startupDir);
+// Converts each wave path in turn, stopping where an outcome says so; answers one outcome for
+// each wave path converted, in order.
+std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePaths,
+                                        std::string_view startupDir);
+
+// The texts of the outcomes that were not Created, in order: what the user is shown.
+std::vector<std::string> FailureTexts(const std::vector<CreateOutcome>& outcomes);
 
 }  // namespace jobs

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <array>
 
 #include "modifier/ValdryApp.h"
@@ -76,25 +77,26 @@ const platform::DialogTemplate kDialog102 = {CValdryDlg::kTemplateId,
 }};
 // clang-format on
 
-// An option box, the edit it makes read-only or editable, and the switch it stands for. The
-// pairing follows the rows of the dialog, not the numbering: 1010 goes with 1007.
+// An option box, the edit it makes read-only or editable, and the setting they stand for (its
+// entry in jobs::kModifierFields). The pairing follows the rows of the dialog, not the
+// numbering: 1010 goes with 1007.
 struct OptionBox {
     int box;
     int edit;
-    bool jobs::ModifierSettings::*on;
+    const jobs::ModifierField* field;
 };
 
-using Settings = jobs::ModifierSettings;
+constexpr const auto& kFields = jobs::kModifierFields;
 
 // clang-format off
 constexpr std::array<OptionBox, 7> kOptions = {{
-    {1008, 1001, &Settings::mainVolumeOn},
-    {1009, 1002, &Settings::indOutVolumeOn},
-    {1010, 1007, &Settings::mainIndOutOn},
-    {1011, 1003, &Settings::zone1IndOutOn},
-    {1012, 1004, &Settings::zone2IndOutOn},
-    {1013, 1005, &Settings::zone3IndOutOn},
-    {1014, 1006, &Settings::zone4IndOutOn},
+    {1008, 1001, &kFields[0]},
+    {1009, 1002, &kFields[1]},
+    {1010, 1007, &kFields[2]},
+    {1011, 1003, &kFields[3]},
+    {1012, 1004, &kFields[4]},
+    {1013, 1005, &kFields[5]},
+    {1014, 1006, &kFields[6]},
 }};
 // clang-format on
 
@@ -121,17 +123,16 @@ CValdryDlg::CValdryDlg(QWidget* parent)
 }
 
 bool CValdryDlg::ExchangeValues(bool read) {
-    // clang-format off
-    const std::array<platform::IntegerField, 7> fields = {{
-        {1001, &m_values.mainVolume,   jobs::kVolumeMin, jobs::kVolumeMax},
-        {1002, &m_values.indOutVolume, jobs::kVolumeMin, jobs::kVolumeMax},
-        {1003, &m_values.zone1IndOut,  jobs::kIndOutMin, jobs::kIndOutMax},
-        {1004, &m_values.zone2IndOut,  jobs::kIndOutMin, jobs::kIndOutMax},
-        {1005, &m_values.zone3IndOut,  jobs::kIndOutMin, jobs::kIndOutMax},
-        {1006, &m_values.zone4IndOut,  jobs::kIndOutMin, jobs::kIndOutMax},
-        {1007, &m_values.mainIndOut,   jobs::kIndOutMin, jobs::kIndOutMax},
-    }};
-    // clang-format on
+    // The fields are exchanged in the order of their ids, which is not the order of the rows.
+    std::array<platform::IntegerField, kOptions.size()> fields;
+    for (std::size_t i = 0; i < kOptions.size(); ++i) {
+        const jobs::ModifierField& field = *kOptions[i].field;
+        fields[i] = {kOptions[i].edit, &(m_values.*field.value), field.min, field.max};
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const platform::IntegerField& a, const platform::IntegerField& b) {
+                  return a.id < b.id;
+              });
     if (read) {
         return platform::ReadIntegerFields(*this, fields);
     }
@@ -150,7 +151,7 @@ void CValdryDlg::OnOption(int box, int edit) {
 jobs::ModifierSettings CValdryDlg::SettingsToApply() const {
     jobs::ModifierSettings settings = m_values;
     for (const OptionBox& option : kOptions) {
-        settings.*option.on = ControlAs<QCheckBox>(option.box)->isChecked();
+        settings.*option.field->on = ControlAs<QCheckBox>(option.box)->isChecked();
     }
     return settings;
 }

@@ -18,9 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::Bytes;
 using jobs::CreateOutcome;
 using jobs::SetName;
-using fixtures::Bytes;
 
 constexpr SetName kBlankName{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
 
@@ -205,16 +205,18 @@ TEST_F(CreateSetTest, TemplateFaultsStopTheConversionBeforeAnySetIsCreated) {
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.text, c.text);
         EXPECT_TRUE(outcome.StopsConversion());
-        EXPECT_EQ(jobs::ConvertWaves({Wave("a.wav"), Wave("b.wav")}, Dir()),
+        EXPECT_EQ(jobs::FailureTexts(jobs::ConvertWaves({Wave("a.wav"), Wave("b.wav")}, Dir())),
                   std::vector<std::string>{c.text});
         EXPECT_EQ(Listing(), before);
     }
 }
 
 TEST_F(CreateSetTest, ATemplateMissingInTheMiddleLeavesTheEarlierSets) {
-    EXPECT_TRUE(jobs::ConvertWaves({Wave("1.wav"), Wave("2.wav")}, Dir()).empty());
+    EXPECT_TRUE(
+        jobs::FailureTexts(jobs::ConvertWaves({Wave("1.wav"), Wave("2.wav")}, Dir())).empty());
     fs::remove(TemplateFile());
-    EXPECT_EQ(jobs::ConvertWaves({Wave("3.wav"), Wave("4.wav"), Wave("5.wav")}, Dir()),
+    EXPECT_EQ(jobs::FailureTexts(
+                  jobs::ConvertWaves({Wave("3.wav"), Wave("4.wav"), Wave("5.wav")}, Dir())),
               std::vector<std::string>{"Could not open the template file " + TemplateFile() +
                                        ". Operation aborted"});
     EXPECT_EQ(Listing(), (std::vector<std::string>{"1.sts", "2.sts"}));
@@ -255,14 +257,16 @@ TEST_F(CreateSetTest, RefusesAPathThatCannotBeStoredAndGoesOn) {
         std::error_code tooLong;
         EXPECT_TRUE(setPath.empty() || !fs::exists(setPath, tooLong));
     }
-    EXPECT_EQ(jobs::ConvertWaves({Wave("KICK_CW.wav"), Wave("next.wav")}, Dir()).size(), 1u);
+    EXPECT_EQ(jobs::FailureTexts(jobs::ConvertWaves({Wave("KICK_CW.wav"), Wave("next.wav")}, Dir()))
+                  .size(),
+              1u);
     EXPECT_TRUE(fs::exists(Wave("next.sts")));
 }
 
 TEST_F(CreateSetTest, ASetThatCannotBeCreatedIsReportedAndSkipped) {
     fs::create_directory(Wave("busy.sts"));
-    const std::vector<std::string> texts =
-        jobs::ConvertWaves({Wave("busy.wav"), Wave("nowhere/a.wav"), Wave("next.wav")}, Dir());
+    const std::vector<std::string> texts = jobs::FailureTexts(
+        jobs::ConvertWaves({Wave("busy.wav"), Wave("nowhere/a.wav"), Wave("next.wav")}, Dir()));
     EXPECT_EQ(texts,
               (std::vector<std::string>{"Could not create the file " + Wave("busy.sts"),
                                         "Could not create the file " + Wave("nowhere/a.sts")}));

@@ -150,7 +150,7 @@ TEST(ConversionFaults, EachSetIsMadeWholeOrLeftAsItWas) {
         fs::remove(sets[2]);
     };
     reset();
-    ASSERT_TRUE(jobs::ConvertWaves(waves, dir.Path().string()).empty());
+    ASSERT_TRUE(jobs::FailureTexts(jobs::ConvertWaves(waves, dir.Path().string())).empty());
     std::vector<Bytes> done;
     for (const std::string& set : sets) {
         done.push_back(fixtures::ReadFile(set));

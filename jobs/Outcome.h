@@ -1,0 +1,19 @@
+// The one shape of a job's answer: how it ended, the file it names and the text to show.
+#pragma once
+
+#include <string>
+
+namespace jobs {
+
+// Result is the job's own enumeration; its first value means the job did all it was asked.
+template <typename Result>
+struct Outcome {
+    Result result{};
+    std::string path;    // the file the outcome concerns (a set, or a wave path)
+    std::string text;    // the message to show, exactly; empty when done
+    std::string reason;  // the system's reason for a failure ("No space left on device"), or empty
+
+    bool Done() const { return result == Result{}; }
+};
+
+}  // namespace jobs
