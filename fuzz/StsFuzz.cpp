@@ -18,8 +18,8 @@
 #include <filesystem>
 
 #include "jobs/AddSamples.h"
-#include "jobs/Conversion.h"
 #include "jobs/Batch.h"
+#include "jobs/Conversion.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
@@ -182,6 +182,31 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
             Check(text.find("CW") == std::string_view::npos, "no name with CW is stored");
         } else {
             Check(after == content, "a refused WriteZoneName changes nothing");
+        }
+        std::fclose(file);
+    }
+    {  // A replaced name: the count and every other keygroup's list stay where they were.
+        std::FILE* file = Fresh(content);
+        const std::string before = k >= 1 && z >= 1 && z <= 4 ? sts::ReadZoneName(file, k, z) : "";
+        const long nextList = sts::FindKeygroup(file, k + 1);
+        const int result = sts::ReplaceZoneName(file, k, z, text);
+        const Bytes after = Contents(file);
+        if (result == 1) {
+            Check(after.size() + before.size() == content.size() + text.size(),
+                  "ReplaceZoneName changes the length by the names' difference");
+            Check(sts::ReadZoneName(file, k, z) == text, "ReplaceZoneName stores the name");
+            Check(
+                sts::ReadKeygroupCount(file) ==
+                    (length > sts::kKeygroupCountOffset ? content[sts::kKeygroupCountOffset] : -1),
+                "ReplaceZoneName keeps the count");
+            // The next keygroup's list moves with the name, or stays where a stray pair put it
+            // before the name.
+            const long delta = static_cast<long>(text.size()) - static_cast<long>(before.size());
+            const long nextAfter = sts::FindKeygroup(file, k + 1);
+            Check(nextList >= length || nextAfter == nextList + delta || nextAfter == nextList,
+                  "ReplaceZoneName keeps the later keygroups' numbering");
+        } else {
+            Check(after == content, "a refused ReplaceZoneName changes nothing");
         }
         std::fclose(file);
     }

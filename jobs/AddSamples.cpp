@@ -7,6 +7,7 @@
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
 #include "sts/Selection.h"
+#include "sts/ZoneNamePolicy.h"
 
 namespace jobs {
 namespace {
@@ -15,22 +16,7 @@ constexpr char kNoSetFileText[] = "You must specifiy a .sts file first";
 constexpr char kOpenFailedText[] = "Could not open the .sts file you specified\n";
 constexpr char kNotEnoughText[] = "Not enough empty keygroups in .sts file. Aborting...";
 
-// Why a path cannot be stored, or empty when it can. A name must fit one NameLength byte, must
-// not be empty (it would leave the keygroup empty) and must hold no "CW", which would count as a
-// keygroup marker and renumber every later keygroup.
-std::string RefusalFor(const std::string& wavePath, const std::string& zonePath) {
-    if (zonePath.empty()) {
-        return "An empty path cannot be stored in a .sts file. No samples were added";
-    }
-    if (zonePath.size() > static_cast<std::size_t>(sts::kMaxNameLength)) {
-        return "The path " + wavePath + " is longer than 255 characters. No samples were added";
-    }
-    if (zonePath.find("CW") != std::string::npos) {
-        return "The path " + wavePath +
-               " contains CW, which a .sts file cannot store. No samples were added";
-    }
-    return {};
-}
+constexpr char kNoneAdded[] = "No samples were added";
 
 // Fills the lowest-numbered empty keygroup with one path and answers its number; 0 when there
 // is none or a write fails. A sample is placed whole or not at all: a failure takes back the
@@ -85,9 +71,10 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
         zonePaths.reserve(wavePaths.size());
         for (const std::string& wavePath : wavePaths) {
             zonePaths.push_back(sts::ZonePathFor(wavePath));
-            if (std::string refusal = RefusalFor(wavePath, zonePaths.back()); !refusal.empty()) {
+            if (const sts::NameRefusal refusal = sts::CheckZoneName(zonePaths.back());
+                refusal != sts::NameRefusal::None) {
                 outcome = Ended(std::move(outcome), AddOutcome::PathRefused, wavePath,
-                                std::move(refusal));
+                                sts::RefusalText(refusal, wavePath, kNoneAdded));
                 break;
             }
         }

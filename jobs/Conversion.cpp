@@ -6,6 +6,8 @@
 
 #include "sts/Layout.h"
 #include "sts/Selection.h"
+#include "sts/SetName.h"
+#include "sts/ZoneNamePolicy.h"
 
 namespace jobs {
 namespace {
@@ -17,17 +19,6 @@ constexpr std::size_t kDroppedNameChars = 4;    // ".STS" at the end of the set'
 
 constexpr char kReopenFailedText[] = "Could not open newly created file";
 constexpr char kWriteErrorText[] = "Write error";
-
-unsigned char NameCode(unsigned char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<unsigned char>(c - '0');
-    }
-    // ":" to "@" fall below "A" and share its run: ":" is 4, "@" is 10, "A" is 11.
-    if (c >= ':' && c <= 'Z') {
-        return static_cast<unsigned char>(c - 'A' + sts::kNameCodeFirstLetter);
-    }
-    return sts::kNameCodeBlank;
-}
 
 // Reads the first kTemplateLength bytes of the template; false when it cannot be opened or read.
 // A shorter template answers true with fewer bytes.
@@ -43,24 +34,21 @@ bool ReadTemplate(const std::string& path, Bytes& bytes) {
     return readable;
 }
 
-// Why a wave path cannot become a set, or empty when it can. Its zone path must fit one
-// NameLength byte and hold no "CW" (which would count as a keygroup marker), and its file name
-// must reach over the three characters replaced by "sts".
+constexpr char kNoSetMade[] = "No set was made for it";
+
+// Why a wave path cannot become a set, or empty when it can: its zone path must be one that a
+// zone can store, and its file name must reach over the three characters replaced by "sts".
 std::string RefusalFor(std::string_view wavePath, const std::string& zonePath) {
-    const std::string path(wavePath);
-    if (zonePath.size() > static_cast<std::size_t>(sts::kMaxNameLength)) {
-        return "The path " + path + " is longer than 255 characters. No set was made for it";
+    const sts::NameRefusal refusal = sts::CheckZoneName(zonePath);
+    if (refusal == sts::NameRefusal::TooLong) {
+        return sts::RefusalText(refusal, wavePath, kNoSetMade);
     }
     const std::size_t separator = sts::LastSeparator(wavePath);
     const std::size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
     if (wavePath.size() - nameStart < kSetExtensionLength) {
-        return "The file name in " + path + " is too short. No set was made for it";
+        return "The file name in " + std::string(wavePath) + " is too short. " + kNoSetMade;
     }
-    if (zonePath.find("CW") != std::string::npos) {
-        return "The path " + path + " contains CW, which a .sts file cannot store. " +
-               "No set was made for it";
-    }
-    return {};
+    return sts::RefusalText(refusal, wavePath, kNoSetMade);
 }
 
 // The set file's bytes before naming: the template with zones 1 and 2 of keygroup 1 holding the
@@ -114,15 +102,6 @@ bool MayReplace(const std::string& setPath) {
     return std::filesystem::is_regular_file(setPath, error);
 }
 
-// Number of "C" directly followed by "W" in [from, to).
-long CountPairs(Bytes::const_iterator from, Bytes::const_iterator to) {
-    long pairs = 0;
-    for (auto at = from; at != to && at + 1 != to; ++at) {
-        pairs += at[0] == sts::kMarkerFirst && at[1] == sts::kMarkerSecond;
-    }
-    return pairs;
-}
-
 // Writes the composed bytes into a new set file, checking every write, the flush and the close.
 bool WriteNewSet(std::FILE* file, const Bytes& bytes) {
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -171,7 +150,7 @@ SetName DeriveSetName(std::string_view setPath) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<unsigned char>(c - 'a' + 'A');
         }
-        name[i] = NameCode(c);
+        name[i] = sts::NameCodeFor(c);
     }
     return name;
 }
@@ -206,11 +185,12 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
     const Bytes set = ComposeSet(tmpl, zonePath);
     const auto zonesEnd = set.begin() + sts::kTemplateZone1 +
                           2 * (sts::kZoneEntryHeader + static_cast<long>(zonePath.size())) + 1;
-    if (CountPairs(set.begin() + sts::kTemplateMarkerOffset, zonesEnd) != 1) {
+    const std::string_view markerToZonesEnd(
+        reinterpret_cast<const char*>(&*(set.begin() + sts::kTemplateMarkerOffset)),
+        static_cast<std::size_t>(zonesEnd - (set.begin() + sts::kTemplateMarkerOffset)));
+    if (sts::CountMarkerPairs(markerToZonesEnd) != 1) {
         return Ended(CreateOutcome::PathRefused, setPath,
-                     "The path " + std::string(wavePath) +
-                         " would form CW with the bytes beside it, which a .sts file cannot "
-                         "store. No set was made for it");
+                     sts::RefusalText(sts::NameRefusal::FormsMarker, wavePath, kNoSetMade));
     }
 
     // The set is made in a new file beside its place and takes that place only when it has been

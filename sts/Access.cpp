@@ -8,106 +8,15 @@
 #include <vector>
 
 #include "sts/Layout.h"
+#include "sts/Splice.h"
+#include "sts/ZoneNamePolicy.h"
 #include "sts/ZoneWalk.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace sts {
 namespace {
 
-// Scans read and copies move the file in blocks of this size.
+// Scans read the file in blocks of this size.
 constexpr std::size_t kBlockSize = 64 * 1024;
-// The longest tail InsertText holds in memory instead of a temporary file.
-constexpr long kHeldTailLimit = 1024 * 1024;
-
-// Shortens the file behind an open stream. Standard C++ has no call that shortens an open
-// stream, so this is the one use of the system's own interface: putting a file back to its
-// former length after a failed insertion.
-bool TruncateStream(std::FILE* file, long length) {
-    if (std::fflush(file) != 0) {
-        return false;
-    }
-#ifdef _WIN32
-    return _chsize_s(_fileno(file), length) == 0;
-#else
-    return ftruncate(fileno(file), static_cast<off_t>(length)) == 0;
-#endif
-}
-
-// Copies count bytes from source (at its current position) to target (at its current position),
-// in blocks. False when fewer bytes could be read or any write fails, flush included.
-bool CopyBytes(std::FILE* source, std::FILE* target, long count) {
-    unsigned char block[kBlockSize];
-    while (count > 0) {
-        const std::size_t want = std::min<long>(count, static_cast<long>(kBlockSize));
-        const std::size_t got = std::fread(block, 1, want, source);
-        if (got != want || std::fwrite(block, 1, got, target) != got) {
-            return false;
-        }
-        count -= static_cast<long>(got);
-    }
-    return std::fflush(target) == 0;
-}
-
-// Puts back the bytes [position, position + saved's size) that an insertion may have overwritten,
-// then the former length. Block by block, going on past a block that cannot be written: a write
-// refused at some offset never changed the bytes there in the first place.
-void RestoreTail(std::FILE* file, std::FILE* saved, long position, long length) {
-    std::clearerr(file);
-    std::clearerr(saved);
-    unsigned char block[kBlockSize];
-    for (long done = 0; done < length - position;) {
-        const long want = std::min<long>(length - position - done, static_cast<long>(kBlockSize));
-        if (std::fseek(saved, done, SEEK_SET) != 0 ||
-            std::fread(block, 1, static_cast<std::size_t>(want), saved) !=
-                static_cast<std::size_t>(want)) {
-            break;
-        }
-        if (std::fseek(file, position + done, SEEK_SET) == 0) {
-            std::fwrite(block, 1, static_cast<std::size_t>(want), file);
-            std::fflush(file);
-        }
-        std::clearerr(file);
-        done += want;
-    }
-    TruncateStream(file, length);
-    std::clearerr(file);
-}
-
-// Removes count bytes at position, moving the rest of the file forward through a temporary file
-// and cutting the file short. All or nothing, like InsertText: on any failure the file is put
-// back to its former bytes and length.
-bool RemoveBytes(std::FILE* file, long position, long count) {
-    const long length = FileLength(file);
-    if (length < 0 || position < 0 || count < 0 || position > length - count) {
-        return false;
-    }
-    if (count == 0) {
-        return true;
-    }
-    std::FILE* saved = std::tmpfile();
-    if (saved == nullptr) {
-        return false;
-    }
-    // The removed bytes and the tail both go out first: together they are what a failure
-    // restores.
-    if (std::fseek(file, position, SEEK_SET) != 0 || !CopyBytes(file, saved, length - position)) {
-        std::fclose(saved);
-        return false;
-    }
-    const bool done =
-        std::fseek(saved, count, SEEK_SET) == 0 && std::fseek(file, position, SEEK_SET) == 0 &&
-        CopyBytes(saved, file, length - position - count) && TruncateStream(file, length - count);
-    if (!done) {
-        RestoreTail(file, saved, position, length);
-    }
-    std::fclose(saved);
-    return done;
-}
 
 // The scan both the tag search and the marker count use. One scan step compares bytes with the
 // pattern in turn, starting at a "C", and ends at the first byte that does not match, consuming
@@ -163,42 +72,18 @@ long FindTagEnd(std::FILE* file) {
     return tag.found ? tag.position : -1;
 }
 
-// Number of "C" followed by "W" in a run of bytes.
-int CountPairs(const std::string& bytes) {
-    int pairs = 0;
-    for (std::size_t i = 1; i < bytes.size(); ++i) {
-        pairs += bytes[i - 1] == static_cast<char>(kMarkerFirst) &&
-                 bytes[i] == static_cast<char>(kMarkerSecond);
-    }
-    return pairs;
-}
-
-// True when storing text in the empty zone entry at `entry` would make or break a "CW" pair with
-// the bytes around it: the byte before the entry, NameLength, ZoneData and the byte that will
-// follow the name. Such a pair would renumber every later keygroup as surely as a "CW" inside
-// the name.
-bool ChangesPairsAround(std::FILE* file, long entry, std::string_view text) {
-    // The bytes from the one before the entry to the one after ZoneData, read at once; a byte
-    // before the start or past the end of the file takes part in no pair.
-    const long first = std::max(entry - 1, 0L);
-    char around[kZoneEntryHeader + 2] = {};
-    const std::size_t skipped = static_cast<std::size_t>(first - (entry - 1));
-    std::size_t got = 0;
-    if (std::fseek(file, first, SEEK_SET) == 0) {
-        got = std::fread(around + skipped, 1, sizeof around - skipped, file);
-    }
+// True when storing text as the name of the entry at `entry`, in place of the oldLength bytes it
+// names now, would make or break a "CW" pair with the bytes around it.
+bool ChangesPairsAround(std::FILE* file, long entry, long oldLength, std::string_view text) {
+    const int before = detail::ByteAt(file, entry - 1);
+    std::string zoneData(static_cast<std::size_t>(kZoneDataLength), '\0');
+    std::string oldName(static_cast<std::size_t>(oldLength), '\0');
+    const bool read = std::fseek(file, entry + kNameLengthBytes, SEEK_SET) == 0 &&
+                      std::fread(zoneData.data(), 1, zoneData.size(), file) == zoneData.size() &&
+                      std::fread(oldName.data(), 1, oldName.size(), file) == oldName.size();
     std::clearerr(file);
-    std::string before(around, skipped + got);
-    before.resize(sizeof around, '\0');
-    before[1] = '\0';  // NameLength: the zone is empty
-    const char next = before.back();
-    before.pop_back();
-    std::string after = before;
-    after[1] = static_cast<char>(text.size());
-    after.append(text);
-    before.push_back(next);
-    after.push_back(next);
-    return CountPairs(before) != CountPairs(after);
+    const int after = detail::ByteAt(file, entry + kZoneEntryHeader + oldLength);
+    return !read || ChangesMarkerPairs(before, zoneData, after, oldName, text);
 }
 
 // Where the bytes at fixed places end: after the header and, when the file has a tag, after its
@@ -206,12 +91,7 @@ bool ChangesPairsAround(std::FILE* file, long entry, std::string_view text) {
 // "zones" overlap the header or the records, which a name must neither overwrite nor move.
 long FixedAreaEnd(std::FILE* file) {
     const long headerEnd = kIndOutVolumeOffset + 1;
-    const long tagEnd = FindTagEnd(file);
-    if (tagEnd < 0) {
-        return headerEnd;
-    }
-    const long records = std::max(ReadKeygroupCount(file), 0);
-    return std::max(headerEnd, tagEnd + kTagSkip + records * kRecordLength);
+    return std::max(headerEnd, ParameterAreaEnd(file).value_or(headerEnd));
 }
 
 // The first position where keygroup k's zone list may begin: after the fixed area, and for
@@ -334,74 +214,16 @@ std::string ReadZoneName(std::FILE* file, int keygroup, int zone) {
 }
 
 int InsertText(std::FILE* file, long position, std::string_view text) {
-    const long length = FileLength(file);
-    if (length < 0 || position < 0 || position > length) {
-        return 0;
-    }
-    const long tailLength = length - position;
-    const long textLength = static_cast<long>(text.size());
-    if (textLength == 0) {
-        std::fseek(file, 0, SEEK_END);
-        return 1;
-    }
+    return detail::SpliceBytes(file, position, 0, text) ? 1 : 0;
+}
 
-    // Appending needs no copy of a tail; a failure then only has to cut the file back.
-    if (tailLength == 0) {
-        if (std::fseek(file, position, SEEK_SET) != 0 ||
-            std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
-            std::fflush(file) != 0) {
-            std::clearerr(file);
-            TruncateStream(file, length);
-            return 0;
-        }
-        return 1;
+std::optional<long> ParameterAreaEnd(std::FILE* file) {
+    const long tagEnd = FindTagEnd(file);
+    if (tagEnd < 0) {
+        return std::nullopt;
     }
-
-    // A tail of usual size is held in memory for the length of the call; only a very long one
-    // goes through a temporary file. Either copy is what a failure restores from.
-    if (tailLength <= kHeldTailLimit) {
-        std::vector<unsigned char> tail(static_cast<std::size_t>(tailLength));
-        if (std::fseek(file, position, SEEK_SET) != 0 ||
-            std::fread(tail.data(), 1, tail.size(), file) != tail.size()) {
-            std::clearerr(file);
-            return 0;
-        }
-        const bool done = std::fseek(file, position, SEEK_SET) == 0 &&
-                          std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                          std::fwrite(tail.data(), 1, tail.size(), file) == tail.size() &&
-                          std::fflush(file) == 0;
-        if (!done) {
-            std::clearerr(file);
-            if (std::fseek(file, position, SEEK_SET) == 0) {
-                std::fwrite(tail.data(), 1, tail.size(), file);
-                std::fflush(file);
-            }
-            std::clearerr(file);
-            TruncateStream(file, length);
-            std::clearerr(file);
-        }
-        return done ? 1 : 0;
-    }
-    std::FILE* saved = std::tmpfile();
-    if (saved == nullptr) {
-        return 0;
-    }
-    // The tail goes out first and must be safely in the temporary file before the sample-set
-    // file is touched: from then on it is the copy that a failure restores from.
-    if (std::fseek(file, position, SEEK_SET) != 0 || !CopyBytes(file, saved, tailLength)) {
-        std::fclose(saved);
-        return 0;
-    }
-    bool done = std::fseek(file, position, SEEK_SET) == 0 &&
-                std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                std::fseek(saved, 0, SEEK_SET) == 0 && CopyBytes(saved, file, tailLength);
-    if (!done) {
-        RestoreTail(file, saved, position, length);
-    } else {
-        std::fseek(file, length + textLength, SEEK_SET);
-    }
-    std::fclose(saved);
-    return done ? 1 : 0;
+    const long records = std::max(ReadKeygroupCount(file), 0);
+    return tagEnd + kTagSkip + records * kRecordLength;
 }
 
 namespace {
@@ -409,8 +231,10 @@ namespace {
 // The zone entry that WriteZoneName would store text in, or nothing when it refuses.
 std::optional<detail::ZoneEntry> EntryToWrite(std::FILE* file, int keygroup, int zone,
                                               std::string_view text) {
-    if (zone < 1 || zone > kZonesPerKeygroup || text.size() > kMaxNameLength ||
-        text.find("CW") != std::string_view::npos || !detail::IsCountedKeygroup(file, keygroup)) {
+    const NameRefusal refusal = CheckZoneName(text);
+    if (zone < 1 || zone > kZonesPerKeygroup ||
+        (refusal != NameRefusal::None && refusal != NameRefusal::Empty) ||
+        !detail::IsCountedKeygroup(file, keygroup)) {
         return std::nullopt;
     }
     const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
@@ -421,7 +245,7 @@ std::optional<detail::ZoneEntry> EntryToWrite(std::FILE* file, int keygroup, int
     if (entry.position + kZoneEntryHeader > FileLength(file)) {
         return std::nullopt;
     }
-    if (!text.empty() && ChangesPairsAround(file, entry.position, text)) {
+    if (!text.empty() && ChangesPairsAround(file, entry.position, 0, text)) {
         return std::nullopt;
     }
     return entry;
@@ -467,7 +291,32 @@ int ClearZoneName(std::FILE* file, int keygroup, int zone) {
     if (!detail::WriteByteAt(file, entry.position, 0)) {
         return 0;
     }
-    if (!RemoveBytes(file, entry.position + kZoneEntryHeader, entry.nameLength)) {
+    if (!detail::SpliceBytes(file, entry.position + kZoneEntryHeader, entry.nameLength, {})) {
+        detail::WriteByteAt(file, entry.position, entry.nameLength);
+        return 0;
+    }
+    return 1;
+}
+
+int ReplaceZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
+    if (zone < 1 || zone > kZonesPerKeygroup || CheckZoneName(text) != NameRefusal::None ||
+        !detail::IsCountedKeygroup(file, keygroup)) {
+        return 0;
+    }
+    const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
+    if (entry.nameLength == 0) {
+        return WriteZoneName(file, keygroup, zone, text);
+    }
+    const long namePosition = entry.position + kZoneEntryHeader;
+    if (entry.nameLength < 0 || entry.listStart < StrayMarkerLimit(file, keygroup) ||
+        namePosition + entry.nameLength > FileLength(file) ||
+        ChangesPairsAround(file, entry.position, entry.nameLength, text)) {
+        return 0;
+    }
+    if (!detail::WriteByteAt(file, entry.position, static_cast<int>(text.size()))) {
+        return 0;
+    }
+    if (!detail::SpliceBytes(file, namePosition, entry.nameLength, text)) {
         detail::WriteByteAt(file, entry.position, entry.nameLength);
         return 0;
     }

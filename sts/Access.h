@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,18 @@ int CanWriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view t
 // lies beyond the end of the file, the keygroup's list begins where a stray "CW" put it (as for
 // WriteZoneName), or the removal fails.
 int ClearZoneName(std::FILE* file, int keygroup, int zone);
+
+// Stores text as the name of zone z of keygroup k in place of the name it holds (an empty zone
+// gets it as WriteZoneName stores it): NameLength becomes the new length and the old name's bytes
+// are replaced. 1 when stored; 0, with the file as it was, when k lies outside 1 to
+// KeygroupCount, z outside 1 to 4, the text is empty, longer than 255 bytes, contains "CW" or
+// would make or break a "CW" pair with the bytes around it, the keygroup's list begins where a
+// stray "CW" put it, the name runs past the end of the file, or the replacement fails.
+int ReplaceZoneName(std::FILE* file, int keygroup, int zone, std::string_view text);
+
+// Where the parameter records end: the first "CWDT" tag's offset + 32 + KeygroupCount * 192.
+// Nothing for a file without the tag. Every keygroup marker of a well-formed set lies after it.
+std::optional<long> ParameterAreaEnd(std::FILE* file);
 
 // Header setters: write the low eight bits of value (-1 becomes 0xFF) at MainVolume (23),
 // IndOutVolume (70) or MainIndOut (22). The byte written (0 to 255), or -1 when the write fails

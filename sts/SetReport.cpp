@@ -92,24 +92,6 @@ std::optional<bool> IsEmpty(std::FILE* file, const KeygroupReport& keygroup) {
 
 }  // namespace
 
-std::string DecodeSetName(const std::string& codes) {
-    std::string name;
-    for (const char c : codes) {
-        const unsigned char code = static_cast<unsigned char>(c);
-        if (code <= sts::kNameCodeFirstDigit + 9) {
-            name += static_cast<char>('0' + code - sts::kNameCodeFirstDigit);
-        } else if (code == sts::kNameCodeBlank) {
-            name += ' ';
-        } else if (code >= sts::kNameCodeFirstLetter && code <= sts::kNameCodeLastLetter) {
-            name += static_cast<char>('A' + code - sts::kNameCodeFirstLetter);
-        } else {
-            name += '?';
-        }
-    }
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
-}
-
 SetReport ReadSetReport(std::FILE* file, const std::string& path) {
     SetReport report;
     report.path = path;
@@ -139,10 +121,8 @@ SetReport ReadSetReport(std::FILE* file, const std::string& path) {
 
     const int count = report.keygroupCount.value_or(0);
     // The parameter records end here; every marker must lie at or after it.
-    std::optional<long> parameterEnd;
-    if (report.tagOffset) {
-        parameterEnd = *report.tagOffset + sts::kFirstRecordOffset + count * sts::kRecordLength;
-    }
+    const std::optional<long> parameterEnd =
+        report.tagOffset ? sts::ParameterAreaEnd(file) : std::nullopt;
     std::optional<long> previousEntriesEnd;
     int markers = 0;
     for (int number = 1; number <= count; ++number) {

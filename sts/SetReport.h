@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sts/SetName.h"
+
 namespace sts {
 
 // One zone entry. A value the file is too short to hold is left empty (std::nullopt).
@@ -36,10 +38,6 @@ struct SetReport {
     std::vector<KeygroupReport> keygroups;  // 1 to KeygroupCount
     std::vector<std::string> problems;      // each a sentence
 };
-
-// The set name for 12 sampler name codes: digits, blank, A to Z, "?" for any other code, with
-// trailing blanks dropped.
-std::string DecodeSetName(const std::string& codes);
 
 // Reads the report of an open file (opened "rb"); the file is only read.
 SetReport ReadSetReport(std::FILE* file, const std::string& path);

@@ -387,6 +387,67 @@ TEST(ClearZoneName, RefusesNumbersOutsideTheSet) {
     }
 }
 
+// --- ReplaceZoneName -----------------------------------------------------------------------------
+
+TEST(ReplaceZoneName, ReplacesTheNameWithOneOfAnyLengthAndKeepsTheRest) {
+    const std::string longest(255, 'x');
+    for (const std::string& name :
+         {std::string("D:/k.wav"), std::string("C:/Samples/kick.wav"),
+          std::string("/home/user/samples/a much longer kick.wav"), longest}) {
+        SCOPED_TRACE(name);
+        SetBuilder builder;
+        builder.AddKeygroup({"C:/Samples/kick.wav", "two", "", ""}, Bytes{9, 8, 7})
+            .AddKeygroup({"next", "", "", ""});
+        SetFile file(builder.Build());
+        EXPECT_EQ(sts::ReplaceZoneName(file.get(), 1, 1, name), 1);
+        SetBuilder expected;
+        expected.AddKeygroup({name, "two", "", ""}, Bytes{9, 8, 7})
+            .AddKeygroup({"next", "", "", ""});
+        EXPECT_EQ(file.Bytes(), expected.Build());
+    }
+}
+
+TEST(ReplaceZoneName, StoresIntoAnEmptyZoneAsWriteZoneNameDoes) {
+    SetBuilder builder;
+    builder.AddKeygroup({"one", "", "", ""});
+    SetFile file(builder.Build());
+    EXPECT_EQ(sts::ReplaceZoneName(file.get(), 1, 3, "three"), 1);
+    SetBuilder expected;
+    expected.AddKeygroup({"one", "", "three", ""});
+    EXPECT_EQ(file.Bytes(), expected.Build());
+}
+
+TEST(ReplaceZoneName, RefusesAndLeavesTheFileAsItWas) {
+    // The name ends before a tail that starts with "W": a new name ending in "C" would make a pair.
+    SetBuilder builder;
+    // Zone 2's name is 87 bytes long: its NameLength is "W".
+    builder.AddKeygroup({"one", std::string(87, 'n'), "", ""}, Bytes{'W', 0, 0})
+        .AddKeygroup({"two"})
+        .Count(1);
+    const struct Case {
+        const char* what;
+        int keygroup;
+        int zone;
+        std::string name;
+    } cases[] = {
+        {"keygroup 0", 0, 1, "a.wav"},
+        {"a keygroup above the count", 2, 1, "a.wav"},
+        {"zone 0", 1, 0, "a.wav"},
+        {"zone 5", 1, 5, "a.wav"},
+        {"an empty name", 1, 1, ""},
+        {"a name over 255 bytes", 1, 1, std::string(256, 'x')},
+        {"a name holding CW", 1, 1, "C:/CWave.wav"},
+        {"a name that would form CW with the tail", 1, 4, "kick.C"},
+        {"a name that would form CW with the next NameLength", 1, 1, "kick.C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFile file(builder.Build());
+        EXPECT_EQ(sts::ReplaceZoneName(file.get(), c.keygroup, c.zone, c.name), 0);
+        EXPECT_EQ(file.Bytes(), builder.Build());
+    }
+}
+
 // --- Header setters -----------------------------------------------------------------------------
 
 TEST(HeaderSetters, WriteTheLowEightBitsAtTheirOffset) {

@@ -121,6 +121,24 @@ TEST(WriteZoneNameFaults, AFailedInsertionPutsNameLengthBackToZero) {
     }
 }
 
+TEST(ReplaceZoneNameFaults, AFailureAtAnyStepLeavesTheOldName) {
+    // Limits that refuse the NameLength write, the new name's bytes and the tail moved back.
+    SetBuilder builder;
+    builder.AddKeygroup({"C:/Samples/kick.wav", "", "", ""}, Bytes(100000, 0x44));
+    const Bytes before = builder.Build();
+    const long zone1 = builder.ZoneOffset(1, 1);
+    const long length = static_cast<long>(before.size());
+    for (long limit : {zone1, zone1 + 4 + 5, length - 10, length + 10}) {
+        SCOPED_TRACE(limit);
+        ststest::SetFile file(before);
+        const int result = RunLimited(file.Path(), Limit::FileSize, limit, [](std::FILE* f) {
+            return sts::ReplaceZoneName(f, 1, 1, "/home/user/samples/drums/kick.wav");
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(file.Bytes(), before);
+    }
+}
+
 TEST(OneByteWriterFaults, AWriteThatFailsIsReportedAndChangesNothing) {
     // Under a limit of 10 bytes every byte these routines write lies beyond it.
     SetBuilder builder;

@@ -1,0 +1,37 @@
+// The library's seam to the system: shortening an open stream, and streams whose bytes are held
+// in memory. Everything else in the library is standard C++ over std::FILE*.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace sts {
+
+// Sets the length of the file behind an open, flushed stream (a file's stream or a MemoryStream);
+// false when that fails.
+bool ResizeStream(std::FILE* file, long length);
+
+// A read-write stream over a copy of some bytes, for running the routines on a working copy of a
+// set: what they change stays in memory until the caller takes the bytes. Positioned at 0.
+class MemoryStream {
+public:
+    explicit MemoryStream(std::vector<unsigned char> bytes);
+    ~MemoryStream();
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    // The stream, or null when it could not be made (then nothing can be run on it).
+    std::FILE* get() const;
+
+    // The bytes as the routines have left them, after flushing the stream; false when the stream
+    // failed, in which case `bytes` is not to be trusted.
+    bool Take(std::vector<unsigned char>& bytes);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace sts
