@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "jobs/SafeFile.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
@@ -51,46 +52,67 @@ AddOutcome Ended(AddOutcome outcome, AddOutcome::Result result, std::string path
 
 }  // namespace
 
-AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths) {
+AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths,
+                      int lockWaitMs) {
     AddOutcome outcome;
     if (setPath.empty()) {
         return Ended(std::move(outcome), AddOutcome::NoSetFile, {}, kNoSetFileText);
     }
-    // A NUL byte ends the path where the system reads it, so the path would open another file.
-    std::FILE* file = setPath.find('\0') == std::string_view::npos
-                          ? std::fopen(std::string(setPath).c_str(), "r+b")
-                          : nullptr;
+    const std::string set(setPath);
+    FileStatus status;
+    WorkingCopy copy = WorkingCopy::Open(set, status, lockWaitMs);
+    if (!copy.IsOpen()) {
+        outcome.reason = status.reason;
+        if (status.inUse) {
+            return Ended(
+                std::move(outcome), AddOutcome::InUse, {},
+                "The .sts file " + set + " is in use by another program. No samples were added");
+        }
+        return Ended(std::move(outcome), AddOutcome::OpenFailed, {}, kOpenFailedText);
+    }
+    std::FILE* file = copy.Stream();
     if (file == nullptr) {
+        outcome.reason = "no working copy could be made";
         return Ended(std::move(outcome), AddOutcome::OpenFailed, {}, kOpenFailedText);
     }
     outcome.emptyKeygroups = sts::CountEmptyKeygroups(file);
     if (outcome.emptyKeygroups < static_cast<long long>(wavePaths.size())) {
-        outcome = Ended(std::move(outcome), AddOutcome::NotEnoughKeygroups, {}, kNotEnoughText);
-    } else {
-        std::vector<std::string> zonePaths;
-        zonePaths.reserve(wavePaths.size());
-        for (const std::string& wavePath : wavePaths) {
-            zonePaths.push_back(sts::ZonePathFor(wavePath));
-            if (const sts::NameRefusal refusal = sts::CheckZoneName(zonePaths.back());
-                refusal != sts::NameRefusal::None) {
-                outcome = Ended(std::move(outcome), AddOutcome::PathRefused, wavePath,
-                                sts::RefusalText(refusal, wavePath, kNoneAdded));
-                break;
-            }
-        }
-        for (std::size_t i = 0; outcome.result == AddOutcome::Completed && i < wavePaths.size();
-             ++i) {
-            if (const int keygroup = PlaceSample(file, zonePaths[i]); keygroup > 0) {
-                outcome.keygroups.push_back(keygroup);
-            } else {
-                outcome = Ended(std::move(outcome), AddOutcome::WriteFailed, wavePaths[i],
-                                "Could not add " + wavePaths[i] +
-                                    " to the .sts file. The files before it were added. "
-                                    "Aborting...");
-            }
+        return Ended(std::move(outcome), AddOutcome::NotEnoughKeygroups, {}, kNotEnoughText);
+    }
+    std::vector<std::string> zonePaths;
+    zonePaths.reserve(wavePaths.size());
+    for (const std::string& wavePath : wavePaths) {
+        zonePaths.push_back(sts::ZonePathFor(wavePath));
+        if (const sts::NameRefusal refusal = sts::CheckZoneName(zonePaths.back());
+            refusal != sts::NameRefusal::None) {
+            return Ended(std::move(outcome), AddOutcome::PathRefused, wavePath,
+                         sts::RefusalText(refusal, wavePath, kNoneAdded));
         }
     }
-    std::fclose(file);
+    // The samples go into the working copy; a sample that cannot be placed stops the batch, and
+    // the ones before it are committed, as the message says.
+    for (std::size_t i = 0; outcome.result == AddOutcome::Completed && i < wavePaths.size(); ++i) {
+        if (const int keygroup = PlaceSample(file, zonePaths[i]); keygroup > 0) {
+            outcome.keygroups.push_back(keygroup);
+        } else {
+            outcome = Ended(std::move(outcome), AddOutcome::WriteFailed, wavePaths[i],
+                            "Could not add " + wavePaths[i] +
+                                " to the .sts file. The files before it were added. Aborting...");
+        }
+    }
+    DiskFlush flush;
+    status = copy.Commit(flush);
+    if (status.ok) {
+        status = flush.Flush();
+    }
+    if (!status.ok) {
+        outcome.keygroups.clear();
+        outcome.reason = status.reason;
+        return Ended(std::move(outcome), AddOutcome::CommitFailed, {},
+                     "Could not write the .sts file " + set +
+                         (status.intact ? ". It was left as it was. No samples were added"
+                                        : ". It could not be put back as it was"));
+    }
     return outcome;
 }
 

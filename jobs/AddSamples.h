@@ -17,6 +17,8 @@ struct AddResults {
         NotEnoughKeygroups,  // "Not enough empty keygroups in .sts file. Aborting..."
         PathRefused,         // a path that cannot be stored; nothing written
         WriteFailed,         // stopped inside the batch; the samples before `path` stay placed
+        InUse,               // another program holds the set; nothing written
+        CommitFailed,        // the set could not be written; no sample was added
     };
 };
 
@@ -32,6 +34,10 @@ struct AddOutcome : AddResults, Outcome<AddResults::Result> {
 // opened for update, fewer empty keygroups than paths, then each path (empty, over 255 bytes or
 // holding "CW"); any of them leaves the file as it was. A write that fails, or no empty keygroup
 // left, stops the batch at that path (WriteFailed); the samples before it stay placed.
-AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths);
+// The set is locked (waiting up to lockWaitMs for another program), changed in a working copy
+// and committed whole, then flushed to the disk: it holds either its former bytes or all the
+// samples placed.
+AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths,
+                      int lockWaitMs = 5000);
 
 }  // namespace jobs

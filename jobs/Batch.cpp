@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "jobs/SafeFile.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 
@@ -135,34 +136,55 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
 
 namespace {
 
-BatchOutcome Stopped(BatchOutcome outcome, BatchOutcome::Result result, const std::string& path) {
+BatchOutcome Stopped(BatchOutcome outcome, BatchOutcome::Result result, const std::string& path,
+                     std::string reason = {}) {
     outcome.result = result;
     outcome.path = path;
+    outcome.reason = std::move(reason);
     outcome.text = OutcomeText(outcome);
     return outcome;
 }
 
 }  // namespace
 
-BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings) {
+BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings,
+                      int lockWaitMs) {
     BatchOutcome outcome;
+    DiskFlush flush;
+    // What was committed before a stop is flushed too: those files are done.
+    const auto stop = [&](BatchOutcome::Result result, const std::string& path,
+                          std::string reason) {
+        flush.Flush();
+        return Stopped(std::move(outcome), result, path, std::move(reason));
+    };
     for (const std::string& path : paths) {
-        // A NUL byte ends the path where the system reads it, so it would open another file.
-        std::FILE* file =
-            path.find('\0') == std::string::npos ? std::fopen(path.c_str(), "r+b") : nullptr;
+        FileStatus status;
+        WorkingCopy copy = WorkingCopy::Open(path, status, lockWaitMs);
+        if (!copy.IsOpen()) {
+            return stop(status.inUse ? BatchOutcome::InUse : BatchOutcome::OpenFailed, path,
+                        status.reason);
+        }
+        std::FILE* file = copy.Stream();
         if (file == nullptr) {
-            return Stopped(std::move(outcome), BatchOutcome::OpenFailed, path);
+            return stop(BatchOutcome::WriteFailed, path, "no working copy could be made");
         }
         if (sts::ReadKeygroupCount(file) < 1) {
-            std::fclose(file);
-            return Stopped(std::move(outcome), BatchOutcome::NoKeygroups, path);
+            return stop(BatchOutcome::NoKeygroups, path, {});
         }
-        const bool written = ApplySettings(file, settings);
-        std::fclose(file);
-        if (!written) {
-            return Stopped(std::move(outcome), BatchOutcome::WriteFailed, path);
+        if (!ApplySettings(file, settings)) {
+            return stop(BatchOutcome::WriteFailed, path, "the working copy in memory failed");
+        }
+        status = copy.Commit(flush);
+        if (!status.ok) {
+            return stop(status.intact ? BatchOutcome::WriteFailed : BatchOutcome::Damaged, path,
+                        status.reason);
         }
         outcome.changed.push_back(path);
+    }
+    if (const FileStatus flushed = flush.Flush(); !flushed.ok) {
+        return Stopped(std::move(outcome), BatchOutcome::FlushFailed,
+                       outcome.changed.empty() ? std::string() : outcome.changed.back(),
+                       flushed.reason);
     }
     return outcome;
 }
@@ -175,6 +197,14 @@ std::string OutcomeText(const BatchOutcome& outcome) {
             return kNoKeygroupsStart + outcome.path + kNoKeygroupsEnd;
         case BatchOutcome::WriteFailed:
             return kWriteFailedStart + outcome.path + kWriteFailedEnd;
+        case BatchOutcome::InUse:
+            return "The file " + outcome.path +
+                   " is in use by another program. It was left as it was. Operation aborted";
+        case BatchOutcome::Damaged:
+            return kWriteFailedStart + outcome.path +
+                   ", and it could not be put back as it was. Operation aborted";
+        case BatchOutcome::FlushFailed:
+            return "The changed files could not be flushed to the disk. Operation aborted";
         case BatchOutcome::Completed:
             break;
     }

@@ -68,16 +68,27 @@ inline constexpr std::array<ModifierField, 7> kModifierFields{{
 bool ApplySettings(std::FILE* file, const ModifierSettings& settings);
 
 struct BatchResults {
-    enum Result { Completed, OpenFailed, NoKeygroups, WriteFailed };
+    enum Result {
+        Completed,
+        OpenFailed,   // "Could not open one of the .sts files you specified"; `reason` says why
+        NoKeygroups,  // "The file P Could not be proccessed. It has no keygroups. ..."
+        WriteFailed,  // "Could not write the file P. It was left as it was. ..."
+        InUse,        // another program holds the file; it was left as it was
+        Damaged,      // the write failed and the file could not be put back
+        FlushFailed,  // the files were written but could not be flushed to the disk
+    };
 };
 
 struct BatchOutcome : BatchResults, Outcome<BatchResults::Result> {
     std::vector<std::string> changed;  // the files written, in order, before any stop
 };
 
-// Processes the paths in order; stops at the first file that cannot be opened for update, has a
-// keygroup count below 1, or could not be written, leaving it and every later file untouched.
-BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings);
+// Processes the paths in order, each locked, changed in a working copy and committed whole; stops
+// at the first file that cannot be opened for update (or is in use by another program for longer
+// than lockWaitMs), has a keygroup count below 1, or could not be written, leaving it and every
+// later file untouched. The files changed are flushed to the disk before it answers.
+BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings,
+                      int lockWaitMs = 5000);
 
 // The text to show for an outcome (also in its `text`); empty for Completed.
 std::string OutcomeText(const BatchOutcome& outcome);

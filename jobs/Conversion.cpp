@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "jobs/SafeFile.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
 #include "sts/SetName.h"
+#include "sts/Stream.h"
 #include "sts/ZoneNamePolicy.h"
 
 namespace jobs {
@@ -20,18 +22,16 @@ constexpr std::size_t kDroppedNameChars = 4;    // ".STS" at the end of the set'
 constexpr char kReopenFailedText[] = "Could not open newly created file";
 constexpr char kWriteErrorText[] = "Write error";
 
-// Reads the first kTemplateLength bytes of the template; false when it cannot be opened or read.
-// A shorter template answers true with fewer bytes.
-bool ReadTemplate(const std::string& path, Bytes& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+// Reads the first kTemplateLength bytes of the template; false, with the reason, when it cannot
+// be opened or read or is not a regular file. A shorter template answers true with fewer bytes.
+bool ReadTemplate(const std::string& path, Bytes& bytes, std::string& reason) {
+    const FileStatus status = ReadRegularFile(path, bytes);
+    if (!status.ok) {
+        reason = status.reason;
         return false;
     }
-    bytes.resize(static_cast<std::size_t>(sts::kTemplateLength));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    const bool readable = std::ferror(file) == 0;
-    std::fclose(file);
-    return readable;
+    bytes.resize(std::min(bytes.size(), static_cast<std::size_t>(sts::kTemplateLength)));
+    return true;
 }
 
 constexpr char kNoSetMade[] = "No set was made for it";
@@ -71,50 +71,13 @@ Bytes ComposeSet(const Bytes& tmpl, const std::string& zonePath) {
     return set;
 }
 
-// Opens a new file beside the set for the set to be made in: the set's path with ".new" and, when
-// that name is taken, a number. Empty path and null when none can be created.
-std::FILE* CreateSibling(const std::string& setPath, std::string& siblingPath) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        siblingPath = setPath + ".new" + (attempt == 0 ? std::string() : std::to_string(attempt));
-        if (std::FILE* file = std::fopen(siblingPath.c_str(), "wbx")) {
-            return file;
-        }
-        if (!std::filesystem::exists(siblingPath)) {
-            break;
-        }
-    }
-    siblingPath.clear();
-    return nullptr;
-}
-
-// True when a set file may be made at setPath: nothing is there yet, or the file there can be
-// written (opened for appending, which changes nothing).
-bool MayReplace(const std::string& setPath) {
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(setPath, error))) {
-        return true;
-    }
-    std::FILE* probe = std::fopen(setPath.c_str(), "ab");
-    if (probe == nullptr) {
-        return false;
-    }
-    std::fclose(probe);
-    return std::filesystem::is_regular_file(setPath, error);
-}
-
-// Writes the composed bytes into a new set file, checking every write, the flush and the close.
-bool WriteNewSet(std::FILE* file, const Bytes& bytes) {
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    return written;
-}
-
-CreateOutcome Ended(CreateOutcome::Result result, std::string path, std::string text) {
+CreateOutcome Ended(CreateOutcome::Result result, std::string path, std::string text,
+                    std::string reason = {}) {
     CreateOutcome outcome;
     outcome.result = result;
     outcome.path = std::move(path);
     outcome.text = std::move(text);
+    outcome.reason = std::move(reason);
     return outcome;
 }
 
@@ -160,12 +123,17 @@ bool WriteSetName(std::FILE* file, const SetName& name) {
            std::fwrite(name.data(), 1, name.size(), file) == name.size() && std::fflush(file) == 0;
 }
 
-CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view startupDir) {
+namespace {
+
+CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, DiskFlush& flush,
+                        int lockWaitMs) {
     const std::string templatePath = TemplatePath(startupDir);
     Bytes tmpl;
-    if (!ReadTemplate(templatePath, tmpl)) {
+    std::string reason;
+    if (!ReadTemplate(templatePath, tmpl, reason)) {
         return Ended(CreateOutcome::TemplateMissing, templatePath,
-                     "Could not open the template file " + templatePath + ". Operation aborted");
+                     "Could not open the template file " + templatePath + ". Operation aborted",
+                     reason);
     }
     if (tmpl.size() < static_cast<std::size_t>(sts::kTemplateLength)) {
         return Ended(CreateOutcome::TemplateTooShort, templatePath,
@@ -178,11 +146,23 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
     if (std::string refusal = RefusalFor(wavePath, zonePath); !refusal.empty()) {
         return Ended(CreateOutcome::PathRefused, setPath, std::move(refusal));
     }
+    // A wave path that already ends in "sts" names its own set, and one beside the template may
+    // name the template: making the set would destroy the file it is made from.
+    if (setPath == wavePath || SameFile(setPath, std::string(wavePath))) {
+        return Ended(CreateOutcome::PathRefused, setPath,
+                     "The set for " + std::string(wavePath) +
+                         " would replace that file itself. No set was made for it");
+    }
+    if (SameFile(setPath, templatePath)) {
+        return Ended(CreateOutcome::PathRefused, setPath,
+                     "The set for " + std::string(wavePath) + " would replace the template " +
+                         templatePath + ". No set was made for it");
+    }
 
     // A path of 87 bytes ("W") after a name ending in "C", or a path starting with "W" after
     // ZoneData ending in "C", would make a pair with the bytes beside it: keygroup 1's marker
     // must stay the only "CW" from 384 to the byte after zone 2's name.
-    const Bytes set = ComposeSet(tmpl, zonePath);
+    Bytes set = ComposeSet(tmpl, zonePath);
     const auto zonesEnd = set.begin() + sts::kTemplateZone1 +
                           2 * (sts::kZoneEntryHeader + static_cast<long>(zonePath.size())) + 1;
     const std::string_view markerToZonesEnd(
@@ -193,55 +173,71 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
                      sts::RefusalText(sts::NameRefusal::FormsMarker, wavePath, kNoSetMade));
     }
 
-    // The set is made in a new file beside its place and takes that place only when it has been
-    // written whole, so a failure leaves an older set of the same name as it was.
-    std::string newPath;
-    std::error_code error;
-    std::FILE* file = nullptr;
-    const bool direct = !std::filesystem::exists(std::filesystem::symlink_status(setPath, error)) &&
-                        (file = std::fopen(setPath.c_str(), "wbx")) != nullptr;
-    if (direct) {
-        newPath = setPath;
-    } else {
-        file = MayReplace(setPath) ? CreateSibling(setPath, newPath) : nullptr;
-    }
-    if (file == nullptr) {
-        return Ended(CreateOutcome::SetNotCreated, setPath, "Could not create the file " + setPath);
-    }
-    if (!WriteNewSet(file, set)) {
-        std::remove(newPath.c_str());
-        return Ended(CreateOutcome::SetNotWritten, setPath,
-                     "Could not write the file " + setPath + ". No set was made for it");
-    }
-
-    // Naming happens in place, as a second step; a set whose name could not be written is still
-    // a complete set and takes its place like any other.
+    // The set is named in its working copy; a set whose name could not be written is still a
+    // complete set and takes its place like any other.
     CreateOutcome outcome = Ended(CreateOutcome::Created, setPath, {});
-    outcome.replaced = !direct;
-    file = std::fopen(newPath.c_str(), "r+b");
-    if (file == nullptr) {
-        outcome = Ended(CreateOutcome::ReopenFailed, setPath, kReopenFailedText);
-    } else {
-        bool named = WriteSetName(file, DeriveSetName(setPath));
-        named = std::fclose(file) == 0 && named;
-        if (!named) {
+    {
+        sts::MemoryStream named(set);
+        std::vector<unsigned char> bytes;
+        if (named.get() == nullptr) {
+            outcome = Ended(CreateOutcome::ReopenFailed, setPath, kReopenFailedText);
+        } else if (!WriteSetName(named.get(), DeriveSetName(setPath)) || !named.Take(bytes)) {
             outcome = Ended(CreateOutcome::WriteError, setPath, kWriteErrorText);
+        } else {
+            set = std::move(bytes);
         }
     }
-    if (!direct && std::rename(newPath.c_str(), setPath.c_str()) != 0) {
-        std::remove(newPath.c_str());
-        return Ended(CreateOutcome::SetNotCreated, setPath, "Could not create the file " + setPath);
+    const FileStatus status = jobs::CreateSet(setPath, set, flush, outcome.replaced, lockWaitMs);
+    if (status.inUse) {
+        return Ended(
+            CreateOutcome::SetInUse, setPath,
+            "The file " + setPath + " is in use by another program. No set was made for it",
+            status.reason);
+    }
+    if (!status.ok && status.writeFailed) {
+        return Ended(CreateOutcome::SetNotWritten, setPath,
+                     "Could not write the file " + setPath + ". No set was made for it",
+                     status.reason);
+    }
+    if (!status.ok) {
+        return Ended(CreateOutcome::SetNotCreated, setPath, "Could not create the file " + setPath,
+                     status.reason);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view startupDir,
+                                int lockWaitMs) {
+    DiskFlush flush;
+    CreateOutcome outcome = CreateSet(wavePath, startupDir, flush, lockWaitMs);
+    if (const FileStatus flushed = flush.Flush(); !flushed.ok && outcome.Done()) {
+        outcome = Ended(CreateOutcome::SetNotWritten, outcome.path,
+                        "Could not write the file " + outcome.path + ". No set was made for it",
+                        flushed.reason);
     }
     return outcome;
 }
 
 std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePaths,
-                                        std::string_view startupDir) {
+                                        std::string_view startupDir, int lockWaitMs) {
     std::vector<CreateOutcome> outcomes;
+    DiskFlush flush;
     for (const std::string& wavePath : wavePaths) {
-        outcomes.push_back(CreateSetFromWave(wavePath, startupDir));
+        outcomes.push_back(CreateSet(wavePath, startupDir, flush, lockWaitMs));
         if (outcomes.back().StopsConversion()) {
             break;
+        }
+    }
+    if (const FileStatus flushed = flush.Flush(); !flushed.ok) {
+        for (CreateOutcome& outcome : outcomes) {
+            if (outcome.Done()) {
+                outcome =
+                    Ended(CreateOutcome::SetNotWritten, outcome.path,
+                          "Could not write the file " + outcome.path + ". No set was made for it",
+                          flushed.reason);
+            }
         }
     }
     return outcomes;

@@ -44,6 +44,7 @@ struct CreateResults {
         SetNotWritten,     // writing the set failed; an older set of that name is kept as it was
         ReopenFailed,      // "Could not open newly created file"
         WriteError,        // "Write error"
+        SetInUse,          // another program holds the set there; it was left as it was
     };
 };
 
@@ -56,12 +57,16 @@ struct CreateOutcome : CreateResults, Outcome<CreateResults::Result> {
 
 // Makes one set file from the template in startupDir and one wave path. The template is read and
 // the wave path checked before the set file is created, so a refusal writes nothing.
-CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view startupDir);
+// The set appears under its name whole or not at all, through a file beside it renamed into
+// place; an older set there is locked first (waiting up to lockWaitMs) and keeps its mode and
+// owner. A wave path whose set would be that wave file itself or the template is refused.
+CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view startupDir,
+                                int lockWaitMs = 5000);
 
 // Converts each wave path in turn, stopping where an outcome says so; answers one outcome for
 // each wave path converted, in order.
 std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePaths,
-                                        std::string_view startupDir);
+                                        std::string_view startupDir, int lockWaitMs = 5000);
 
 // The texts of the outcomes that were not Created, in order: what the user is shown.
 std::vector<std::string> FailureTexts(const std::vector<CreateOutcome>& outcomes);

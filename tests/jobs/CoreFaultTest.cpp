@@ -97,7 +97,7 @@ TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
     }
 }
 
-TEST(AddSamplesFaults, SamplesBeforeTheFailingOneArePlacedWholeAndItNotAtAll) {
+TEST(AddSamplesFaults, TheSetHoldsEitherNoneOrAllOfTheSamples) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
     SetBuilder builder;
@@ -125,10 +125,12 @@ TEST(AddSamplesFaults, SamplesBeforeTheFailingOneArePlacedWholeAndItNotAtAll) {
         const auto state = std::find(placed.begin(), placed.end(), fixtures::ReadFile(set));
         ASSERT_NE(state, placed.end()) << "the set holds a sample placed in part";
         const int samples = static_cast<int>(state - placed.begin());
+        // The batch is committed once: a write that fails leaves the set as it was, and says so.
         if (samples == 3) {
             EXPECT_EQ(answer, jobs::AddOutcome::Completed * 4 + 3);
         } else {
-            EXPECT_EQ(answer, jobs::AddOutcome::WriteFailed * 4 + samples);
+            EXPECT_EQ(samples, 0);
+            EXPECT_EQ(answer, jobs::AddOutcome::CommitFailed * 4 + 3);
         }
         EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"set.sts"});
     }

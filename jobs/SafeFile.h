@@ -1,0 +1,112 @@
+// The one way a job reads and writes a user's set: locked, read whole into a working copy in
+// memory, and committed in one step that leaves either the old bytes or the new ones.
+//
+// The promises, whatever stops the job (a kill at any point, a full disk, a signal):
+// - old or new: a set holds its former bytes or its new bytes, never a mix; a new set appears
+//   under its name whole or not at all;
+// - one job per set: an exclusive lock is held on each set while it is read and written;
+// - identity: a set reached through a link is changed at its target and the link stays; mode,
+//   owner and group stay; a set with several hard links is never split (refused instead);
+// - only regular files are opened: a FIFO, device, socket or folder is refused at once;
+// - every failure says what failed and the system's reason.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sts {
+class MemoryStream;
+}
+
+namespace jobs {
+
+// How long a job waits for a set that another job holds before it gives up, in milliseconds.
+inline constexpr int kDefaultLockWaitMs = 5000;
+
+// The end of a step on a set: done, or why not.
+struct FileStatus {
+    bool ok = true;
+    bool inUse = false;        // another job holds the set
+    bool intact = true;        // on a failure: the set still holds exactly its former bytes
+    bool writeFailed = false;  // the failure came while writing, after the file was opened
+    std::string reason;        // the system's reason ("No space left on device"); empty when ok
+
+    static FileStatus Failed(std::string reason, bool intact = true);
+};
+
+// What a batch must still flush to the disk before it reports success: one flush for every file
+// system the batch committed to.
+class DiskFlush {
+public:
+    DiskFlush();
+    ~DiskFlush();
+    DiskFlush(const DiskFlush&) = delete;
+    DiskFlush& operator=(const DiskFlush&) = delete;
+
+    // Notes that something was committed in this folder.
+    void Note(const std::string& folder);
+    // Flushes every file system noted since the last call; false, with the reason, on a failure.
+    FileStatus Flush();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+// One set, locked and read into memory for one job.
+class WorkingCopy {
+public:
+    WorkingCopy();
+    ~WorkingCopy();  // releases the lock; nothing is written that was not committed
+    WorkingCopy(WorkingCopy&&) noexcept;
+    WorkingCopy& operator=(WorkingCopy&&) noexcept;
+
+    // Opens the set at path for a job that may change it: follows links to the file they name,
+    // refuses anything but a regular file without waiting on it, takes the lock (waiting up to
+    // waitMs for another job to finish), removes what a killed job left beside the set, and reads
+    // the whole file. `status` says why it failed.
+    static WorkingCopy Open(const std::string& path, FileStatus& status,
+                            int waitMs = kDefaultLockWaitMs);
+
+    bool IsOpen() const;
+    // The file that is changed: the path given, with links followed.
+    const std::string& Target() const;
+    const std::vector<unsigned char>& Original() const;
+
+    // A stream over the working copy for the routines to run on; null when none could be made.
+    std::FILE* Stream();
+
+    // Makes the working copy the set's content in one step: nothing when it is unchanged, one
+    // positioned write when its length stays and the changed bytes lie in one page, otherwise a
+    // whole new file beside the set (with its mode and owner) renamed over it. Signals that can
+    // wait are held off for the step.
+    FileStatus Commit(DiskFlush& flush);
+
+    struct State;
+
+private:
+    friend FileStatus CreateSet(const std::string&, const std::vector<unsigned char>&, DiskFlush&,
+                                bool&, int);
+    std::unique_ptr<State> m_state;
+};
+
+// Makes (or replaces) the set at path with exactly these bytes, whole or not at all: the bytes
+// are written to a file beside it, which is renamed into place. A set there already is locked
+// first and keeps its mode and owner; `replaced` tells whether there was one.
+FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
+                     DiskFlush& flush, bool& replaced, int waitMs = kDefaultLockWaitMs);
+
+// Reads a whole regular file without locking it (for the reports); refuses anything else without
+// waiting on it.
+FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes);
+
+// True when both paths name the same existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// The name of the file a job writes beside a set before renaming it into place.
+std::string TemporaryPathFor(const std::string& target);
+
+}  // namespace jobs
