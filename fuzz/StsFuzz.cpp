@@ -18,8 +18,8 @@
 #include <filesystem>
 
 #include "jobs/AddSamples.h"
-#include "jobs/Conversion.h"
 #include "jobs/Batch.h"
+#include "jobs/Conversion.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"

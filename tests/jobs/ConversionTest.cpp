@@ -18,9 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::Bytes;
 using jobs::CreateOutcome;
 using jobs::SetName;
-using fixtures::Bytes;
 
 constexpr SetName kBlankName{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
 

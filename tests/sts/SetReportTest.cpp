@@ -1,10 +1,10 @@
 // The info report read straight from files built in code: decoding, missing values, problems.
 #include <gtest/gtest.h>
 
-#include "sts/SetReport.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
+#include "sts/SetReport.h"
 
 namespace {
 
