@@ -206,7 +206,7 @@ void BM_FillEmptyKeygroups(benchmark::State& state) {
     std::vector<unsigned char> block(kBlockSize);
     double jobSeconds = 0;
     double floorSeconds = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!fixtures::WriteFile(set.Work(), set.Fresh())) {
             state.SkipWithError("cannot write the fresh copy");
             break;
@@ -254,7 +254,7 @@ void BM_FillEmptyKeygroups_Floor(benchmark::State& state) {
         return;
     }
     std::vector<unsigned char> block(kBlockSize);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(ReadFloor(set, reader.get(), block.data()));
     }
     SetSizeCounters(state, set);

@@ -115,7 +115,7 @@ void BM_FindKeygroupAll(benchmark::State& state) {
     std::vector<unsigned char> block(kBlockSize);
     double jobSeconds = 0;
     double floorSeconds = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const auto start = Clock::now();
         long sum = 0;
         for (int k = 1; k <= kKeygroups; ++k) {
@@ -149,7 +149,7 @@ void BM_FindKeygroupAll_Floor(benchmark::State& state) {
         return;
     }
     std::vector<unsigned char> block(kBlockSize);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         long read = 0;
         for (long end : set.Ends()) {
             read += ReadPrefix(file.get(), end, block.data());

@@ -7,7 +7,7 @@
 namespace bench {
 
 // Floors read in blocks of this size, as the library's scans do.
-inline constexpr std::size_t kBlockSize = 64 * 1024;
+inline constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
 // Reads the first `count` bytes of the file in 64 KiB blocks into `block`; answers the bytes read.
 inline long ReadPrefix(std::FILE* file, long count, unsigned char* block) {

@@ -191,7 +191,7 @@ void BM_ModifyBatch(benchmark::State& state) {
     std::vector<unsigned char> block(kBlockSize);
     double jobSeconds = 0;
     double floorSeconds = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!sets.RestoreAll()) {
             state.SkipWithError("cannot put the sets back");
             break;
@@ -296,7 +296,7 @@ void BM_ConvertWaves(benchmark::State& state) {
     const std::string templatePath = folder.TemplatePath();
     double jobSeconds = 0;
     double floorSeconds = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         RemoveAll(folder.Sets());
         const auto start = Clock::now();
         const std::vector<std::string> texts =
@@ -426,7 +426,7 @@ void BM_AddSamples(benchmark::State& state) {
     std::vector<unsigned char> block(kBlockSize);
     double jobSeconds = 0;
     double floorSeconds = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!fixtures::WriteFile(set.Path(), set.Fresh())) {
             state.SkipWithError("cannot write the fresh set");
             break;
@@ -450,7 +450,8 @@ void BM_AddSamples(benchmark::State& state) {
         jobSeconds += Seconds(start, done);
         floorSeconds += Seconds(readStart, readDone);
     }
-    state.counters["job_ms"] = benchmark::Counter(jobSeconds * 1e3 / state.iterations());
+    state.counters["job_ms"] =
+        benchmark::Counter(jobSeconds * 1e3 / static_cast<double>(state.iterations()));
     state.counters["floor_MiB"] = static_cast<double>(set.Moved()) / (1024.0 * 1024.0);
     SetRatioCounters(state, jobSeconds, floorSeconds, 0);
 }

@@ -142,8 +142,10 @@ int main(int argc, char** argv) {
             firstCount = count;
         }
         const long growth = run.peakKiB - firstPeak;
-        const double perFile =
-            count > firstCount ? growth * 1024.0 / static_cast<double>(count - firstCount) : 0.0;
+        double perFile = 0.0;
+        if (count > firstCount) {
+            perFile = static_cast<double>(growth) * 1024.0 / (count - firstCount);
+        }
         std::printf("%8d %12ld %12ld %14ld %18.0f\n", count, run.peakKiB, run.pathsKiB, growth,
                     perFile);
     }

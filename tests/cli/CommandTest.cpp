@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "RunProgram.h"
-#include "sts/SetReport.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
+#include "sts/SetReport.h"
 
 namespace {
 

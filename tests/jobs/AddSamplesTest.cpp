@@ -9,9 +9,9 @@
 
 namespace {
 
-using jobs::AddOutcome;
 using fixtures::Bytes;
 using fixtures::SetBuilder;
+using jobs::AddOutcome;
 
 const std::string kHat = "C:/Samples/hat.wav";
 const Bytes kTail{0x00, 0x00, 0x00, 0x00};

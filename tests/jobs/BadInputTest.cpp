@@ -7,19 +7,19 @@
 
 #include <filesystem>
 
-#include "jobs/AddSamples.h"
-#include "jobs/Conversion.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
+#include "jobs/Conversion.h"
 #include "support/Limited.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using jobs::AddOutcome;
 using fixtures::Bytes;
 using fixtures::SetBuilder;
+using jobs::AddOutcome;
 using jobs::BatchOutcome;
 
 enum class Kind { Bytes, Missing, Folder, ReadOnly };
@@ -136,9 +136,8 @@ TEST(BadInput, TheBatchAndTheAdderStopOrGoOnAsEachInputNeeds) {
         Prepare(row, path);
         const Bytes before = fixtures::ReadFile(path);
         const bool ordinaryUser = row.kind == Kind::ReadOnly;
-        const int batch = InChild(ordinaryUser, [&] {
-            return jobs::RunBatch({path}, jobs::ModifierSettings{}).result;
-        });
+        const int batch = InChild(
+            ordinaryUser, [&] { return jobs::RunBatch({path}, jobs::ModifierSettings{}).result; });
         EXPECT_EQ(batch, row.batch);
         EXPECT_EQ(fixtures::ReadFile(path) == before, row.batchAfter == After::Untouched);
 

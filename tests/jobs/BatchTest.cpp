@@ -63,7 +63,7 @@ ModifierSettings AllOff() {
 class BatchTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const Bytes& bytes) {
-        const std::string path = m_dir.File(name);
+        std::string path = m_dir.File(name);
         EXPECT_TRUE(fixtures::WriteFile(path, bytes));
         return path;
     }

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "jobs/AddSamples.h"
-#include "jobs/Conversion.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
+#include "jobs/Conversion.h"
 #include "support/Limited.h"
 
 namespace {
@@ -68,12 +68,10 @@ TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
         reset();
         // The child answers the outcome and the index of the file it names.
         const int answer = ststest::RunLimited(Limit::FileSize, limit, [&] {
-            const jobs::BatchOutcome outcome =
-                jobs::RunBatch(paths, jobs::ModifierSettings{});
+            const jobs::BatchOutcome outcome = jobs::RunBatch(paths, jobs::ModifierSettings{});
             if (outcome.result == jobs::BatchOutcome::WriteFailed &&
-                jobs::OutcomeText(outcome) !=
-                    "Could not write the file " + outcome.path +
-                        ". It was left as it was. Operation aborted") {
+                jobs::OutcomeText(outcome) != "Could not write the file " + outcome.path +
+                                                  ". It was left as it was. Operation aborted") {
                 return 255;
             }
             const auto at = std::find(paths.begin(), paths.end(), outcome.path) - paths.begin();
@@ -90,8 +88,7 @@ TEST(BatchFaults, FilesBeforeTheFailingOneAreDoneAndTheRestUntouched) {
         if (doneFiles == paths.size()) {
             EXPECT_EQ(answer, jobs::BatchOutcome::Completed * 4 + 3);
         } else {
-            EXPECT_EQ(answer,
-                      jobs::BatchOutcome::WriteFailed * 4 + static_cast<int>(doneFiles));
+            EXPECT_EQ(answer, jobs::BatchOutcome::WriteFailed * 4 + static_cast<int>(doneFiles));
         }
         EXPECT_EQ(Listing(dir.Path()), names);
     }

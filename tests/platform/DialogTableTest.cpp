@@ -43,7 +43,7 @@ TEST(DialogUnits, MeasuresAverageLetterWidthAndHeight) {
     int letters = 0;
     for (char c = 'A'; c <= 'Z'; ++c) {
         letters += metrics.horizontalAdvance(QLatin1Char(c));
-        letters += metrics.horizontalAdvance(QLatin1Char(c - 'A' + 'a'));
+        letters += metrics.horizontalAdvance(QLatin1Char(static_cast<char>(c - 'A' + 'a')));
     }
     const DialogUnits units(font);
     EXPECT_NEAR(units.BaseX(), letters / 52.0, 0.5 + 1e-9);

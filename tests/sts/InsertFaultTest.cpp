@@ -57,7 +57,7 @@ TEST(InsertTextFaults, AFailureAtAnyStepLeavesTheFormerBytes) {
     for (const Size& size : sizes) {
         const long N = size.n;
         const long P = size.p;
-        const bool inFile = N - P > 1024 * 1024;
+        const bool inFile = N - P > 1024L * 1024;
         struct Case {
             const char* step;
             Limit kind;
