@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "jobs/AddSamples.h"
 #include "adder/MellishApp.h"
+#include "jobs/AddSamples.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
 #include "shell/MainDialogShell.h"

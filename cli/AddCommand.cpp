@@ -1,8 +1,8 @@
 // `stskit add --set FILE WAVE...`: Mellish's adding of wave paths into empty keygroups.
 #include <memory>
 
-#include "jobs/AddSamples.h"
 #include "cli/CommandLine.h"
+#include "jobs/AddSamples.h"
 
 namespace cli {
 namespace {
@@ -18,7 +18,7 @@ int RunAdd(const AddOptions& options) {
     if (outcome.result == jobs::AddOutcome::Completed) {
         return kExitCompleted;
     }
-    ShowText(outcome.text);
+    ShowOutcome(outcome);
     return kExitFailed;
 }
 

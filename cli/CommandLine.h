@@ -29,6 +29,15 @@ std::vector<std::string> AbsolutePaths(const std::vector<std::string>& paths);
 // Writes a core's text to stderr as one message, adding a line feed unless it ends with one.
 void ShowText(const std::string& text);
 
+// Writes a job's text, then the file it names and the system's reason when there is one.
+template <typename Outcome>
+void ShowOutcome(const Outcome& outcome) {
+    ShowText(outcome.text);
+    if (!outcome.reason.empty()) {
+        ShowText((outcome.path.empty() ? std::string() : outcome.path + ": ") + outcome.reason);
+    }
+}
+
 // Registers the subcommands on app. Each sets `status` when it runs.
 void AddInfoCommand(CLI::App& app, int& status);
 void AddModifyCommand(CLI::App& app, int& status);

@@ -52,12 +52,15 @@ int RunCreate(const CreateOptions& options, const fs::path& startupDir) {
         }
         folder = *given;
     }
-    const std::vector<std::string> texts =
-        jobs::FailureTexts(jobs::ConvertWaves(AbsolutePaths(options.waves), folder.string()));
-    for (const std::string& text : texts) {
-        ShowText(text);
+    int status = kExitCompleted;
+    for (const jobs::CreateOutcome& outcome :
+         jobs::ConvertWaves(AbsolutePaths(options.waves), folder.string())) {
+        if (!outcome.Done()) {
+            ShowOutcome(outcome);
+            status = kExitFailed;
+        }
     }
-    return texts.empty() ? kExitCompleted : kExitFailed;
+    return status;
 }
 
 }  // namespace

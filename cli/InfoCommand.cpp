@@ -4,7 +4,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InfoPrinter.h"
+#include "jobs/SafeFile.h"
 #include "sts/SetReport.h"
+#include "sts/Stream.h"
 
 namespace cli {
 namespace {
@@ -19,10 +21,20 @@ int RunInfo(const InfoOptions& options) {
     std::vector<SetReport> reports;
     bool shown = false;
     for (const std::string& path : options.files) {
-        std::string error;
-        std::optional<SetReport> report = sts::ReadSetReport(path, error);
+        // The file is read whole first, so that a FIFO or a device is refused, not waited on.
+        std::vector<unsigned char> bytes;
+        if (const jobs::FileStatus read = jobs::ReadRegularFile(path, bytes); !read.ok) {
+            std::cerr << "stskit info: cannot read \"" << path << "\": " << read.reason << "\n";
+            status = kExitFailed;
+            continue;
+        }
+        sts::MemoryStream stream(std::move(bytes));
+        std::optional<SetReport> report;
+        if (stream.get() != nullptr) {
+            report = sts::ReadSetReport(stream.get(), path);
+        }
         if (!report) {
-            std::cerr << "stskit info: " << error << "\n";
+            std::cerr << "stskit info: cannot read \"" << path << "\"\n";
             status = kExitFailed;
             continue;
         }

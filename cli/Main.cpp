@@ -1,6 +1,8 @@
 // stskit: the suite's command-line tool. Reads and changes sample-set files without windows.
 #include <CLI/CLI.hpp>
+#include <exception>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "cli/CommandLine.h"
@@ -25,6 +27,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // Help and version end with status 0; every other parse error is a usage error.
         return app.exit(e) == 0 ? cli::kExitCompleted : cli::kExitUsage;
+    } catch (const std::exception& e) {
+        std::cerr << "stskit: " << e.what() << '\n';
+        return cli::kExitFailed;
     }
     return status;
 }

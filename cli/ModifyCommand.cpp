@@ -38,7 +38,7 @@ int RunModify(const ModifyOptions& options) {
     if (outcome.result == jobs::BatchOutcome::Completed) {
         return kExitCompleted;
     }
-    ShowText(jobs::OutcomeText(outcome));
+    ShowOutcome(outcome);
     return kExitFailed;
 }
 

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "jobs/Conversion.h"
 #include "creator/CorvaneDoc.h"
 #include "creator/CorvaneView.h"
 #include "creator/DocTemplate.h"
 #include "creator/Resources.h"
+#include "jobs/Conversion.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
 #include "sts/Selection.h"

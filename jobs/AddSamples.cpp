@@ -68,12 +68,12 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
                 std::move(outcome), AddOutcome::InUse, {},
                 "The .sts file " + set + " is in use by another program. No samples were added");
         }
-        return Ended(std::move(outcome), AddOutcome::OpenFailed, {}, kOpenFailedText);
+        return Ended(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText);
     }
     std::FILE* file = copy.Stream();
     if (file == nullptr) {
         outcome.reason = "no working copy could be made";
-        return Ended(std::move(outcome), AddOutcome::OpenFailed, {}, kOpenFailedText);
+        return Ended(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText);
     }
     outcome.emptyKeygroups = sts::CountEmptyKeygroups(file);
     if (outcome.emptyKeygroups < static_cast<long long>(wavePaths.size())) {
@@ -108,7 +108,7 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
     if (!status.ok) {
         outcome.keygroups.clear();
         outcome.reason = status.reason;
-        return Ended(std::move(outcome), AddOutcome::CommitFailed, {},
+        return Ended(std::move(outcome), AddOutcome::CommitFailed, set,
                      "Could not write the .sts file " + set +
                          (status.intact ? ". It was left as it was. No samples were added"
                                         : ". It could not be put back as it was"));

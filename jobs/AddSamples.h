@@ -22,7 +22,8 @@ struct AddResults {
     };
 };
 
-// `path` is the wave path concerned, for PathRefused and WriteFailed.
+// `path` is the wave path concerned for PathRefused and WriteFailed, and the set for the
+// failures of the set itself (OpenFailed, InUse, CommitFailed).
 struct AddOutcome : AddResults, Outcome<AddResults::Result> {
     std::vector<int> keygroups;  // the keygroup each placed wave went into, in the paths' order
     int emptyKeygroups = -1;     // empty keygroups before the batch; -1 when not counted

@@ -16,7 +16,7 @@ namespace sts {
 namespace {
 
 // Scans read the file in blocks of this size.
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
 // The scan both the tag search and the marker count use. One scan step compares bytes with the
 // pattern in turn, starting at a "C", and ends at the first byte that does not match, consuming

@@ -13,9 +13,9 @@ namespace sts::detail {
 namespace {
 
 // Saved copies move the file in blocks of this size.
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 // The longest tail held in memory instead of a temporary file.
-constexpr long kHeldTailLimit = 1024 * 1024;
+constexpr long kHeldTailLimit = 1024L * 1024;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -147,7 +147,9 @@ TEST(ModifyCommand, StopsAtAFileWithoutKeygroupsOrOneThatCannotBeOpened) {
 
     run = Stskit({"modify", "--main-volume", "2", "1.sts", "missing.sts", "3.sts"}, dir.Path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Could not open one of the .sts files you specified\n");
+    EXPECT_EQ(run.err,
+              "Could not open one of the .sts files you specified\n"
+              "missing.sts: No such file or directory\n");
     EXPECT_EQ(ReportOf(dir.File("1.sts")).mainVolume, 2);
     EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), ModifiableSet());
 }
@@ -192,7 +194,8 @@ TEST(CreateCommand, FailuresAndUsageErrors) {
     clitest::RunResult run = Stskit({"create", "a.wav", "b.wav"}, dir.Path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Could not open the template file " + dir.Real("xxxxxxxxxxxy.sts") +
-                           ". Operation aborted\n");
+                           ". Operation aborted\n" + dir.Real("xxxxxxxxxxxy.sts") +
+                           ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "a.sts"));
 
     // A refused path is reported; the next one is still converted.
@@ -263,7 +266,7 @@ TEST(AddCommand, FailuresAndUsageErrorsLeaveTheSetAlone) {
         {{"add", "--set", "", "a.wav"}, 1, "You must specifiy a .sts file first\n"},
         {{"add", "--set", "missing.sts", "a.wav"},
          1,
-         "Could not open the .sts file you specified\n"},
+         "Could not open the .sts file you specified\nmissing.sts: No such file or directory\n"},
         {{"add", "--set", "set.sts", "/s/CW.wav"},
          1,
          "The path /s/CW.wav contains CW, which a .sts file cannot store. No samples were added\n"},

@@ -19,13 +19,13 @@
 #include <functional>
 #include <memory>
 
-#include "jobs/Conversion.h"
 #include "creator/CorvaneApp.h"
 #include "creator/CorvaneDoc.h"
 #include "creator/MainFrame.h"
 #include "creator/RecentFiles.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "jobs/Conversion.h"
 #include "platform/DialogTable.h"
 #include "platform/ScriptedModals.h"
 
