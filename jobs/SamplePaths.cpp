@@ -1,0 +1,265 @@
+// Matching, relinking, finding and collecting the wave paths stored in sample sets.
+#include "jobs/SamplePaths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace jobs {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return AsciiLower(c); });
+    return lower;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A drive letter and its colon, as in `C:` or `c:/x`.
+bool BeginsWithDrive(std::string_view path) {
+    return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
+}
+
+bool IsBareDrive(std::string_view path) {
+    return path.size() == 2 && BeginsWithDrive(path);
+}
+
+std::string DropTrailingSeparators(std::string path) {
+    while (!path.empty() && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+bool PrefixMatches(std::string_view path, std::string_view prefix, bool ignoreCase) {
+    if (path.size() < prefix.size()) {
+        return false;
+    }
+    if (!ignoreCase) {
+        return path.substr(0, prefix.size()) == prefix;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (AsciiLower(path[i]) != AsciiLower(prefix[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SlashPath(std::string_view stored) {
+    std::string path(stored);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::optional<std::string> RelinkPath(std::string_view stored, std::string_view from,
+                                      std::string_view to) {
+    if (stored.empty() || from.empty() || to.empty()) {
+        return std::nullopt;
+    }
+    const std::string path = SlashPath(stored);
+    const std::string oldFolder = DropTrailingSeparators(SlashPath(from));
+    const std::string slashedTo = SlashPath(to);
+    const std::string newFolder = DropTrailingSeparators(slashedTo);
+    // `to` is a root when nothing but separators remained to drop, or a drive given as `D:\`.
+    const bool newIsRoot =
+        newFolder.empty() || (IsBareDrive(newFolder) && slashedTo.size() > newFolder.size());
+    const std::string newWhole = newIsRoot ? newFolder + "/" : newFolder;
+
+    if (oldFolder.empty()) {
+        // The root: every path that begins with a single separator; `//server` is no local path.
+        if (path.front() != '/' || (path.size() > 1 && path[1] == '/')) {
+            return std::nullopt;
+        }
+        return path == "/" ? newWhole : newFolder + path;
+    }
+    if (!PrefixMatches(path, oldFolder, BeginsWithDrive(oldFolder))) {
+        return std::nullopt;
+    }
+    if (path.size() == oldFolder.size()) {
+        return newWhole;
+    }
+    if (path[oldFolder.size()] != '/') {
+        return std::nullopt;
+    }
+    return newFolder + path.substr(oldFolder.size());
+}
+
+WaveIndex::WaveIndex(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        // The named folder is followed when it is a link: the user chose it.
+        const fs::file_status status = fs::status(fs::path(folder), error);
+        if (status.type() == fs::file_type::not_found) {
+            const std::error_code reason =
+                error ? error : std::make_error_code(std::errc::no_such_file_or_directory);
+            m_problems.push_back({FolderProblem::Kind::Missing, folder, reason.message()});
+        } else if (error) {
+            m_problems.push_back({FolderProblem::Kind::Unreadable, folder, error.message()});
+        } else if (!fs::is_directory(status)) {
+            m_problems.push_back({FolderProblem::Kind::NotAFolder, folder,
+                                  std::make_error_code(std::errc::not_a_directory).message()});
+        } else {
+            Walk(folder);
+        }
+    }
+    for (auto& [name, paths] : m_byName) {
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    }
+}
+
+void WaveIndex::Walk(const std::string& folder) {
+    std::error_code error;
+    fs::path root = fs::absolute(fs::path(folder), error);
+    if (error) {
+        m_problems.push_back({FolderProblem::Kind::Unreadable, folder, error.message()});
+        return;
+    }
+    std::vector<fs::path> pending{root.lexically_normal()};
+    while (!pending.empty()) {
+        const fs::path dir = std::move(pending.back());
+        pending.pop_back();
+        fs::directory_iterator entries(dir, error);
+        while (!error && entries != fs::directory_iterator()) {
+            std::error_code statusError;
+            // symlink_status: a link is neither entered nor taken for the file it names.
+            const fs::file_status status = entries->symlink_status(statusError);
+            if (!statusError) {
+                if (fs::is_directory(status)) {
+                    pending.push_back(entries->path());
+                } else if (fs::is_regular_file(status)) {
+                    const fs::path& file = entries->path();
+                    m_byName[AsciiLower(file.filename().string())].push_back(file.string());
+                }
+            }
+            entries.increment(error);
+        }
+        if (error) {
+            m_problems.push_back({FolderProblem::Kind::Unreadable, dir.string(), error.message()});
+            error.clear();
+        }
+    }
+}
+
+const std::vector<std::string>& WaveIndex::Candidates(std::string_view storedPath) const {
+    static const std::vector<std::string> kNone;
+    const std::string path = SlashPath(storedPath);
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) {
+        return kNone;
+    }
+    const auto found = m_byName.find(AsciiLower(name));
+    return found == m_byName.end() ? kNone : found->second;
+}
+
+std::string FreeSampleName(std::string_view fileName,
+                           const std::function<bool(const std::string&)>& taken) {
+    const std::string name(fileName);
+    if (!taken(name)) {
+        return name;
+    }
+    std::string stem = name;
+    std::string extension;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot != 0 && dot + 1 != name.size()) {
+        stem = name.substr(0, dot);
+        extension = name.substr(dot);
+    }
+    for (unsigned long long n = 1;; ++n) {
+        std::string candidate = stem + "-" + std::to_string(n) + extension;
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+std::string CollectedZonePath(std::string_view prefixOrDir, std::string_view sampleName) {
+    const std::string tail = "samples/" + std::string(sampleName);
+    if (prefixOrDir.empty()) {
+        return tail;
+    }
+    // A root prefix (`/`) leaves nothing once its separators are dropped, and gives `/samples`.
+    return DropTrailingSeparators(SlashPath(prefixOrDir)) + "/" + tail;
+}
+
+bool IsUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t smallest = 0;  // below this the form is overlong
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1F;
+            smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code = lead & 0x0F;
+            smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code = lead & 0x07;
+            smallest = 0x10000;
+        } else {
+            return false;  // a continuation byte with no lead, or 0xF8 to 0xFF
+        }
+        if (bytes.size() - i < length) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string HexBytes(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex.push_back(kDigits[byte >> 4]);
+        hex.push_back(kDigits[byte & 0x0F]);
+    }
+    return hex;
+}
+
+bool NamesExistingFile(std::string_view stored) {
+    const std::string path = SlashPath(stored);
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        return false;
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(path), error);
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
+}  // namespace jobs
