@@ -11,7 +11,7 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
-    qt6-base-dev fonts-dejavu-core xvfb xauth
+    qt6-base-dev fonts-dejavu-core xvfb xauth strace
     clang libclang-rt-14-dev clang-format clang-tidy
 )
 

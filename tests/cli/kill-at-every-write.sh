@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Kills stskit at every file-changing system call of each job (strace's fault injection), then
+# checks that every set it touched holds its old bytes or its new bytes, that at most one
+# recognisable temporary file is left per set, and that the next job removes it.
+#
+# usage: tests/cli/kill-at-every-write.sh BUILD_FOLDER SCRATCH_FOLDER
+set -u
+
+build=$(cd "$1" && pwd)
+stskit="$build/cli/stskit"
+make_examples="$build/examples/make-examples"
+if ! command -v strace > /dev/null; then
+    echo "strace is not installed; scripts/setup.sh installs it" >&2
+    exit 1
+fi
+rm -rf "$2" && mkdir -p "$2" && scratch=$(cd "$2" && pwd)
+"$make_examples" "$scratch/examples" > /dev/null
+
+syscalls=(openat write pwrite64 ftruncate fchmod fchown rename unlink)
+failures=0
+kills=0
+
+fail() {
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+
+# prepare FOLDER: the sets and waves of one job, as they are before it runs.
+prepare() {
+    rm -rf "$1" && mkdir -p "$1"
+    cp "$scratch/examples/xxxxxxxxxxxy.sts" "$1/"
+    for i in 1 2 3; do
+        cp "$scratch/examples/example.sts" "$1/set$i.sts"
+    done
+    cp "$scratch/examples/example.sts" "$1/b.sts"  # an older set that create replaces
+}
+
+# The jobs, each run inside its folder.
+jobs=(
+    "modify --main-volume 7 set1.sts set2.sts set3.sts"
+    "modify --defaults set1.sts set2.sts set3.sts"
+    "add --set set1.sts /s/kick.wav /s/snare.wav /s/hat.wav"
+    "create a.wav b.wav c.wav"
+)
+
+for job in "${jobs[@]}"; do
+    # The new bytes: the job run once without faults.
+    # (in the same folder as the runs, since create stores the waves' absolute paths)
+    prepare "$scratch/run"
+    (cd "$scratch/run" && $stskit $job) || fail "'$job' fails without faults"
+    rm -rf "$scratch/new" && cp -a "$scratch/run" "$scratch/new"
+    for syscall in "${syscalls[@]}"; do
+        for ((n = 1; ; n++)); do
+            prepare "$scratch/run"
+            (cd "$scratch/run" && exec 2> /dev/null &&
+                strace -f -qq -o /dev/null -e "inject=$syscall:signal=KILL:when=$n" \
+                    $stskit $job > /dev/null 2>&1)
+            status=$?
+            for file in set1.sts set2.sts set3.sts a.sts b.sts c.sts; do
+                if [ -e "$scratch/run/$file" ]; then
+                    if ! cmp -s "$scratch/run/$file" "$scratch/new/$file" &&
+                        ! { [ -e "$scratch/examples/example.sts" ] &&
+                            [[ $file != [ac].sts ]] &&
+                            cmp -s "$scratch/run/$file" "$scratch/examples/example.sts"; }; then
+                        fail "'$job', $syscall #$n: $file is neither old nor new"
+                    fi
+                fi
+            done
+            stray=$(cd "$scratch/run" && ls | grep -v -E '^(set[123]|[abc]|xxxxxxxxxxxy)\.sts$')
+            for name in $stray; do
+                [[ $name == *.sts.stskit-tmp ]] || fail "'$job', $syscall #$n: stray file $name"
+            done
+            if [ "$status" -ne 137 ]; then
+                break  # the job ran to its end: no call left to kill at
+            fi
+            kills=$((kills + 1))
+            # The next job over the same sets removes what was left. (It may refuse to run again
+            # where the killed one had already committed: add finds too few empty keygroups.)
+            (cd "$scratch/run" && $stskit $job > /dev/null 2>&1)
+            leftover=$(cd "$scratch/run" && ls | grep -c 'stskit-tmp$')
+            [ "$leftover" -eq 0 ] || fail "'$job' after a kill at $syscall #$n leaves a temporary file"
+        done
+    done
+done
+
+echo "$kills kills, $failures failed checks"
+[ "$failures" -eq 0 ]
