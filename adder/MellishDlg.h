@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <string>
+#include <vector>
 
 #include "adder/MellishSettings.h"
 #include "platform/DialogTable.h"
@@ -15,6 +16,8 @@ public:
     static constexpr int kSelectSts = 1000;
     static constexpr int kSelectWav = 1001;
     static constexpr int kSetPathLabel = 1002;
+    static constexpr int kEmptyLine = 1003;  // how many keygroups of the set are empty
+    static constexpr int kBatchLine = 1004;  // where the last batch's waves went
 
     // Shows the set file remembered in the settings file, or nothing when none is.
     explicit CMellishDlg(QWidget* parent = nullptr);
@@ -23,8 +26,13 @@ public:
     const std::string& SetPath() const { return m_setPath; }
 
 protected:
-    // Shows m_setPath in label 1002. The label cannot be edited, so reading changes nothing.
+    // Shows m_setPath in label 1002, and its empty keygroups below. The label cannot be edited,
+    // so reading changes nothing.
     bool ExchangeValues(bool read) override;
+    // One dropped .sts file is chosen as "Select .sts" chooses it; dropped .wav files are added
+    // as "Select .wav" adds them. Any other drag is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // "Select .sts": one set file, shown and remembered at once; cancel changes nothing.
@@ -32,6 +40,12 @@ private:
     // "Select .wav": the chosen wave files into the empty keygroups of the set file; a refusal
     // or failure is reported, and the dialog stays open for the next batch.
     void OnSelectWav();
+    // Shows and remembers a set file.
+    void ChooseSet(const std::string& path);
+    // Adds the waves, then tells where they went on the batch line.
+    void AddWaves(const std::vector<std::string>& wavePaths);
+    // The count of the set's empty keygroups, read afresh; nothing when no set is chosen.
+    void ShowEmptyKeygroups();
 
     MellishSettings m_settings;
     std::string m_setPath;

@@ -1,17 +1,25 @@
-// The blank view.
+// The view's list of conversions.
 #include "creator/CorvaneView.h"
 
-#include <QPainter>
-
-CCorvaneView::CCorvaneView(QWidget* parent) : QWidget(parent) {
-    // A view's background is the colour of a document window, not of the frame around it.
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
+CCorvaneView::CCorvaneView(QWidget* parent) : QListWidget(parent) {
+    // Lines can be selected and copied, never edited or dragged.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideMiddle);
 }
 
-void CCorvaneView::OnDraw(QPainter& /*painter*/) {}
+void CCorvaneView::AddLine(const QString& line) {
+    auto* item = new QListWidgetItem(line, this);
+    item->setToolTip(line);
+    scrollToItem(item);
+}
 
-void CCorvaneView::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    OnDraw(painter);
+QStringList CCorvaneView::Lines() const {
+    QStringList lines;
+    for (int row = 0; row < count(); ++row) {
+        lines.push_back(item(row)->text());
+    }
+    return lines;
 }

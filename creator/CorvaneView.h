@@ -1,20 +1,17 @@
-// Corvane's view: the frame's client area, which shows nothing.
+// Corvane's view: the frame's client area, a list of what each conversion did, newest last.
 #pragma once
 
-#include <QWidget>
+#include <QListWidget>
+#include <QStringList>
 
-class QPainter;
-
-class CCorvaneView : public QWidget {
+class CCorvaneView : public QListWidget {
     Q_OBJECT
 
 public:
     explicit CCorvaneView(QWidget* parent = nullptr);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    // Draws the document, which holds nothing: the area stays blank.
-    void OnDraw(QPainter& painter);
+    // Adds a line at the end and scrolls to it.
+    void AddLine(const QString& line);
+    // Every line, oldest first.
+    QStringList Lines() const;
 };

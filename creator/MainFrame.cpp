@@ -2,9 +2,14 @@
 #include "creator/MainFrame.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 #include <filesystem>
@@ -18,6 +23,7 @@
 #include "creator/DocTemplate.h"
 #include "creator/Resources.h"
 #include "jobs/Conversion.h"
+#include "platform/FileDrop.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
 #include "sts/Selection.h"
@@ -55,6 +61,8 @@ CMainFrame::CMainFrame(CCorvaneDoc& document, QString windowTitle, CommandRoute 
     m_view = new CCorvaneView(this);
     setCentralWidget(m_view);
     resize(560, 360);
+    setAcceptDrops(true);
+    ReportTemplate();
 
     connect(&m_document, &CCorvaneDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
     UpdateFrameTitle();
@@ -174,21 +182,97 @@ void CMainFrame::OnFileOpen() {
     if (!selection) {
         return;
     }
+    Convert(sts::SplitSelection(*selection));
+}
+
+void CMainFrame::Convert(const std::vector<std::string>& wavePaths) {
     // Each failure is shown as it happens, after its conversion's wait cursor has ended, so the
-    // box shows the normal one.
-    for (const std::string& wavePath : sts::SplitSelection(*selection)) {
+    // box shows the normal one. From the second box of a run on, the user may silence the rest
+    // of the run; the view lists every outcome all the same.
+    int made = 0;
+    int failed = 0;
+    bool quiet = false;
+    for (const std::string& wavePath : wavePaths) {
         jobs::CreateOutcome outcome;
         {
             platform::WaitCursor wait;
             outcome = jobs::CreateSetFromWave(wavePath, m_startupDir);
         }
-        if (!outcome.text.empty()) {
-            platform::ShowMessage(this, QString::fromLocal8Bit(outcome.text));
+        const QString path = QString::fromLocal8Bit(outcome.path);
+        const QString reason = QString::fromLocal8Bit(outcome.reason);
+        if (outcome.Done()) {
+            ++made;
+            m_view->AddLine(
+                (outcome.replaced ? QStringLiteral("Replaced ") : QStringLiteral("Made ")) + path);
+        } else {
+            const QString text = QString::fromLocal8Bit(outcome.text);
+            m_view->AddLine(text.trimmed() +
+                            (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + ")"));
+            if (!quiet) {
+                quiet = platform::ShowMessage(this, {text, reason, failed > 0});
+            }
+            ++failed;
         }
         if (outcome.StopsConversion()) {
             break;
         }
     }
+    QString status =
+        made == 1 ? QStringLiteral("1 set made") : QStringLiteral("%1 sets made").arg(made);
+    if (failed > 0) {
+        status += QStringLiteral(", %1 failed").arg(failed);
+    }
+    SetStatusText(status);
+}
+
+void CMainFrame::ReportTemplate() {
+    // Found out at start, before any wave is chosen, and told in the view and the status bar;
+    // File > Open still reports it with its message.
+    QString problem;
+    if (m_startupDir.empty()) {
+        problem = QString::fromLocal8Bit(kNoStartupDirText);
+    } else {
+        const QString path = QString::fromLocal8Bit(jobs::TemplatePath(m_startupDir));
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable()) {
+            problem = QStringLiteral("Could not open the template file ") + path +
+                      QStringLiteral(": no set can be made until it is there");
+        }
+    }
+    if (!problem.isEmpty()) {
+        m_view->AddLine(problem);
+        SetStatusText(QStringLiteral("Template file missing"));
+    }
+}
+
+void CMainFrame::SetStatusText(const QString& text) {
+    if (auto* message = m_wndStatusBar->findChild<QLabel*>(QString::number(kIdSeparator))) {
+        message->setText(text);
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!platform::DroppedFiles(event->mimeData(), u".wav").isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QStringList files = platform::DroppedFiles(event->mimeData(), u".wav");
+    if (files.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // File > Open with the dropped files in place of the file dialog's answer.
+    if (m_startupDir.empty()) {
+        platform::ShowMessage(this, QString::fromLocal8Bit(kNoStartupDirText));
+        return;
+    }
+    std::vector<std::string> wavePaths;
+    for (const QString& file : files) {
+        wavePaths.push_back(QFile::encodeName(file).toStdString());
+    }
+    Convert(wavePaths);
 }
 
 void CMainFrame::OnViewBar(QWidget& bar) {

@@ -1,10 +1,11 @@
-// Corvane's main frame: menu, accelerators, toolbar, status bar, the view, and File > Open.
+// Corvane's main frame: menu, accelerators, toolbar, status bar, the view, File > Open and drops.
 #pragma once
 
 #include <QMainWindow>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class CCorvaneDoc;
 class CCorvaneView;
@@ -38,9 +39,20 @@ public:
 
     // File > Open: the wave files chosen in a multiple-selection dialog each become a set file
     // beside them, made from the template in the start-up directory; every failure is shown.
+    // The view lists what each conversion did, the status bar how many sets were made.
     void OnFileOpen();
 
+protected:
+    // Dropped .wav files are converted as if chosen with File > Open.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    void Convert(const std::vector<std::string>& wavePaths);
+    // Tells in the view and the status bar when the template cannot be found.
+    void ReportTemplate();
+    // The status bar's message pane.
+    void SetStatusText(const QString& text);
     bool OnFrameCommand(int command);
     void OnViewBar(QWidget& bar);
     void UpdateFrameTitle();

@@ -17,7 +17,7 @@ const std::map<int, const char*> kStringTable = {
     {kIdResource,      "Corvane\n\nCorvane\n\n\nCorvane.Document\nCorvane Document"},
     {kIdsAppTitle,     "Corvane - sample sets from wave files"},
     {kIdsIdleMessage,  "Ready"},
-    {kIdFileOpen,      "Open an existing document\nOpen"},
+    {kIdFileOpen,      "Make a sample set from each chosen wave file\nMake sample sets"},
     {kIdAppAbout,      "Display program information, version number and copyright\nAbout"},
     {kIdAppExit,       "Quit the application; prompts to save documents\nExit"},
     {kIdViewToolbar,   "Show or hide the toolbar\nToggle ToolBar"},

@@ -2,11 +2,17 @@
 #include "modifier/ValdryDlg.h"
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "modifier/ValdryApp.h"
+#include "platform/FileDrop.h"
 #include "platform/IntegerFields.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
@@ -33,7 +39,8 @@ constexpr unsigned kLines = platform::kNoWordWrap;
 // Template order is tab order. The 10x10 boxes have no room for their "Check1" captions: each
 // row is labelled by its static on the left. The two long statics at the bottom fill their boxes
 // to the last pixel in the font they were drawn for; in a wider sans-serif a word-wrapped line
-// would lose its last word to a line that does not fit, so they break only at "\n".
+// would lose its last word to a line that does not fit, so they break only at "\n" and the
+// dialog gives them a font small enough to fit.
 // clang-format off
 const platform::DialogTemplate kDialog102 = {CValdryDlg::kTemplateId,
     "Valdry: batch modifier for .sts files", 212, 166, "MS Sans Serif", 8, {
@@ -84,19 +91,20 @@ struct OptionBox {
     int box;
     int edit;
     const jobs::ModifierField* field;
+    const char* label;  // the row's static, which names the value in messages
 };
 
 constexpr const auto& kFields = jobs::kModifierFields;
 
 // clang-format off
 constexpr std::array<OptionBox, 7> kOptions = {{
-    {1008, 1001, &kFields[0]},
-    {1009, 1002, &kFields[1]},
-    {1010, 1007, &kFields[2]},
-    {1011, 1003, &kFields[3]},
-    {1012, 1004, &kFields[4]},
-    {1013, 1005, &kFields[5]},
-    {1014, 1006, &kFields[6]},
+    {1008, 1001, &kFields[0], "Main Volume"},
+    {1009, 1002, &kFields[1], "Ind Out Volume"},
+    {1010, 1007, &kFields[2], "Main Ind Out"},
+    {1011, 1003, &kFields[3], "Zone 1 indout"},
+    {1012, 1004, &kFields[4], "Zone 2 indout"},
+    {1013, 1005, &kFields[5], "Zone 3 indout"},
+    {1014, 1006, &kFields[6], "Zone 4 indout"},
 }};
 // clang-format on
 
@@ -120,6 +128,7 @@ CValdryDlg::CValdryDlg(QWidget* parent)
                 [this, &option] { OnOption(option.box, option.edit); });
     }
     Control(kIdCancel)->setFocus(Qt::OtherFocusReason);
+    setAcceptDrops(true);
 }
 
 bool CValdryDlg::ExchangeValues(bool read) {
@@ -127,7 +136,8 @@ bool CValdryDlg::ExchangeValues(bool read) {
     std::array<platform::IntegerField, kOptions.size()> fields;
     for (std::size_t i = 0; i < kOptions.size(); ++i) {
         const jobs::ModifierField& field = *kOptions[i].field;
-        fields[i] = {kOptions[i].edit, &(m_values.*field.value), field.min, field.max};
+        fields[i] = {kOptions[i].edit, &(m_values.*field.value), field.min, field.max,
+                     kOptions[i].label};
     }
     std::sort(fields.begin(), fields.end(),
               [](const platform::IntegerField& a, const platform::IntegerField& b) {
@@ -145,7 +155,7 @@ void CValdryDlg::OnOption(int box, int edit) {
     // click still switches the edit.
     ReadValues();
     const bool on = ControlAs<QCheckBox>(box)->isChecked();
-    ControlAs<QLineEdit>(edit)->setReadOnly(!on);
+    platform::SetReadOnly(*ControlAs<QLineEdit>(edit), !on);
 }
 
 jobs::ModifierSettings CValdryDlg::SettingsToApply() const {
@@ -163,19 +173,56 @@ void CValdryDlg::OnOK() {
     const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
         this,
         {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Multiple});
-    if (selection) {
-        jobs::BatchOutcome outcome;
-        {
-            platform::WaitCursor wait;
-            outcome = jobs::RunBatch(sts::SplitSelection(*selection), SettingsToApply());
-        }
-        // The wait cursor has ended before the message shows, so the box gets the normal one.
-        if (outcome.result != jobs::BatchOutcome::Completed) {
-            platform::ShowMessage(this, QString::fromLocal8Bit(jobs::OutcomeText(outcome)));
-            return;
-        }
+    if (selection && !RunBatchOn(sts::SplitSelection(*selection))) {
+        return;
     }
     // A completed batch or a cancelled file dialog: read the (unchanged) values once more and
     // close, which ends the program.
     TableDialog::OnOK();
+}
+
+bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
+    jobs::BatchOutcome outcome;
+    {
+        platform::WaitCursor wait;
+        outcome = jobs::RunBatch(paths, SettingsToApply());
+    }
+    // The window closes after a batch; a user who started Valdry from a terminal reads there
+    // what it did, a failed batch included.
+    for (const std::string& changed : outcome.changed) {
+        std::printf("Changed %s\n", changed.c_str());
+    }
+    std::fflush(stdout);
+    // The wait cursor has ended before the message shows, so the box gets the normal one.
+    if (outcome.result != jobs::BatchOutcome::Completed) {
+        platform::ShowMessage(this, QString::fromLocal8Bit(jobs::OutcomeText(outcome)),
+                              QString::fromLocal8Bit(outcome.reason));
+        return false;
+    }
+    return true;
+}
+
+void CValdryDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!platform::DroppedFiles(event->mimeData(), u".sts").isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CValdryDlg::dropEvent(QDropEvent* event) {
+    const QStringList files = platform::DroppedFiles(event->mimeData(), u".sts");
+    if (files.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // "Do It" with the dropped files in place of the file dialog's answer.
+    if (!ReadValues()) {
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const QString& file : files) {
+        paths.push_back(QFile::encodeName(file).toStdString());
+    }
+    if (RunBatchOn(paths)) {
+        TableDialog::OnOK();
+    }
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QIcon>
+#include <string>
+#include <vector>
 
 #include "jobs/Batch.h"
 #include "platform/DialogTable.h"
@@ -21,11 +23,18 @@ protected:
     // dialog when the batch completes or the file dialog is cancelled; stays open after a
     // failure, which it reports.
     void OnOK() override;
+    // Dropped .sts files: "Do It" on them, with no file dialog. A drag holding anything else is
+    // refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // An option box was clicked: `edit` becomes editable when the box is ticked.
     void OnOption(int box, int edit);
     jobs::ModifierSettings SettingsToApply() const;
+    // Runs the batch over the paths and prints a line for each file it changed on standard
+    // output; true when it completed, false after showing its failure.
+    bool RunBatchOn(const std::vector<std::string>& paths);
 
     jobs::ModifierSettings m_values;  // the seven values; the switches are the boxes
     QIcon m_hIcon;

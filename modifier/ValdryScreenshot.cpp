@@ -1,5 +1,8 @@
 // Screenshot tool for the documentation: saves pictures of Valdry's dialog and About dialog.
+//
+// One value is switched off, so that the picture shows how its read-only field looks.
 #include <QApplication>
+#include <QCheckBox>
 #include <cstdio>
 
 #include "modifier/ValdryApp.h"
@@ -15,6 +18,7 @@ int main(int argc, char** argv) {
     }
     CValdryApp app;
     CValdryDlg dialog;
+    dialog.ControlAs<QCheckBox>(1009)->click();  // Ind Out Volume: left alone
     bool saved = platform::SaveScreenshot(dialog, QString::fromLocal8Bit(argv[1]));
     shell::CAboutDlg about(kValdryInfo, &dialog);
     saved = platform::SaveScreenshot(about, QString::fromLocal8Bit(argv[2])) && saved;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/TextFit.h"
+
 namespace platform {
 
 namespace {
@@ -32,7 +34,7 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent) {
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(text, parent);
             edit->setFrame((control.style & kBorder) != 0);
-            edit->setReadOnly((control.style & kReadOnly) != 0);
+            SetReadOnly(*edit, (control.style & kReadOnly) != 0);
             return edit;
         }
         case ControlKind::CheckBox:
@@ -45,6 +47,23 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent) {
     }
     return nullptr;
 }
+
+}  // namespace
+
+void SetReadOnly(QLineEdit& edit, bool readOnly) {
+    edit.setReadOnly(readOnly);
+    if (!readOnly) {
+        edit.setPalette(QPalette());  // back to the inherited colours
+        return;
+    }
+    QPalette palette = edit.palette();
+    const QColor greyed = palette.color(QPalette::Disabled, QPalette::Text);
+    palette.setColor(QPalette::Active, QPalette::Text, greyed);
+    palette.setColor(QPalette::Inactive, QPalette::Text, greyed);
+    edit.setPalette(palette);
+}
+
+namespace {
 
 bool TakesFocus(ControlKind kind) {
     return kind != ControlKind::Static && kind != ControlKind::Icon;
@@ -74,6 +93,15 @@ TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
         } else {
             widget->setGeometry(
                 m_units.ToPixels(control.x, control.y, control.width, control.height));
+        }
+        if (control.kind == ControlKind::Static) {
+            // The box stays as the table gives it; a text that does not fit it at the dialog's
+            // font gets a smaller font of its own.
+            auto* label = static_cast<QLabel*>(widget);
+            const QFont fitted = FitFont(font(), label->text(), label->size(), label->wordWrap());
+            if (fitted != font()) {
+                label->setFont(fitted);
+            }
         }
         widget->setEnabled((control.style & kDisabled) == 0);
         if (TakesFocus(control.kind)) {

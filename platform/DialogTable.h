@@ -7,6 +7,8 @@
 
 #include "platform/DialogUnits.h"
 
+class QLineEdit;
+
 namespace platform {
 
 // Control ids with a meaning of their own: the OK and Cancel commands, and "no id" for statics.
@@ -30,8 +32,12 @@ enum ControlStyle : unsigned {
     kBorder = 1u << 1,      // edits: framed
     kDisabled = 1u << 2,    // greyed out, takes no input
     kReadOnly = 1u << 3,    // edits: shown but not editable
-    kNoWordWrap = 1u << 4,  // statics: lines break only at "\n"; what passes the box is cut off
+    kNoWordWrap = 1u << 4,  // statics: lines break only at "\n"
 };
+
+// Makes an edit read-only or editable again. A read-only edit shows its text in the platform's
+// disabled text colour, so that it does not look editable; it still takes the focus.
+void SetReadOnly(QLineEdit& edit, bool readOnly);
 
 // One control: position and size in dialog units.
 struct ControlTemplate {
@@ -58,8 +64,10 @@ struct DialogTemplate {
 };
 
 // A fixed-size dialog built from a table. Every control's object name is its id in decimal
-// ("-1" for statics), the dialog's own is the table's id. The button with id 1 runs OnOK; the
-// button with id 2, Escape and the close box reject the dialog without reading its values.
+// ("-1" for statics), the dialog's own is the table's id. A static whose text does not fit its
+// box at the dialog's font is given a smaller font, never a larger box. The button with id 1 runs
+// OnOK; the button with id 2, Escape and the close box reject the dialog without reading its
+// values.
 class TableDialog : public QDialog {
     Q_OBJECT
 

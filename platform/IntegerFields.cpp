@@ -62,6 +62,13 @@ QString OutOfRangeMessage(int min, int max) {
     return QStringLiteral("Please enter an integer between %1 and %2.").arg(min).arg(max);
 }
 
+QString ReadOnlyFieldDetails(const QString& name) {
+    return QStringLiteral(
+               "\"%1\" is switched off, so its field is read-only: switch it on to "
+               "correct the value.")
+        .arg(name);
+}
+
 void WriteIntegerFields(TableDialog& dialog, std::span<const IntegerField> fields) {
     for (const IntegerField& field : fields) {
         if (auto* edit = dialog.ControlAs<QLineEdit>(field.id)) {
@@ -87,7 +94,9 @@ bool ReadIntegerFields(TableDialog& dialog, std::span<const IntegerField> fields
             }
         }
         if (!message.isEmpty()) {
-            ShowMessage(&dialog, message);
+            const bool named = edit->isReadOnly() && field.name != nullptr;
+            ShowMessage(&dialog, message,
+                        named ? ReadOnlyFieldDetails(QString::fromUtf8(field.name)) : QString());
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
             return false;

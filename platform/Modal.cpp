@@ -1,12 +1,14 @@
 // The real modal windows, and the switch to a stand-in.
 #include "platform/Modal.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace platform {
@@ -35,11 +37,25 @@ public:
         return SelectionFromPaths(dialog.selectedFiles());
     }
 
-    void Message(QWidget* parent, const QString& title, const QString& text) override {
-        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    bool Message(QWidget* parent, const QString& title, const MessageRequest& request) override {
+        QMessageBox box(QMessageBox::Warning, title, request.text, QMessageBox::Ok, parent);
         // A path in a message must not be read as markup.
         box.setTextFormat(Qt::PlainText);
+        // The details show at once, under the text, so that reading them costs no click.
+        if (!request.details.isEmpty()) {
+            box.setInformativeText(request.details);
+            if (auto* details =
+                    box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+                details->setTextFormat(Qt::PlainText);
+            }
+        }
+        QCheckBox* quiet = nullptr;
+        if (request.offerQuiet) {
+            quiet = new QCheckBox(QuietChoiceText(), &box);
+            box.setCheckBox(quiet);
+        }
         box.exec();
+        return quiet != nullptr && quiet->isChecked();
     }
 
     int Modal(QDialog& dialog) override { return dialog.exec(); }
@@ -60,8 +76,16 @@ std::optional<sts::FileSelection> AskOpenFiles(QWidget* parent, const OpenFileRe
     return g_host->OpenFiles(parent, request);
 }
 
-void ShowMessage(QWidget* parent, const QString& text) {
-    g_host->Message(parent, QCoreApplication::applicationName(), text);
+QString QuietChoiceText() {
+    return QStringLiteral("Do not show further messages for this run");
+}
+
+void ShowMessage(QWidget* parent, const QString& text, const QString& details) {
+    ShowMessage(parent, MessageRequest{text, details, false});
+}
+
+bool ShowMessage(QWidget* parent, const MessageRequest& request) {
+    return g_host->Message(parent, QCoreApplication::applicationName(), request);
 }
 
 int RunModal(QDialog& dialog) {

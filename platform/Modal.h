@@ -23,13 +23,24 @@ struct OpenFileRequest {
     SelectionMode mode = SelectionMode::Single;
 };
 
+// A message box: its text, shown exactly, and what may come with it.
+struct MessageRequest {
+    QString text;
+    QString details;          // shown under the text in smaller type; none when empty
+    bool offerQuiet = false;  // a check box to show no further messages of the same run
+};
+
+// The text of the check box a MessageRequest may offer.
+QString QuietChoiceText();
+
 // Who answers the modal pieces.
 class ModalHost {
 public:
     virtual ~ModalHost() = default;
     virtual std::optional<sts::FileSelection> OpenFiles(QWidget* parent,
                                                         const OpenFileRequest& request) = 0;
-    virtual void Message(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Answers whether the offered check box was ticked (false when none was offered).
+    virtual bool Message(QWidget* parent, const QString& title, const MessageRequest& request) = 0;
     virtual int Modal(QDialog& dialog) = 0;
 };
 
@@ -39,8 +50,11 @@ public:
 std::optional<sts::FileSelection> AskOpenFiles(QWidget* parent, const OpenFileRequest& request);
 
 // A modal message box with an OK button and a warning icon, titled with the application's name,
-// showing the text exactly as given.
-void ShowMessage(QWidget* parent, const QString& text);
+// showing the text exactly as given, and the details under it when there are any.
+void ShowMessage(QWidget* parent, const QString& text, const QString& details = QString());
+// The same for a whole request; answers whether the user ticked the offered check box, that is
+// asked to be shown no further messages of the run.
+bool ShowMessage(QWidget* parent, const MessageRequest& request);
 
 // Runs a dialog modally; answers its result (QDialog::Accepted or QDialog::Rejected).
 int RunModal(QDialog& dialog);

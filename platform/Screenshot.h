@@ -7,8 +7,8 @@ class QWidget;
 
 namespace platform {
 
-// Shows the window, lets it paint and saves its picture as a PNG file; false when it cannot be
-// saved.
+// Shows the window, lets it paint and saves its picture as a PNG file, with the title bar and
+// frame of a window manager when one draws them; false when it cannot be saved.
 bool SaveScreenshot(QWidget& window, const QString& path);
 
 }  // namespace platform

@@ -35,8 +35,19 @@ std::optional<sts::FileSelection> ScriptedModals::OpenFiles(QWidget* /*parent*/,
     return answer;
 }
 
-void ScriptedModals::Message(QWidget* /*parent*/, const QString& title, const QString& text) {
-    m_messages.push_back({title, text, QApplication::overrideCursor() != nullptr});
+void ScriptedModals::QueueQuietChoice() {
+    ++m_quietChoices;
+}
+
+bool ScriptedModals::Message(QWidget* /*parent*/, const QString& title,
+                             const MessageRequest& request) {
+    m_messages.push_back({title, request.text, QApplication::overrideCursor() != nullptr,
+                          request.details, request.offerQuiet});
+    if (!request.offerQuiet || m_quietChoices == 0) {
+        return false;
+    }
+    --m_quietChoices;
+    return true;
 }
 
 int ScriptedModals::Modal(QDialog& dialog) {

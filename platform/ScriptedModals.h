@@ -22,6 +22,8 @@ public:
         QString title;
         QString text;
         bool waitCursor;  // whether the wait cursor was showing when the box was asked for
+        QString details;
+        bool offeredQuiet;  // whether the box offered to show no further messages
     };
     using DialogHandler = std::function<int(QDialog&)>;
 
@@ -37,6 +39,9 @@ public:
     // The next modal dialog is handed to `handler`, which answers its result, instead of being
     // run. With nothing queued a modal dialog is recorded and answers QDialog::Rejected at once.
     void QueueDialog(DialogHandler handler);
+    // The next message box that offers to show no further messages is answered with that box
+    // ticked. With nothing queued the box stays unticked.
+    void QueueQuietChoice();
 
     const std::vector<ShownMessage>& Messages() const { return m_messages; }
     const std::vector<OpenFileRequest>& FileRequests() const { return m_fileRequests; }
@@ -45,13 +50,14 @@ public:
 
     std::optional<sts::FileSelection> OpenFiles(QWidget* parent,
                                                 const OpenFileRequest& request) override;
-    void Message(QWidget* parent, const QString& title, const QString& text) override;
+    bool Message(QWidget* parent, const QString& title, const MessageRequest& request) override;
     int Modal(QDialog& dialog) override;
 
 private:
     ModalHost* m_previous;
     std::deque<std::optional<sts::FileSelection>> m_files;
     std::deque<DialogHandler> m_handlers;
+    int m_quietChoices = 0;
     std::vector<ShownMessage> m_messages;
     std::vector<OpenFileRequest> m_fileRequests;
     std::vector<QString> m_dialogs;

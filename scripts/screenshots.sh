@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots: runs each program's screenshot tool under a virtual X server
-# and saves PNG pictures of its windows into docs/screenshots/. The build folder is the first
-# argument, or $STSKIT_BUILD_DIR, or build/; it must hold a build with STSKIT_BUILD_GUI on.
+# with a small window manager (openbox, so that the pictures show title bars and frames) and saves
+# PNG pictures of its windows into docs/screenshots/. The build folder is the first argument, or
+# $STSKIT_BUILD_DIR, or build/; it must hold a build with STSKIT_BUILD_GUI on. Needs the Debian
+# packages xvfb and openbox.
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,6 +18,24 @@ shots=(
     "creator/corvane_screenshot corvane.png corvane-about.png"
 )
 
+for program in xvfb-run openbox; do
+    if ! command -v "$program" >/dev/null; then
+        echo "screenshots: $program is missing (apt-get install xvfb openbox)" >&2
+        exit 1
+    fi
+done
+
+# Runs a command on the virtual server's display with openbox managing its windows.
+with_window_manager='
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+    status=0
+    "$@" || status=$?
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+    exit "$status"'
+
 taken=0
 for shot in "${shots[@]}"; do
     read -r tool pictures <<<"$shot"
@@ -28,7 +48,7 @@ for shot in "${shots[@]}"; do
         paths+=("$out/$picture")
     done
     QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-        "$build/$tool" "${paths[@]}"
+        bash -c "$with_window_manager" _ "$build/$tool" "${paths[@]}"
     echo "screenshots: wrote ${paths[*]}"
     taken=$((taken + 1))
 done

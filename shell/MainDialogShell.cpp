@@ -2,6 +2,7 @@
 #include "shell/MainDialogShell.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QWidget>
 
 #include "platform/Modal.h"
@@ -15,6 +16,9 @@ QAction* AddAboutEntry(QWidget& dialog, const ProgramInfo& info) {
         return nullptr;
     }
     auto* entry = new QAction(text, &dialog);
+    // F1 opens it too, so that it is found without a right-click; the menu shows the key.
+    entry->setShortcut(QKeySequence(Qt::Key_F1));
+    entry->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(entry, &QAction::triggered, &dialog, [&dialog, &info] {
         CAboutDlg about(info, &dialog);
         platform::RunModal(about);

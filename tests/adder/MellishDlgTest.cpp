@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "platform/ScriptedModals.h"
+#include "support/Drops.h"
 
 namespace {
 
@@ -68,6 +70,9 @@ protected:
         return dialog;
     }
     static QLabel* PathLabel(CMellishDlg& dialog) { return dialog.ControlAs<QLabel>(1002); }
+    static QString Line(CMellishDlg& dialog, int id) {
+        return dialog.ControlAs<QLabel>(id)->text();
+    }
     static void Click(CMellishDlg& dialog, int id) {
         QTest::mouseClick(dialog.Control(id), Qt::LeftButton);
     }
@@ -116,7 +121,13 @@ TEST_F(MellishDialog, FirstStartShowsTheTableWithAnEmptyLabel) {
     EXPECT_EQ(statics[0]->geometry(), units.ToPixels(7, 7, 113, 8));
     EXPECT_EQ(PathLabel(dialog)->geometry(), units.ToPixels(7, 19, 171, 26));
     EXPECT_EQ(dialog.objectName(), QStringLiteral("102"));
-    EXPECT_EQ(dialog.size(), QSize(units.ToPixelsX(192), units.ToPixelsY(71)));
+    // 22 units taller than the five controls need, for the two lines below the buttons.
+    EXPECT_EQ(dialog.size(), QSize(units.ToPixelsX(192), units.ToPixelsY(93)));
+    for (int id : {1003, 1004}) {
+        ASSERT_NE(dialog.ControlAs<QLabel>(id), nullptr) << id;
+        EXPECT_EQ(dialog.ControlAs<QLabel>(id)->text(), QString()) << id;
+        EXPECT_GE(dialog.ControlAs<QLabel>(id)->y(), dialog.Control(1000)->geometry().bottom());
+    }
     EXPECT_TRUE(dialog.windowTitle().startsWith(QStringLiteral("Mellish")));
     EXPECT_TRUE(dialog.windowIcon().availableSizes().contains(QSize(16, 16)));
     EXPECT_TRUE(dialog.windowIcon().availableSizes().contains(QSize(32, 32)));
@@ -145,16 +156,38 @@ TEST_F(MellishDialog, ChosenSetIsShownWrittenAtOnceAndRememberedByTheNextRun) {
         EXPECT_EQ(m_script.FileRequests()[0].filterPattern, QStringLiteral("*.sts"));
         EXPECT_EQ(m_script.FileRequests()[0].mode, platform::SelectionMode::Single);
         EXPECT_EQ(first->SetPath(), path);
-        EXPECT_EQ(PathLabel(*first)->text().toStdString(), path);
+        EXPECT_EQ(PathLabel(*first)->toolTip().toStdString(), path);
         EXPECT_EQ(fixtures::ReadFile(SettingsFile()), AsBytes(SettingsText(path)));
         QTest::keyClick(first->Control(1000), Qt::Key_Escape);
         EXPECT_FALSE(first->isVisible());
     }
     CMellishDlg second;
     EXPECT_EQ(second.SetPath(), path);
-    EXPECT_EQ(PathLabel(second)->text().toStdString(), path);
-    EXPECT_EQ(PathLabel(second)->toolTip().toStdString(), path);  // whole, where the box is short
+    // Too long for the box: the label is cut, its tooltip holds the whole path.
+    EXPECT_TRUE(PathLabel(second)->text().endsWith(QStringLiteral(" set.sts")));
+    EXPECT_EQ(PathLabel(second)->toolTip().toStdString(), path);
     EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST_F(MellishDialog, LongPathIsCutInItsFoldersSoTheFileNameShows) {
+    const std::string path = m_dir.File("") + std::string(200, 'f') + "/Drum kits/Studio kit.sts";
+    auto dialog = Open();
+    ChooseSet(*dialog, path);
+    const QString shown = PathLabel(*dialog)->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/Studio kit.sts"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(path.substr(0, 4))));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    const QFontMetrics metrics(PathLabel(*dialog)->font());
+    EXPECT_LE(metrics
+                  .boundingRect(QRect(QPoint(), PathLabel(*dialog)->size()),
+                                Qt::AlignLeft | Qt::TextWordWrap, shown)
+                  .height(),
+              PathLabel(*dialog)->height());
+    EXPECT_EQ(PathLabel(*dialog)->toolTip().toStdString(), path);
+
+    // A path that fits is shown whole.
+    ChooseSet(*dialog, "/sets/kit.sts");
+    EXPECT_EQ(PathLabel(*dialog)->text(), QStringLiteral("/sets/kit.sts"));
 }
 
 TEST_F(MellishDialog, CancelKeepsTheEarlierChoice) {
@@ -195,8 +228,16 @@ TEST_F(MellishDialog, BatchesGoIntoTheRememberedSetOneAfterAnother) {
 
     auto dialog = Open();
     ASSERT_EQ(dialog->SetPath(), set);
+    EXPECT_EQ(Line(*dialog, 1003), QStringLiteral("This set has 3 empty keygroups"));
+    EXPECT_EQ(Line(*dialog, 1004), QString());
     m_script.QueueFiles({"C:\\Samples", {"kick.wav", "snare.wav"}});
     Click(*dialog, 1001);
+    EXPECT_EQ(Line(*dialog, 1003), QStringLiteral("This set has 1 empty keygroup"));
+    EXPECT_EQ(Line(*dialog, 1004),
+              QStringLiteral("Added into keygroups: kick.wav to 2, snare.wav to 4"));
+    EXPECT_EQ(dialog->ControlAs<QLabel>(1004)->toolTip(),
+              QStringLiteral(
+                  "C:\\Samples\\kick.wav into keygroup 2\nC:\\Samples\\snare.wav into keygroup 4"));
     ASSERT_EQ(m_script.FileRequests().size(), 2u);
     EXPECT_EQ(m_script.FileRequests()[1].filterName, QStringLiteral("wav files"));
     EXPECT_EQ(m_script.FileRequests()[1].filterPattern, QStringLiteral("*.wav"));
@@ -207,6 +248,8 @@ TEST_F(MellishDialog, BatchesGoIntoTheRememberedSetOneAfterAnother) {
     Click(*dialog, 1001);
     EXPECT_EQ(fixtures::ReadFile(set),
               build("C:/Samples/kick.wav", "C:/Samples/snare.wav", "C:/Samples/tom.wav"));
+    EXPECT_EQ(Line(*dialog, 1003), QStringLiteral("This set has no empty keygroup"));
+    EXPECT_EQ(Line(*dialog, 1004), QStringLiteral("Added into keygroups: tom.wav to 5"));
 
     EXPECT_TRUE(m_script.Messages().empty());
     EXPECT_TRUE(dialog->isVisible());
@@ -227,15 +270,28 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
         const char* name;
         std::string setPath;  // empty: none chosen
         bool cancel;
-        QString text;  // empty: no message
+        QString text;     // empty: no message
+        QString details;  // of the message
+        QString emptyLine;
     } cases[] = {
-        {"no set chosen", "", false, QStringLiteral("You must specifiy a .sts file first")},
-        {"no set chosen, wave dialog cancelled", "", true, QString()},
-        {"set gone", m_dir.File("gone.sts"), false,
-         QStringLiteral("Could not open the .sts file you specified\n")},
+        {"no set chosen", "", false, QStringLiteral("You must specifiy a .sts file first"), {}, {}},
+        {"no set chosen, wave dialog cancelled", "", true, QString(), {}, {}},
+        {"set gone",
+         m_dir.File("gone.sts"),
+         false,
+         QStringLiteral("Could not open the .sts file you specified\n"),
+         {},
+         QStringLiteral("This set cannot be read")},
         {"too few empty keygroups", tooSmallPath, false,
-         QStringLiteral("Not enough empty keygroups in .sts file. Aborting...")},
-        {"wave dialog cancelled", tooSmallPath, true, QString()},
+         QStringLiteral("Not enough empty keygroups in .sts file. Aborting..."),
+         QStringLiteral("The set has 1 empty keygroup; 2 wave files were chosen."),
+         QStringLiteral("This set has 1 empty keygroup")},
+        {"wave dialog cancelled",
+         tooSmallPath,
+         true,
+         QString(),
+         {},
+         QStringLiteral("This set has 1 empty keygroup")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,15 +318,49 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
             ASSERT_EQ(script.Messages().size(), 1u);
             EXPECT_EQ(script.Messages()[0].title, QStringLiteral("Mellish"));
             EXPECT_EQ(script.Messages()[0].text, c.text);
+            EXPECT_EQ(script.Messages()[0].details, c.details);
             EXPECT_FALSE(script.Messages()[0].waitCursor);
         }
+        EXPECT_EQ(Line(dialog, 1003), c.emptyLine);
+        // A batch that placed nothing says so; a cancelled one is no batch.
+        EXPECT_EQ(Line(dialog, 1004), c.cancel ? QString() : QStringLiteral("Nothing added"));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.SetPath(), c.setPath);
-        EXPECT_EQ(PathLabel(dialog)->text().toStdString(), c.setPath);
+        EXPECT_EQ(PathLabel(dialog)->toolTip().toStdString(), c.setPath);
         EXPECT_EQ(fixtures::ReadFile(tooSmallPath), tooSmall);
         EXPECT_FALSE(std::filesystem::exists(m_dir.File("gone.sts")));
     }
+}
+
+TEST_F(MellishDialog, DroppedSetIsChosenAndDroppedWavesAreAdded) {
+    const std::string set = m_dir.File("drums.sts");
+    const Bytes empty = SetBuilder().AddEmptyKeygroups(3).Build();
+    ASSERT_TRUE(fixtures::WriteFile(set, empty));
+    auto dialog = Open();
+    // Two sets, or a set with a wave, are refused as a whole.
+    EXPECT_FALSE(ststest::DropFiles(*dialog, {set, m_dir.File("other.sts")}));
+    EXPECT_FALSE(ststest::DropFiles(*dialog, {set, m_dir.File("kick.wav")}));
+    EXPECT_EQ(dialog->SetPath(), "");
+
+    EXPECT_TRUE(ststest::DropFiles(*dialog, {set}));
+    EXPECT_EQ(dialog->SetPath(), set);
+    EXPECT_EQ(PathLabel(*dialog)->text().toStdString(), set);
+    EXPECT_EQ(fixtures::ReadFile(SettingsFile()), AsBytes(SettingsText(set)));
+    EXPECT_EQ(Line(*dialog, 1003), QStringLiteral("This set has 3 empty keygroups"));
+
+    const std::string kick = m_dir.File("kick.wav");
+    const std::string hat = m_dir.File("hat.WAV");
+    EXPECT_TRUE(ststest::DropFiles(*dialog, {kick, hat}));
+    EXPECT_EQ(fixtures::ReadFile(set), SetBuilder()
+                                           .AddKeygroup({kick, kick, "", ""}, kFlaggedTail)
+                                           .AddKeygroup({hat, hat, "", ""}, kFlaggedTail)
+                                           .AddEmptyKeygroups(1)
+                                           .Build());
+    EXPECT_EQ(Line(*dialog, 1004),
+              QStringLiteral("Added into keygroups: kick.wav to 1, hat.WAV to 2"));
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_TRUE(m_script.Messages().empty());
 }
 
 TEST_F(MellishDialog, ExitEscapeAndCloseBoxEndWithNothingWritten) {

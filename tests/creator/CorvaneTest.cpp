@@ -21,6 +21,7 @@
 
 #include "creator/CorvaneApp.h"
 #include "creator/CorvaneDoc.h"
+#include "creator/CorvaneView.h"
 #include "creator/MainFrame.h"
 #include "creator/RecentFiles.h"
 #include "fixtures/SetBuilder.h"
@@ -28,6 +29,7 @@
 #include "jobs/Conversion.h"
 #include "platform/DialogTable.h"
 #include "platform/ScriptedModals.h"
+#include "support/Drops.h"
 
 namespace {
 
@@ -98,6 +100,11 @@ public:
     }
 
     CMainFrame& Frame() { return *m_app.MainFrame(); }
+    QStringList ViewLines() { return Frame().View()->Lines(); }
+    QString StatusText() {
+        const auto* pane = Frame().StatusBar()->findChild<QLabel*>(QStringLiteral("0"));
+        return pane != nullptr ? pane->text() : QString();
+    }
     std::string TemplateFile() const { return m_startup.File(jobs::kTemplateName); }
     QAction* MenuItem(int command) {
         return Frame().menuBar()->findChild<QAction*>(QString::number(command));
@@ -166,6 +173,83 @@ TEST_F(Corvane, TwoSelectedWavesBecomeTwoSetsByteForByte) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(Corvane, ViewListsWhatEachConversionDidAndTheStatusBarCountsTheSets) {
+    Start();
+    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_EQ(StatusText(), QStringLiteral("Ready"));
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    const std::string refused =
+        "The path " + waves->File("CWkick.wav") +
+        " contains CW, which a .sts file cannot store. No set was made for it";
+    m_script.QueueFiles({waves->Path().string(), {"Kick01.wav", "CWkick.wav"}});
+    MenuItem(57601)->trigger();
+
+    EXPECT_EQ(ViewLines(), (QStringList{QString::fromStdString("Made " + waves->File("Kick01.sts")),
+                                        QString::fromStdString(refused)}));
+    EXPECT_EQ(StatusText(), QStringLiteral("1 set made, 1 failed"));
+    // The failure still has its box, exactly as before: the first box of a run offers no choice.
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].text.toStdString(), refused);
+    EXPECT_FALSE(m_script.Messages()[0].offeredQuiet);
+
+    // A second run adds its lines below, newest last.
+    m_script.QueueFiles({waves->Path().string(), {"Kick01.wav", "Snare.wav"}});
+    MenuItem(57601)->trigger();
+    const QStringList lines = ViewLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2].toStdString(), "Replaced " + waves->File("Kick01.sts"));
+    EXPECT_EQ(lines[3].toStdString(), "Made " + waves->File("Snare.sts"));
+    EXPECT_EQ(StatusText(), QStringLiteral("2 sets made"));
+    EXPECT_EQ(m_script.Messages().size(), 1u);
+}
+
+TEST_F(Corvane, FromTheSecondBoxOfARunTheRestCanBeSilenced) {
+    Start();
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    const std::vector<std::string> names = {"CWa.wav", "CWb.wav", "Good.wav", "CWc.wav", "CWd.wav"};
+    m_script.QueueFiles({waves->Path().string(), names});
+    m_script.QueueQuietChoice();  // ticked in the first box that offers it
+    MenuItem(57601)->trigger();
+
+    // Boxes for a and b only; b's offered the choice and was told to be the last.
+    ASSERT_EQ(m_script.Messages().size(), 2u);
+    EXPECT_FALSE(m_script.Messages()[0].offeredQuiet);
+    EXPECT_TRUE(m_script.Messages()[1].offeredQuiet);
+    EXPECT_TRUE(
+        m_script.Messages()[1].text.contains(QString::fromStdString(waves->File("CWb.wav"))));
+    // The view lists every outcome, the silenced ones too.
+    const QStringList lines = ViewLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[3].contains(QString::fromStdString(waves->File("CWc.wav"))));
+    EXPECT_TRUE(lines[4].contains(QString::fromStdString(waves->File("CWd.wav"))));
+    EXPECT_EQ(lines[2].toStdString(), "Made " + waves->File("Good.sts"));
+    EXPECT_EQ(StatusText(), QStringLiteral("1 set made, 4 failed"));
+
+    // The choice lasts for that run only; without it, every box shows.
+    m_script.QueueFiles({waves->Path().string(), {"CWa.wav", "CWb.wav", "CWc.wav"}});
+    MenuItem(57601)->trigger();
+    ASSERT_EQ(m_script.Messages().size(), 5u);
+    EXPECT_FALSE(m_script.Messages()[2].offeredQuiet);
+    EXPECT_TRUE(m_script.Messages()[3].offeredQuiet);
+    EXPECT_TRUE(m_script.Messages()[4].offeredQuiet);
+}
+
+TEST_F(Corvane, DroppedWavesAreConverted) {
+    Start();
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    // Dropped on the view, taken by the frame; a drag with anything but waves is refused.
+    EXPECT_FALSE(ststest::DropFiles(*Frame().View(), {waves->File("a.wav"), waves->File("b.sts")}));
+    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_TRUE(
+        ststest::DropFiles(*Frame().View(), {waves->File("Kick01.wav"), waves->File("hat.WAV")}));
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_EQ(fixtures::ReadFile(waves->File("Kick01.sts")),
+              ExpectedSet(m_template, waves->File("Kick01.wav"), kKick01Name));
+    EXPECT_TRUE(fs::exists(waves->File("hat.sts")));
+    EXPECT_EQ(ViewLines().size(), 2);
+    EXPECT_EQ(StatusText(), QStringLiteral("2 sets made"));
+}
+
 TEST_F(Corvane, StartupDirectoryStaysWhenTheCurrentDirectoryChanges) {
     Start();
     // Another template where the current directory goes next: it must not be used.
@@ -212,6 +296,27 @@ TEST_F(Corvane, MissingTemplateIsReportedAndTheWindowStaysOpen) {
     EXPECT_TRUE(fs::exists(waves->File("b.sts")));
 }
 
+TEST_F(Corvane, TemplateMissingAtStartIsToldInTheViewAndTheStatusBar) {
+    ASSERT_TRUE(fs::remove(TemplateFile()));
+    Start();
+    EXPECT_EQ(
+        ViewLines(),
+        QStringList{QString::fromStdString("Could not open the template file " + TemplateFile() +
+                                           ": no set can be made until it is there")});
+    EXPECT_EQ(StatusText(), QStringLiteral("Template file missing"));
+    EXPECT_TRUE(m_script.Messages().empty());  // no box before the user asks for anything
+
+    // Open still says so in its box, and the run is counted.
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    m_script.QueueFiles({waves->File("a.wav"), {}});
+    MenuItem(57601)->trigger();
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].text.toStdString(),
+              "Could not open the template file " + TemplateFile() + ". Operation aborted");
+    EXPECT_EQ(ViewLines().size(), 2);
+    EXPECT_EQ(StatusText(), QStringLiteral("0 sets made, 1 failed"));
+}
+
 TEST_F(Corvane, CancelledOpenConvertsNothing) {
     Start();
     m_script.QueueCancel();
@@ -235,6 +340,10 @@ TEST(CorvaneStartup, UnreadableWorkingDirectoryIsReportedOnOpen) {
         ASSERT_TRUE(started);
     }
     EXPECT_EQ(app.MainFrame()->StartupDir(), "");
+    const QString text = QStringLiteral(
+        "The directory Corvane was started in could not be read, so the "
+        "template file xxxxxxxxxxxy.sts cannot be found. Operation aborted");
+    EXPECT_EQ(app.MainFrame()->View()->Lines(), QStringList{text});
     app.MainFrame()->OnCommand(57601);
     EXPECT_TRUE(script.FileRequests().empty());
     ASSERT_EQ(script.Messages().size(), 1u);
@@ -296,7 +405,8 @@ TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
         EXPECT_EQ(items, menu[i].second);
         EXPECT_FALSE(popups[i]->menu()->separatorsCollapsible());
     }
-    EXPECT_EQ(MenuItem(57601)->statusTip(), QStringLiteral("Open an existing document"));
+    EXPECT_EQ(MenuItem(57601)->statusTip(),
+              QStringLiteral("Make a sample set from each chosen wave file"));
     EXPECT_EQ(MenuItem(57665)->statusTip(),
               QStringLiteral("Quit the application; prompts to save documents"));
     EXPECT_EQ(MenuItem(59393)->statusTip(), QStringLiteral("Show or hide the status bar"));
@@ -311,7 +421,7 @@ TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
         const char* tip;
         const char* prompt;
     } expected[] = {
-        {buttons[0], "57601", "Open", "Open an existing document"},
+        {buttons[0], "57601", "Make sample sets", "Make a sample set from each chosen wave file"},
         {buttons[2], "57664", "About", "Display program information, version number and copyright"},
     };
     for (const Button& b : expected) {
@@ -341,7 +451,8 @@ TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
     // A command's prompt covers "Ready" while it is pointed at, and "Ready" comes back after.
     QStatusTipEvent tip(MenuItem(57601)->statusTip());
     QApplication::sendEvent(&Frame(), &tip);
-    EXPECT_EQ(Frame().StatusBar()->currentMessage(), QStringLiteral("Open an existing document"));
+    EXPECT_EQ(Frame().StatusBar()->currentMessage(),
+              QStringLiteral("Make a sample set from each chosen wave file"));
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(&Frame(), &none);
     EXPECT_TRUE(message->isVisible());

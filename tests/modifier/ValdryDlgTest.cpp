@@ -16,9 +16,11 @@
 #include "fixtures/TempDir.h"
 #include "modifier/ValdryApp.h"
 #include "modifier/ValdryDlg.h"
+#include "platform/IntegerFields.h"
 #include "platform/ScriptedModals.h"
 #include "shell/AboutDlg.h"
 #include "sts/Layout.h"
+#include "support/Drops.h"
 
 namespace {
 
@@ -91,19 +93,26 @@ TEST_F(ValdryDialog, StartsWithDefaultsEveryBoxTickedAndFocusOnExit) {
     EXPECT_EQ(Dialog().findChildren<QLabel*>(QStringLiteral("-1")).size(), 18);
 }
 
-TEST_F(ValdryDialog, EachBoxSwitchesTheEditOfItsRow) {
+TEST_F(ValdryDialog, EachBoxSwitchesTheEditOfItsRowAndItsLook) {
     const std::pair<int, int> pairs[] = {{1008, 1001}, {1009, 1002}, {1010, 1007}, {1011, 1003},
                                          {1012, 1004}, {1013, 1005}, {1014, 1006}};
+    const QColor editable = Edit(1001)->palette().color(QPalette::Active, QPalette::Text);
+    const QColor greyed = Edit(1001)->palette().color(QPalette::Disabled, QPalette::Text);
+    ASSERT_NE(editable, greyed);
     for (const auto& [box, edit] : pairs) {
         SCOPED_TRACE(box);
         Click(box);
         EXPECT_FALSE(Box(box)->isChecked());
         for (const auto& [otherBox, otherEdit] : pairs) {
             EXPECT_EQ(Edit(otherEdit)->isReadOnly(), otherEdit == edit) << otherEdit;
+            EXPECT_EQ(Edit(otherEdit)->palette().color(QPalette::Active, QPalette::Text),
+                      otherEdit == edit ? greyed : editable)
+                << otherEdit;
         }
         Click(box);
         EXPECT_TRUE(Box(box)->isChecked());
         EXPECT_FALSE(Edit(edit)->isReadOnly());
+        EXPECT_EQ(Edit(edit)->palette().color(QPalette::Active, QPalette::Text), editable);
     }
     Click(1015);  // the disabled duplicate indicator takes no click
     EXPECT_TRUE(Box(1015)->isChecked());
@@ -130,6 +139,12 @@ TEST_F(ValdryDialog, DoItRefusesAnInvalidValueBehindAnUntickedBox) {
     Click(1);
     ASSERT_EQ(m_script.Messages().size(), 2u);
     EXPECT_EQ(m_script.Messages()[1].text, QStringLiteral("Please enter an integer."));
+    // The field looks read-only now, so the message says which one it is; while it was still
+    // editable, its focus was enough.
+    EXPECT_TRUE(m_script.Messages()[0].details.isEmpty());
+    EXPECT_EQ(m_script.Messages()[1].details,
+              platform::ReadOnlyFieldDetails(QStringLiteral("Zone 4 indout")));
+    EXPECT_TRUE(m_script.Messages()[1].details.contains(QStringLiteral("\"Zone 4 indout\"")));
     EXPECT_TRUE(m_script.FileRequests().empty());
     EXPECT_TRUE(Dialog().isVisible());
     EXPECT_EQ(Dialog().focusWidget(), Edit(1006));
@@ -164,7 +179,12 @@ TEST_F(ValdryDialog, BatchWritesEverySelectedFile) {
     Type(1006, QStringLiteral("0"));
     m_script.QueueFiles({dir.Path().string(), {"b.sts", "a.sts", "c.sts"}});
 
+    testing::internal::CaptureStdout();
     Click(1);
+    // The window closes; a terminal shows what was done, a line for each file changed.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Changed " + dir.File("b.sts") +
+                                                          "\nChanged " + dir.File("a.sts") +
+                                                          "\nChanged " + dir.File("c.sts") + "\n");
 
     EXPECT_TRUE(m_script.Messages().empty());
     ASSERT_EQ(m_script.FileRequests().size(), 1u);
@@ -224,7 +244,9 @@ TEST_F(ValdryDialog, FailureIsReportedAndTheDialogStaysOpen) {
         ASSERT_TRUE(fixtures::WriteFile(dir.File("3.sts"), good));
         script.QueueFiles({dir.Path().string(), {"1.sts", "2.sts", "3.sts"}});
 
+        testing::internal::CaptureStdout();
         QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Changed " + dir.File("1.sts") + "\n");
 
         ASSERT_EQ(script.Messages().size(), 1u);
         EXPECT_EQ(script.Messages()[0].title, QStringLiteral("Valdry"));
@@ -259,6 +281,49 @@ TEST_F(ValdryDialog, CancelledFileDialogEndsWithNothingTouched) {
     EXPECT_EQ(Dialog().result(), QDialog::Accepted);
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ValdryDialog, DroppedSetsAreDoneAfterTheValuesPass) {
+    fixtures::TempDir dir;
+    const Bytes set = Set("samples/kick.wav").Build();
+    for (const char* name : {"a.sts", "b.STS", "c.wav"}) {
+        ASSERT_TRUE(fixtures::WriteFile(dir.File(name), set));
+    }
+    // Anything that is not a set file is refused, the whole drag with it.
+    EXPECT_FALSE(ststest::DropFiles(Dialog(), {dir.File("a.sts"), dir.File("c.wav")}));
+    EXPECT_TRUE(Dialog().isVisible());
+
+    // A value that does not pass stops the drop as it stops "Do It".
+    Type(1002, QStringLiteral("100"));
+    EXPECT_TRUE(ststest::DropFiles(Dialog(), {dir.File("a.sts")}));
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].text,
+              QStringLiteral("Please enter an integer between 0 and 99."));
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
+    EXPECT_TRUE(Dialog().isVisible());
+
+    Type(1002, QStringLiteral("98"));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(ststest::DropFiles(Dialog(), {dir.File("b.STS"), dir.File("a.sts")}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Changed " + dir.File("b.STS") + "\nChanged " + dir.File("a.sts") + "\n");
+    EXPECT_TRUE(m_script.FileRequests().empty());  // no file dialog
+    EXPECT_EQ(m_script.Messages().size(), 1u);
+    for (const char* name : {"a.sts", "b.STS"}) {
+        SCOPED_TRACE(name);
+        const Bytes written = fixtures::ReadFile(dir.File(name));
+        ASSERT_GT(written.size(), sts::kIndOutVolumeOffset);
+        EXPECT_EQ(written[sts::kIndOutVolumeOffset], 98);
+    }
+    EXPECT_EQ(fixtures::ReadFile(dir.File("c.wav")), set);
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().result(), QDialog::Accepted);
+}
+
+TEST_F(ValdryDialog, F1OpensTheAboutDialog) {
+    QTest::keyClick(Edit(1001), Qt::Key_F1);
+    EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>{"About Valdry"}));
+    EXPECT_TRUE(Dialog().isVisible());
 }
 
 TEST_F(ValdryDialog, ExitEscapeAndCloseBoxEndWithoutReadingTheValues) {

@@ -60,6 +60,18 @@ TEST(Modal, ScriptAnswersInOrderAndRecordsEverything) {
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].title, QStringLiteral("ScriptTest"));
     EXPECT_EQ(script.Messages()[0].text, QStringLiteral("Line\n"));
+    EXPECT_TRUE(script.Messages()[0].details.isEmpty());
+    EXPECT_FALSE(script.Messages()[0].offeredQuiet);
+
+    // The quiet choice answers only a box that offers it, once for each time it is queued.
+    script.QueueQuietChoice();
+    EXPECT_FALSE(platform::ShowMessage(nullptr, {QStringLiteral("plain"), QStringLiteral("why")}));
+    EXPECT_TRUE(platform::ShowMessage(nullptr, {QStringLiteral("offer"), QString(), true}));
+    EXPECT_FALSE(platform::ShowMessage(nullptr, {QStringLiteral("again"), QString(), true}));
+    ASSERT_EQ(script.Messages().size(), 4u);
+    EXPECT_EQ(script.Messages()[1].details, QStringLiteral("why"));
+    EXPECT_FALSE(script.Messages()[1].offeredQuiet);
+    EXPECT_TRUE(script.Messages()[2].offeredQuiet);
 
     QDialog handled;
     handled.setWindowTitle(QStringLiteral("Handled"));

@@ -90,6 +90,15 @@ TEST(Shell, AboutEntryRunsTheAboutDialog) {
     entry->trigger();
     EXPECT_TRUE(wasAbout);
     EXPECT_EQ(script.DialogsRun(), (std::vector<QString>{"About Tester"}));
+
+    // F1 anywhere in the dialog runs it as well.
+    EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::Key_F1));
+    auto* button = new QPushButton(QStringLiteral("x"), &dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
+    QTest::keyClick(button, Qt::Key_F1);
+    EXPECT_EQ(script.DialogsRun().size(), 2u);
 }
 
 TEST(Shell, NoAboutEntryWithoutItsText) {
