@@ -280,7 +280,7 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
          m_dir.File("gone.sts"),
          false,
          QStringLiteral("Could not open the .sts file you specified\n"),
-         {},
+         QStringLiteral("No such file or directory"),
          QStringLiteral("This set cannot be read")},
         {"too few empty keygroups", tooSmallPath, false,
          QStringLiteral("Not enough empty keygroups in .sts file. Aborting..."),
