@@ -43,7 +43,7 @@ const platform::DialogTemplate kDialog102 = {CMellishDlg::kTemplateId,
 }  // namespace
 
 CMellishDlg::CMellishDlg(QWidget* parent)
-    : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon()) {
+    : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon(kMellishInfo)) {
     shell::AddAboutEntry(*this, kMellishInfo);
     // One icon holds the big and the small picture. The platform draws the minimized window's
     // icon from it, so there is no painting or drag-icon handler here.
@@ -79,8 +79,12 @@ void CMellishDlg::OnSelectSts() {
     if (paths.empty()) {
         return;
     }
+    ChooseSetFile(paths.front());
+}
+
+void CMellishDlg::ChooseSetFile(const std::string& setPath) {
     // The choice is not looked at: a set that cannot be opened shows up when samples are added.
-    m_setPath = paths.front();
+    m_setPath = setPath;
     WriteValues();
     // A failed write is not reported; the path is still shown and used for the rest of the run.
     m_settings.SetRecentFile(m_setPath);

@@ -22,6 +22,10 @@ public:
     // The full path of the chosen set file as the file dialog answered it; empty when none is.
     const std::string& SetPath() const { return m_setPath; }
 
+    // Makes `setPath` the chosen set file: shown at once and remembered in the settings file,
+    // as a confirmed "Select .sts" does. A failed write is not reported.
+    void ChooseSetFile(const std::string& setPath);
+
 protected:
     // Shows m_setPath in label 1002. The label cannot be edited, so reading changes nothing.
     bool ExchangeValues(bool read) override;

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "jobs/Batch.h"
 #include "platform/DialogTable.h"
@@ -13,6 +17,10 @@ public:
     static constexpr int kTemplateId = 102;
 
     explicit CValdryDlg(QWidget* parent = nullptr);
+
+    // Makes `paths` the files that "Do It" changes, in this order, in place of asking for them;
+    // a path that names no set file is reported by the batch.
+    void ChooseFiles(const QStringList& paths);
 
 protected:
     // The seven values, read and checked in the order 1001 to 1007.
@@ -28,5 +36,6 @@ private:
     jobs::ModifierSettings SettingsToApply() const;
 
     jobs::ModifierSettings m_values;  // the seven values; the switches are the boxes
+    std::optional<std::vector<std::string>> m_chosenFiles;  // set: "Do It" asks for no files
     QIcon m_hIcon;
 };

@@ -355,8 +355,8 @@ TEST_F(MellishDialog, ContextMenuOffersTheAboutDialog) {
 
 TEST_F(MellishDialog, ApplicationNamesTheProgramAndRunsItsDialog) {
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Mellish"));
-    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("mellish"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(STSKIT_VERSION));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.stskit.Mellish"));
     bool wasMellish = false;
     m_script.QueueDialog([&wasMellish](QDialog& dialog) {
         wasMellish = qobject_cast<CMellishDlg*>(&dialog) != nullptr;

@@ -277,7 +277,7 @@ TEST_F(Corvane, ViewItemsHideAndShowTheirBarWithTheCheckMark) {
 TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
     Start();
     EXPECT_EQ(QCoreApplication::applicationName(), kAppTitle);
-    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(STSKIT_VERSION));
 
     // Menu 128: each popup's items, "-" for a separator.
     const std::vector<std::pair<QString, QStringList>> menu = {

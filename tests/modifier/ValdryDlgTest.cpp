@@ -300,7 +300,7 @@ TEST(ValdryApp, NamesTheProgramAndRunsItsDialog) {
     platform::ScriptedModals script;
     CValdryApp app;
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Valdry"));
-    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(STSKIT_VERSION));
     bool wasValdry = false;
     script.QueueDialog([&wasValdry](QDialog& dialog) {
         wasValdry = qobject_cast<CValdryDlg*>(&dialog) != nullptr;

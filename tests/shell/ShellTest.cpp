@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <vector>
 
 #include "platform/ScriptedModals.h"
 #include "shell/AboutDlg.h"
@@ -19,7 +20,7 @@ namespace {
 const shell::ProgramInfo kInfo = {
     "Tester",
     "2.3.4.5",
-    "tester",
+    "org.stskit.Valdry",
     "&About Tester...",
     "About Tester",
     "Tester Version 2",
@@ -28,25 +29,36 @@ const shell::ProgramInfo kInfo = {
     71,
 };
 
-TEST(Shell, ProgramIconHasBothSizesInSixteenColours) {
-    const QIcon icon = shell::ProgramIcon();
-    const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-    for (int side : {16, 32}) {
-        SCOPED_TRACE(side);
-        const QImage image = icon.pixmap(side, side).toImage();
-        ASSERT_EQ(image.size(), QSize(side, side));
-        QSet<QRgb> colours;
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                colours.insert(image.pixel(x, y));
+// Each program has a picture of its own, drawn sharp: at 16, 32 and 48 px it keeps to 16 colours
+// at most (no smoothed edges), and its corners are transparent.
+TEST(Shell, EachProgramIconHasItsOwnPictureInEverySize) {
+    const char* const ids[] = {"org.stskit.Valdry", "org.stskit.Mellish", "org.stskit.Corvane"};
+    std::vector<QImage> pictures;
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        shell::ProgramInfo info = kInfo;
+        info.desktopName = id;
+        const QIcon icon = shell::ProgramIcon(info);
+        for (int side : {16, 32, 48}) {
+            SCOPED_TRACE(side);
+            EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side)));
+            const QImage image = icon.pixmap(side, side).toImage();
+            ASSERT_EQ(image.size(), QSize(side, side));
+            QSet<QRgb> colours;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    colours.insert(image.pixel(x, y));
+                }
             }
+            EXPECT_GE(colours.size(), 4);
+            EXPECT_LE(colours.size(), 16);
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         }
-        EXPECT_GE(colours.size(), 4);
-        EXPECT_LE(colours.size(), 16);
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);  // rounded corners are transparent
+        pictures.push_back(icon.pixmap(32, 32).toImage());
     }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    EXPECT_NE(pictures[1], pictures[2]);
 }
 
 TEST(Shell, AboutDialogFromItsTable) {
@@ -120,7 +132,7 @@ TEST(Shell, ApplicationNamesItselfAndRunsTheMainDialogOnce) {
     TestApp app;
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Tester"));
     EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("2.3.4.5"));
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tester"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.stskit.Valdry"));
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.created, 1);
