@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -338,6 +339,8 @@ TEST_F(MellishDialog, ContextMenuOffersTheAboutDialog) {
             const QStringList lines = credit->text().split(QLatin1Char('\n'));
             EXPECT_EQ(lines.size(), 4);
             EXPECT_TRUE(credit->text().contains(QStringLiteral("Corvane")));
+            EXPECT_TRUE(credit->text().contains(QStringLiteral("release " STSKIT_VERSION)));
+            EXPECT_TRUE(credit->text().contains(QStringLiteral("License: GPL-3.0-or-later")));
             // Each line fits the label's width, so none wraps onto a fifth line.
             for (const QString& line : lines) {
                 EXPECT_LE(credit->fontMetrics().horizontalAdvance(line), credit->width())
@@ -364,6 +367,29 @@ TEST_F(MellishDialog, ApplicationNamesTheProgramAndRunsItsDialog) {
     });
     EXPECT_EQ(m_app.Run(), 0);
     EXPECT_TRUE(wasMellish);
+}
+
+// `mellish FILE`: FILE is chosen as "Select .sts" would choose it, made absolute, shown and
+// remembered, so that the next start without it still has it.
+TEST_F(MellishDialog, SetFileGivenToTheProgramIsChosenAndRemembered) {
+    const QString oldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(m_dir.Path().string())));
+    std::string shown;
+    {
+        CMellishApp app(QStringLiteral("kits/Drums.sts"));  // need not exist
+        m_script.QueueDialog([&shown](QDialog& dialog) {
+            shown = static_cast<CMellishDlg&>(dialog).ControlAs<QLabel>(1002)->text().toStdString();
+            return int(QDialog::Accepted);
+        });
+        EXPECT_EQ(app.Run(), 0);
+    }
+    ASSERT_TRUE(QDir::setCurrent(oldDir));
+    const std::string path = m_dir.File("kits/Drums.sts");
+    EXPECT_EQ(shown, path);
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_EQ(fixtures::ReadFile(SettingsFile()), AsBytes(SettingsText(path)));
+    CMellishDlg next;
+    EXPECT_EQ(next.SetPath(), path);
 }
 
 TEST(MellishSettings, LivesInTheUserConfigurationFolder) {

@@ -389,7 +389,8 @@ TEST_F(Corvane, AboutShowsDialog100) {
     EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>{"About Corvane"}));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], QStringLiteral("Corvane Version 1.0b"));
-    EXPECT_EQ(texts[1].count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(texts[1], QStringLiteral("Free software, release " STSKIT_VERSION
+                                       "\nLicense: GPL-3.0-or-later"));
     EXPECT_EQ(size, QSize(units.ToPixelsX(172), units.ToPixelsY(46)));
     EXPECT_EQ(ok, units.ToPixels(135, 5, 32, 14));
 

@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTest>
 #include <vector>
 
@@ -59,6 +61,33 @@ TEST(Shell, EachProgramIconHasItsOwnPictureInEverySize) {
     EXPECT_NE(pictures[0], pictures[1]);
     EXPECT_NE(pictures[0], pictures[2]);
     EXPECT_NE(pictures[1], pictures[2]);
+}
+
+// The PNGs kept in the tree are the SVG pictures as scripts/icons.sh renders them: a picture
+// changed without its PNGs is caught here.
+TEST(Shell, IconPicturesAreRenderedFromTheirSvg) {
+    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (renderer.isEmpty()) {
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    }
+    const QString icons = QStringLiteral(STSKIT_DATA_DIR "/icons");
+    for (const char* id : {"org.stskit.Valdry", "org.stskit.Mellish", "org.stskit.Corvane"}) {
+        for (int side : {16, 32, 48}) {
+            SCOPED_TRACE(std::string(id) + " " + std::to_string(side));
+            QProcess render;
+            render.start(renderer, {QStringLiteral("--width"), QString::number(side),
+                                    QStringLiteral("--height"), QString::number(side),
+                                    QStringLiteral("%1/%2.svg").arg(icons, QString::fromUtf8(id))});
+            ASSERT_TRUE(render.waitForFinished(10000));
+            ASSERT_EQ(render.exitCode(), 0);
+            const QImage fresh = QImage::fromData(render.readAllStandardOutput(), "PNG");
+            const QImage kept(
+                QStringLiteral(":/icons/%1/%2.png").arg(side).arg(QString::fromUtf8(id)));
+            ASSERT_FALSE(kept.isNull());
+            EXPECT_EQ(fresh.convertToFormat(QImage::Format_ARGB32),
+                      kept.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
 }
 
 TEST(Shell, AboutDialogFromItsTable) {
