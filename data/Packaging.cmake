@@ -4,11 +4,12 @@ set(CPACK_PACKAGE_NAME stskit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sample-set (.sts) file tools for a software sampler")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Three desktop programs and a command-line tool that prepare and edit the .sts sample-set\n"
-    "files of a software sampler: Valdry writes volumes and outputs into many sets at once,\n"
-    "Corvane makes a new set from each wave file, Mellish adds wave samples to the empty\n"
-    "keygroups of a set, and stskit does the same from the command line and shows what a set\n"
-    "holds.")
+    "Three desktop programs and a command-line tool that prepare and edit the .sts\n\
+sample-set files of a software sampler: Valdry writes volumes and outputs into\n\
+many sets at once, Corvane makes a new set from each wave file, Mellish adds\n\
+wave samples to the empty keygroups of a set, and stskit does the same from the\n\
+command line and shows what a set holds.")
+# A packager gives the Maintainer field as "Name <address>".
 set(CPACK_PACKAGE_CONTACT "stskit developers" CACHE STRING "The package's Maintainer field")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
