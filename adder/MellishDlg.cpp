@@ -76,7 +76,7 @@ QString KeygroupCount(int count) {
 }  // namespace
 
 CMellishDlg::CMellishDlg(QWidget* parent)
-    : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon()) {
+    : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon(kMellishInfo)) {
     shell::AddAboutEntry(*this, kMellishInfo);
     // One icon holds the big and the small picture. The platform draws the minimized window's
     // icon from it, so there is no painting or drag-icon handler here.
@@ -129,10 +129,10 @@ void CMellishDlg::OnSelectSts() {
     if (paths.empty()) {
         return;
     }
-    ChooseSet(paths.front());
+    ChooseSetFile(paths.front());
 }
 
-void CMellishDlg::ChooseSet(const std::string& path) {
+void CMellishDlg::ChooseSetFile(const std::string& path) {
     // The choice is not looked at: a set that cannot be opened shows up when samples are added.
     m_setPath = path;
     WriteValues();
@@ -200,7 +200,7 @@ void CMellishDlg::dropEvent(QDropEvent* event) {
     const QStringList waves = platform::DroppedFiles(event->mimeData(), u".wav");
     if (sets.size() == 1) {
         event->acceptProposedAction();
-        ChooseSet(QFile::encodeName(sets.front()).toStdString());
+        ChooseSetFile(QFile::encodeName(sets.front()).toStdString());
     } else if (!waves.isEmpty()) {
         event->acceptProposedAction();
         std::vector<std::string> wavePaths;

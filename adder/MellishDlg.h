@@ -25,6 +25,10 @@ public:
     // The full path of the chosen set file as the file dialog answered it; empty when none is.
     const std::string& SetPath() const { return m_setPath; }
 
+    // Makes `setPath` the chosen set file: shown at once and remembered in the settings file,
+    // as a confirmed "Select .sts" does. A failed write is not reported.
+    void ChooseSetFile(const std::string& setPath);
+
 protected:
     // Shows m_setPath in label 1002, and its empty keygroups below. The label cannot be edited,
     // so reading changes nothing.
@@ -40,8 +44,6 @@ private:
     // "Select .wav": the chosen wave files into the empty keygroups of the set file; a refusal
     // or failure is reported, and the dialog stays open for the next batch.
     void OnSelectWav();
-    // Shows and remembers a set file.
-    void ChooseSet(const std::string& path);
     // Adds the waves, then tells where they went on the batch line.
     void AddWaves(const std::vector<std::string>& wavePaths);
     // The count of the set's empty keygroups, read afresh; nothing when no set is chosen.

@@ -1,10 +1,19 @@
-// Mellish's entry point. The command line is not looked at.
+// Mellish's entry point: --help, --version, and the set file to add to.
 #include <QApplication>
 
 #include "adder/MellishApp.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status =
+            platform::AnswerInfoOptions(platform::RawArguments(argc, argv), kMellishUsage)) {
+        return *status;
+    }
     QApplication application(argc, argv);
-    CMellishApp app;
+    const platform::CommandLine line =
+        platform::ReadCommandLine(QCoreApplication::arguments(), kMellishUsage);
+    if (line.exitStatus) {
+        return *line.exitStatus;
+    }
+    CMellishApp app(line.files.value(0));
     return app.Run();
 }

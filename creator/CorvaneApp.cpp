@@ -15,8 +15,8 @@ using namespace corvane;
 
 CCorvaneApp::CCorvaneApp() {
     QCoreApplication::setApplicationName(LoadString(kIdsAppTitle));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.1"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("corvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(STSKIT_VERSION));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(kDesktopId));
     QApplication::setWindowIcon(CorvaneIcon());
 }
 

@@ -3,9 +3,8 @@
 
 #include <map>
 
-#include "creator/icons/Corvane16.xpm"
-#include "creator/icons/Corvane32.xpm"
 #include "creator/icons/Toolbar.xpm"
+#include "platform/ProgramIcon.h"
 
 namespace corvane {
 
@@ -76,7 +75,7 @@ const platform::DialogTemplate kDialog100 = {100, "About Corvane", 172, 46, "MS 
     // id                 kind                                 text                    x   y    w   h  style
     {platform::kIdStatic, platform::ControlKind::Static,        "Corvane Version 1.0b", 10, 10, 119,  8, platform::kPlain},
     {platform::kIdStatic, platform::ControlKind::Static,
-        "Creates .sts sample sets.\nThis is free software.",                          10, 20, 119, 19, platform::kPlain},
+        "Free software, release " STSKIT_VERSION "\nLicense: GPL-3.0-or-later",        10, 20, 119, 19, platform::kPlain},
     {platform::kIdOk,     platform::ControlKind::DefaultButton, "OK",                 135,  5,  32, 14, platform::kTabStop},
 }};
 // clang-format on
@@ -95,10 +94,7 @@ QString CommandTip(int command) {
 }
 
 QIcon CorvaneIcon() {
-    QIcon icon;
-    icon.addPixmap(QPixmap(corvane32_xpm));
-    icon.addPixmap(QPixmap(corvane16_xpm));
-    return icon;
+    return platform::ProgramIcon(QString::fromUtf8(kDesktopId));
 }
 
 QPixmap ToolbarButtonPicture(int index) {

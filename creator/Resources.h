@@ -86,7 +86,10 @@ QString CommandTip(int command);
 inline constexpr int kToolbarPictureWidth = 16;
 inline constexpr int kToolbarPictureHeight = 15;
 
-// Icon 128, with its 32x32 and 16x16 pictures.
+// The desktop entry's and the icon's id.
+inline constexpr char kDesktopId[] = "org.stskit.Corvane";
+
+// Icon 128, with its 16, 32 and 48 px pictures.
 QIcon CorvaneIcon();
 // The picture of the index-th button (separators not counted) of toolbar 128, 16x15.
 QPixmap ToolbarButtonPicture(int index);

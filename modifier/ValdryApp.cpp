@@ -5,18 +5,28 @@
 
 const shell::ProgramInfo kValdryInfo = {
     "Valdry",
-    "1.0.0.1",
-    "valdry",
+    STSKIT_VERSION,
+    "org.stskit.Valdry",
     "&About Valdry...",
     "About Valdry",
     "Valdry Version 1.0",
-    "Batch edits .sts sample sets.\nThis is free software.",
+    "Free software, release " STSKIT_VERSION "\nLicense: GPL-3.0-or-later",
     20,
     55,
 };
 
-CValdryApp::CValdryApp() : DialogApp(kValdryInfo) {}
+const platform::ProgramUsage kValdryUsage = {
+    "valdry", "Writes volumes and outputs into many .sts sample-set files at once.",
+    "FILE",   "Sample-set files that \"Do It\" changes, in this order, without asking for files.",
+    true,
+};
+
+CValdryApp::CValdryApp(QStringList files) : DialogApp(kValdryInfo), m_files(std::move(files)) {}
 
 std::unique_ptr<QDialog> CValdryApp::CreateMainDialog() {
-    return std::make_unique<CValdryDlg>();
+    auto dialog = std::make_unique<CValdryDlg>();
+    if (!m_files.isEmpty()) {
+        dialog->ChooseFiles(m_files);
+    }
+    return dialog;
 }

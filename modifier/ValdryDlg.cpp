@@ -113,7 +113,7 @@ constexpr int kDuplicateIndicator = 1015;
 }  // namespace
 
 CValdryDlg::CValdryDlg(QWidget* parent)
-    : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon()) {
+    : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon(kValdryInfo)) {
     WriteValues();
     shell::AddAboutEntry(*this, kValdryInfo);
     // One icon holds the big and the small picture. The platform draws the minimized window's
@@ -166,14 +166,28 @@ jobs::ModifierSettings CValdryDlg::SettingsToApply() const {
     return settings;
 }
 
+void CValdryDlg::ChooseFiles(const QStringList& paths) {
+    std::vector<std::string> files;
+    for (const QString& path : paths) {
+        files.push_back(QFile::encodeName(path).toStdString());
+    }
+    m_chosenFiles = std::move(files);
+}
+
 void CValdryDlg::OnOK() {
     if (!ReadValues()) {
         return;
     }
-    const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
-        this,
-        {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Multiple});
-    if (selection && !RunBatchOn(sts::SplitSelection(*selection))) {
+    std::optional<std::vector<std::string>> files = m_chosenFiles;
+    if (!files) {
+        const std::optional<sts::FileSelection> selection =
+            platform::AskOpenFiles(this, {QStringLiteral("sts files"), QStringLiteral("*.sts"),
+                                          platform::SelectionMode::Multiple});
+        if (selection) {
+            files = sts::SplitSelection(*selection);
+        }
+    }
+    if (files && !RunBatchOn(*files)) {
         return;
     }
     // A completed batch or a cancelled file dialog: read the (unchanged) values once more and

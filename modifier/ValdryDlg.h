@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,10 @@ public:
     static constexpr int kTemplateId = 102;
 
     explicit CValdryDlg(QWidget* parent = nullptr);
+
+    // Makes `paths` the files that "Do It" changes, in this order, in place of asking for them;
+    // a path that names no set file is reported by the batch.
+    void ChooseFiles(const QStringList& paths);
 
 protected:
     // The seven values, read and checked in the order 1001 to 1007.
@@ -37,5 +43,6 @@ private:
     bool RunBatchOn(const std::vector<std::string>& paths);
 
     jobs::ModifierSettings m_values;  // the seven values; the switches are the boxes
+    std::optional<std::vector<std::string>> m_chosenFiles;  // set: "Do It" asks for no files
     QIcon m_hIcon;
 };

@@ -1,10 +1,19 @@
-// Valdry's entry point. The command line is not looked at.
+// Valdry's entry point: --help, --version, and the files that "Do It" changes.
 #include <QApplication>
 
 #include "modifier/ValdryApp.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status =
+            platform::AnswerInfoOptions(platform::RawArguments(argc, argv), kValdryUsage)) {
+        return *status;
+    }
     QApplication application(argc, argv);
-    CValdryApp app;
+    const platform::CommandLine line =
+        platform::ReadCommandLine(QCoreApplication::arguments(), kValdryUsage);
+    if (line.exitStatus) {
+        return *line.exitStatus;
+    }
+    CValdryApp app(line.files);
     return app.Run();
 }

@@ -13,6 +13,8 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     qt6-base-dev fonts-dejavu-core xvfb xauth strace
     clang libclang-rt-14-dev clang-format clang-tidy
+    desktop-file-utils appstream groff-base man-db shared-mime-info bash-completion librsvg2-bin
+    dpkg-dev file
 )
 
 missing=()

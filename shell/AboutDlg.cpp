@@ -26,7 +26,7 @@ platform::DialogTemplate CAboutDlg::Template(const ProgramInfo& info) {
 
 CAboutDlg::CAboutDlg(const ProgramInfo& info, QWidget* parent)
     : TableDialog(Template(info), parent) {
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(ProgramIcon(info));
 }
 
 }  // namespace shell

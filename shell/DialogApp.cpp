@@ -13,7 +13,7 @@ DialogApp::DialogApp(const ProgramInfo& info) {
     QCoreApplication::setApplicationName(QString::fromUtf8(info.name));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(info.version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(info.desktopName));
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ProgramIcon(info));
 }
 
 int DialogApp::Run() {

@@ -1,18 +1,12 @@
-// The program icon, built from its two pictures.
+// The program icon, from the pictures of the program's desktop id.
 #include "shell/ProgramIcon.h"
 
-#include <QPixmap>
-
-#include "shell/icons/Program16.xpm"
-#include "shell/icons/Program32.xpm"
+#include "platform/ProgramIcon.h"
 
 namespace shell {
 
-QIcon ProgramIcon() {
-    QIcon icon;
-    icon.addPixmap(QPixmap(program32_xpm));
-    icon.addPixmap(QPixmap(program16_xpm));
-    return icon;
+QIcon ProgramIcon(const ProgramInfo& info) {
+    return platform::ProgramIcon(QString::fromUtf8(info.desktopName));
 }
 
 }  // namespace shell

@@ -1,11 +1,13 @@
-// The program icon that Valdry and Mellish share.
+// The program icon of a dialog program.
 #pragma once
 
 #include <QIcon>
 
+#include "shell/ProgramInfo.h"
+
 namespace shell {
 
-// The icon with its 32x32 and 16x16 pictures.
-QIcon ProgramIcon();
+// The program's own icon (its desktop id's), with its 16, 32 and 48 px pictures.
+QIcon ProgramIcon(const ProgramInfo& info);
 
 }  // namespace shell

@@ -5,8 +5,8 @@ namespace shell {
 
 struct ProgramInfo {
     const char* name;          // the application's name, also every message box's title
-    const char* version;       // the application's version, "1.0.0.1"
-    const char* desktopName;   // the desktop entry's and the icon's base name
+    const char* version;       // the application's version: the release, STSKIT_VERSION
+    const char* desktopName;   // the desktop entry's and the icon's id, "org.stskit.Valdry"
     const char* aboutEntry;    // the About entry's text; empty leaves the entry out
     const char* aboutCaption;  // the About dialog's caption
     const char* versionLine;   // the About dialog's first line

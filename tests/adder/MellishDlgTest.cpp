@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -276,12 +277,9 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
     } cases[] = {
         {"no set chosen", "", false, QStringLiteral("You must specifiy a .sts file first"), {}, {}},
         {"no set chosen, wave dialog cancelled", "", true, QString(), {}, {}},
-        {"set gone",
-         m_dir.File("gone.sts"),
-         false,
+        {"set gone", m_dir.File("gone.sts"), false,
          QStringLiteral("Could not open the .sts file you specified\n"),
-         QStringLiteral("No such file or directory"),
-         QStringLiteral("This set cannot be read")},
+         QStringLiteral("No such file or directory"), QStringLiteral("This set cannot be read")},
         {"too few empty keygroups", tooSmallPath, false,
          QStringLiteral("Not enough empty keygroups in .sts file. Aborting..."),
          QStringLiteral("The set has 1 empty keygroup; 2 wave files were chosen."),
@@ -428,6 +426,8 @@ TEST_F(MellishDialog, ContextMenuOffersTheAboutDialog) {
             const QStringList lines = credit->text().split(QLatin1Char('\n'));
             EXPECT_EQ(lines.size(), 4);
             EXPECT_TRUE(credit->text().contains(QStringLiteral("Corvane")));
+            EXPECT_TRUE(credit->text().contains(QStringLiteral("release " STSKIT_VERSION)));
+            EXPECT_TRUE(credit->text().contains(QStringLiteral("License: GPL-3.0-or-later")));
             // Each line fits the label's width, so none wraps onto a fifth line.
             for (const QString& line : lines) {
                 EXPECT_LE(credit->fontMetrics().horizontalAdvance(line), credit->width())
@@ -445,8 +445,8 @@ TEST_F(MellishDialog, ContextMenuOffersTheAboutDialog) {
 
 TEST_F(MellishDialog, ApplicationNamesTheProgramAndRunsItsDialog) {
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Mellish"));
-    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("mellish"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(STSKIT_VERSION));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.stskit.Mellish"));
     bool wasMellish = false;
     m_script.QueueDialog([&wasMellish](QDialog& dialog) {
         wasMellish = qobject_cast<CMellishDlg*>(&dialog) != nullptr;
@@ -454,6 +454,29 @@ TEST_F(MellishDialog, ApplicationNamesTheProgramAndRunsItsDialog) {
     });
     EXPECT_EQ(m_app.Run(), 0);
     EXPECT_TRUE(wasMellish);
+}
+
+// `mellish FILE`: FILE is chosen as "Select .sts" would choose it, made absolute, shown and
+// remembered, so that the next start without it still has it.
+TEST_F(MellishDialog, SetFileGivenToTheProgramIsChosenAndRemembered) {
+    const QString oldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(m_dir.Path().string())));
+    std::string shown;
+    {
+        CMellishApp app(QStringLiteral("kits/Drums.sts"));  // need not exist
+        m_script.QueueDialog([&shown](QDialog& dialog) {
+            shown = static_cast<CMellishDlg&>(dialog).ControlAs<QLabel>(1002)->text().toStdString();
+            return int(QDialog::Accepted);
+        });
+        EXPECT_EQ(app.Run(), 0);
+    }
+    ASSERT_TRUE(QDir::setCurrent(oldDir));
+    const std::string path = m_dir.File("kits/Drums.sts");
+    EXPECT_EQ(shown, path);
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_EQ(fixtures::ReadFile(SettingsFile()), AsBytes(SettingsText(path)));
+    CMellishDlg next;
+    EXPECT_EQ(next.SetPath(), path);
 }
 
 TEST(MellishSettings, LivesInTheUserConfigurationFolder) {

@@ -386,7 +386,7 @@ TEST_F(Corvane, ViewItemsHideAndShowTheirBarWithTheCheckMark) {
 TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
     Start();
     EXPECT_EQ(QCoreApplication::applicationName(), kAppTitle);
-    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(STSKIT_VERSION));
 
     // Menu 128: each popup's items, "-" for a separator.
     const std::vector<std::pair<QString, QStringList>> menu = {
@@ -500,7 +500,8 @@ TEST_F(Corvane, AboutShowsDialog100) {
     EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>{"About Corvane"}));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], QStringLiteral("Corvane Version 1.0b"));
-    EXPECT_EQ(texts[1].count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(texts[1], QStringLiteral("Free software, release " STSKIT_VERSION
+                                       "\nLicense: GPL-3.0-or-later"));
     EXPECT_EQ(size, QSize(units.ToPixelsX(172), units.ToPixelsY(46)));
     EXPECT_EQ(ok, units.ToPixels(135, 5, 32, 14));
 

@@ -351,13 +351,17 @@ TEST_F(ValdryDialog, ContextMenuOffersTheAboutDialog) {
     EXPECT_EQ(entry->text(), QStringLiteral("&About Valdry..."));
 
     QString versionLine;
-    m_script.QueueDialog([&versionLine](QDialog& about) {
+    QString credit;
+    m_script.QueueDialog([&](QDialog& about) {
         versionLine = about.findChildren<QLabel*>(QStringLiteral("-1")).value(1)->text();
+        credit = about.findChildren<QLabel*>(QStringLiteral("-1")).value(2)->text();
         return int(QDialog::Accepted);
     });
     entry->trigger();
     EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>{"About Valdry"}));
     EXPECT_EQ(versionLine, QStringLiteral("Valdry Version 1.0"));
+    EXPECT_EQ(credit, QStringLiteral("Free software, release " STSKIT_VERSION
+                                     "\nLicense: GPL-3.0-or-later"));
     EXPECT_TRUE(Dialog().isVisible());
 }
 
@@ -365,7 +369,7 @@ TEST(ValdryApp, NamesTheProgramAndRunsItsDialog) {
     platform::ScriptedModals script;
     CValdryApp app;
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Valdry"));
-    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(STSKIT_VERSION));
     bool wasValdry = false;
     script.QueueDialog([&wasValdry](QDialog& dialog) {
         wasValdry = qobject_cast<CValdryDlg*>(&dialog) != nullptr;
@@ -373,6 +377,59 @@ TEST(ValdryApp, NamesTheProgramAndRunsItsDialog) {
     });
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(wasValdry);
+}
+
+// Files named on the command line: "Do It" writes into them in their order, with no file dialog,
+// and a file that names no set stops the batch as one chosen in the dialog does.
+TEST_F(ValdryDialog, ChosenFilesAreChangedWithoutTheFileDialog) {
+    fixtures::TempDir dir;
+    const Bytes good = Set("samples/kick.wav").Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("1.sts"), good));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("3.sts"), good));
+    Dialog().ChooseFiles({QString::fromStdString(dir.File("1.sts")),
+                          QString::fromStdString(dir.File("2.sts")),  // missing
+                          QString::fromStdString(dir.File("3.sts"))});
+    Type(1001, QStringLiteral("42"));
+
+    Click(1);
+
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].text,
+              QStringLiteral("Could not open one of the .sts files you specified\n"));
+    EXPECT_TRUE(Dialog().isVisible());
+    const Bytes changed = fixtures::ReadFile(dir.File("1.sts"));
+    ASSERT_GT(changed.size(), sts::kMainVolumeOffset);
+    EXPECT_EQ(changed[sts::kMainVolumeOffset], 42);
+    EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), good);
+
+    // Once the missing file is there, the next "Do It" takes the same files and closes.
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("2.sts"), good));
+    Click(1);
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts"))[sts::kMainVolumeOffset], 42);
+}
+
+TEST(ValdryApp, FilesGivenToTheProgramAreTheOnesDoItChanges) {
+    platform::ScriptedModals script;
+    fixtures::TempDir dir;
+    const Bytes set = SetBuilder()
+                          .HeaderByte(sts::kMainVolumeOffset, 7)
+                          .AddKeygroup({"kick.wav", "", "", ""})
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    CValdryApp app({QString::fromStdString(dir.File("a.sts"))});
+    script.QueueDialog([](QDialog& dialog) {
+        dialog.show();
+        QTest::mouseClick(static_cast<CValdryDlg&>(dialog).Control(1), Qt::LeftButton);
+        return dialog.result();
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(script.FileRequests().empty());
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts"))[sts::kMainVolumeOffset], 0);  // the default
 }
 
 }  // namespace

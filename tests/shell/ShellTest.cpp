@@ -4,9 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTest>
+#include <vector>
 
 #include "platform/ScriptedModals.h"
 #include "shell/AboutDlg.h"
@@ -19,7 +22,7 @@ namespace {
 const shell::ProgramInfo kInfo = {
     "Tester",
     "2.3.4.5",
-    "tester",
+    "org.stskit.Valdry",
     "&About Tester...",
     "About Tester",
     "Tester Version 2",
@@ -28,24 +31,62 @@ const shell::ProgramInfo kInfo = {
     71,
 };
 
-TEST(Shell, ProgramIconHasBothSizesInSixteenColours) {
-    const QIcon icon = shell::ProgramIcon();
-    const QList<QSize> sizes = icon.availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-    for (int side : {16, 32}) {
-        SCOPED_TRACE(side);
-        const QImage image = icon.pixmap(side, side).toImage();
-        ASSERT_EQ(image.size(), QSize(side, side));
-        QSet<QRgb> colours;
-        for (int y = 0; y < side; ++y) {
-            for (int x = 0; x < side; ++x) {
-                colours.insert(image.pixel(x, y));
+// Each program has a picture of its own, drawn sharp: at 16, 32 and 48 px it keeps to 16 colours
+// at most (no smoothed edges), and its corners are transparent.
+TEST(Shell, EachProgramIconHasItsOwnPictureInEverySize) {
+    const char* const ids[] = {"org.stskit.Valdry", "org.stskit.Mellish", "org.stskit.Corvane"};
+    std::vector<QImage> pictures;
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        shell::ProgramInfo info = kInfo;
+        info.desktopName = id;
+        const QIcon icon = shell::ProgramIcon(info);
+        for (int side : {16, 32, 48}) {
+            SCOPED_TRACE(side);
+            EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side)));
+            const QImage image = icon.pixmap(side, side).toImage();
+            ASSERT_EQ(image.size(), QSize(side, side));
+            QSet<QRgb> colours;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    colours.insert(image.pixel(x, y));
+                }
             }
+            EXPECT_GE(colours.size(), 4);
+            EXPECT_LE(colours.size(), 16);
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
         }
-        EXPECT_GE(colours.size(), 4);
-        EXPECT_LE(colours.size(), 16);
-        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);  // rounded corners are transparent
+        pictures.push_back(icon.pixmap(32, 32).toImage());
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    EXPECT_NE(pictures[1], pictures[2]);
+}
+
+// The PNGs kept in the tree are the SVG pictures as scripts/icons.sh renders them: a picture
+// changed without its PNGs is caught here.
+TEST(Shell, IconPicturesAreRenderedFromTheirSvg) {
+    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (renderer.isEmpty()) {
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    }
+    const QString icons = QStringLiteral(STSKIT_DATA_DIR "/icons");
+    for (const char* id : {"org.stskit.Valdry", "org.stskit.Mellish", "org.stskit.Corvane"}) {
+        for (int side : {16, 32, 48}) {
+            SCOPED_TRACE(std::string(id) + " " + std::to_string(side));
+            QProcess render;
+            render.start(renderer, {QStringLiteral("--width"), QString::number(side),
+                                    QStringLiteral("--height"), QString::number(side),
+                                    QStringLiteral("%1/%2.svg").arg(icons, QString::fromUtf8(id))});
+            ASSERT_TRUE(render.waitForFinished(10000));
+            ASSERT_EQ(render.exitCode(), 0);
+            const QImage fresh = QImage::fromData(render.readAllStandardOutput(), "PNG");
+            const QImage kept(
+                QStringLiteral(":/icons/%1/%2.png").arg(side).arg(QString::fromUtf8(id)));
+            ASSERT_FALSE(kept.isNull());
+            EXPECT_EQ(fresh.convertToFormat(QImage::Format_ARGB32),
+                      kept.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 }
 
@@ -129,7 +170,7 @@ TEST(Shell, ApplicationNamesItselfAndRunsTheMainDialogOnce) {
     TestApp app;
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Tester"));
     EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("2.3.4.5"));
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tester"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.stskit.Valdry"));
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.created, 1);

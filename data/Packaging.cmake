@@ -1,0 +1,28 @@
+# The Debian package of the suite, made with `cpack -G DEB` in the build folder: the four
+# programs and all that data/ installs, under /usr.
+set(CPACK_PACKAGE_NAME stskit)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sample-set (.sts) file tools for a software sampler")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Three desktop programs and a command-line tool that prepare and edit the .sts\n\
+sample-set files of a software sampler: Valdry writes volumes and outputs into\n\
+many sets at once, Corvane makes a new set from each wave file, Mellish adds\n\
+wave samples to the empty keygroups of a set, and stskit does the same from the\n\
+command line and shows what a set holds.")
+# A packager gives the Maintainer field as "Name <address>".
+set(CPACK_PACKAGE_CONTACT "stskit developers" CACHE STRING "The package's Maintainer field")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The shared libraries (Qt 6 Widgets, Gui, Core, the C++ run time) are found by dpkg-shlibdeps;
+# Qt's platform plugins are loaded at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
+
+include(CPack)

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop and its packagers read
+# there: every file in place, the desktop entries, the AppStream metainfo, the man pages, the MIME
+# type and the bash completion, each with its own validator. A validator that is not installed is
+# skipped (exit status 77 at the end, when nothing failed).
+#
+# usage: tests/data/install.sh BUILD_FOLDER SCRATCH_FOLDER VERSION
+set -u
+build=$1
+prefix=$2/usr
+version=$3
+failed=0
+skipped=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=1
+}
+have() {
+    if command -v "$1" > /dev/null; then
+        return 0
+    fi
+    echo "skipped: $1 is not installed"
+    skipped=1
+    return 1
+}
+
+rm -rf "$2"
+cmake --install "$build" --prefix "$prefix" > /dev/null || { echo "FAIL: cmake --install" >&2; exit 1; }
+share=$prefix/share
+ids=(org.stskit.Valdry org.stskit.Mellish org.stskit.Corvane)
+
+expected=(bin/stskit bin/valdry bin/mellish bin/corvane
+    share/bash-completion/completions/stskit share/mime/packages/stskit.xml
+    share/doc/stskit/copyright share/doc/stskit/LICENSE)
+for id in "${ids[@]}"; do
+    expected+=("share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+        "share/icons/hicolor/scalable/apps/$id.svg")
+    for size in 16 32 48; do
+        expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
+    done
+done
+for page in stskit valdry mellish corvane; do
+    if [ -e "$share/man/man1/$page.1.gz" ]; then
+        expected+=("share/man/man1/$page.1.gz")
+    else
+        expected+=("share/man/man1/$page.1")
+    fi
+done
+for file in "${expected[@]}"; do
+    [ -e "$prefix/$file" ] || fail "$file is not installed"
+done
+
+# Each entry names an icon that is installed, and the ones that open sets declare their type.
+for id in "${ids[@]}"; do
+    entry=$share/applications/$id.desktop
+    grep -qx "Icon=$id" "$entry" || fail "$id.desktop does not name its icon $id"
+done
+for id in org.stskit.Valdry org.stskit.Mellish; do
+    grep -qx "MimeType=application/x-sts-sample-set;" "$share/applications/$id.desktop" ||
+        fail "$id.desktop does not offer itself for .sts files"
+done
+
+if have desktop-file-validate; then
+    for id in "${ids[@]}"; do
+        out=$(desktop-file-validate "$share/applications/$id.desktop" 2>&1)
+        [ -z "$out" ] || fail "desktop-file-validate $id.desktop: $out"
+    done
+fi
+
+if have appstreamcli; then
+    for id in "${ids[@]}"; do
+        file=$share/metainfo/$id.metainfo.xml
+        appstreamcli validate --no-net "$file" > /dev/null 2>&1 ||
+            fail "appstreamcli validate $id.metainfo.xml: $(appstreamcli validate --no-net "$file" 2>&1)"
+        grep -q "<release version=\"$version\"" "$file" || fail "$id.metainfo.xml is not release $version"
+    done
+fi
+
+for page in stskit valdry mellish corvane; do
+    file=$share/man/man1/$page.1
+    [ -e "$file.gz" ] && file=$file.gz
+    if have groff; then
+        out=$( (zcat -f "$file" | groff -man -ww -z) 2>&1)
+        [ -z "$out" ] || fail "groff -man -ww -z $page.1: $out"
+    fi
+    if have man; then
+        text=$(MANWIDTH=80 man -l "$file" 2> /dev/null)
+        case $text in
+            *"stskit $version"*) ;;
+            *) fail "man -l $page.1 does not render the page of release $version" ;;
+        esac
+    fi
+done
+
+# The MIME database built from the installed package maps *.sts to the sample-set type.
+if have update-mime-database; then
+    update-mime-database "$share/mime" > /dev/null 2>&1 || fail "update-mime-database"
+    grep -q '^[0-9]*:application/x-sts-sample-set:\*\.sts$' "$share/mime/globs2" ||
+        fail "*.sts is not a sample set in the installed MIME database"
+fi
+
+# The completion offers the commands, then each command's options, and set or wave files.
+completion=/usr/share/bash-completion/bash_completion
+if [ -r "$completion" ]; then
+    files=$(mktemp -d)
+    touch "$files/a.sts" "$files/b.wav" "$files/c.txt"
+    complete_words() {
+        (cd "$files" && bash -c '
+            source "$1" && source "$2" && shift 2
+            COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+            _stskit stskit "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+            printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' \
+            _ "$completion" "$share/bash-completion/completions/stskit" "$@")
+    }
+    check_completion() {
+        local want=$1
+        shift
+        local got
+        got=$(complete_words "$@")
+        [ "$got" = "$want" ] || fail "completing '$*' offers '$got', not '$want'"
+    }
+    check_completion "add create info modify " stskit ""
+    check_completion "--json " stskit info --j
+    check_completion "a.sts " stskit info ""
+    check_completion "b.wav " stskit create ""
+    check_completion "a.sts " stskit add --set ""
+    check_completion "--zone1-ind-out --zone2-ind-out --zone3-ind-out --zone4-ind-out " \
+        stskit modify --zone
+    rm -rf "$files"
+else
+    echo "skipped: bash-completion is not installed"
+    skipped=1
+fi
+
+if [ "$failed" -ne 0 ]; then
+    exit 1
+fi
+[ "$skipped" -eq 0 ] || exit 77

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The built programs' command lines, run as a user runs them: --version and --help answer
+# without a display, and a wrong option is a usage error.
+#
+# usage: tests/data/programs.sh VERSION VALDRY MELLISH CORVANE
+set -u
+version=$1
+shift
+failed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=1
+}
+
+for program in "$@"; do
+    name=$(basename "$program")
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version 2>&1)
+    status=$?
+    [ "$status" -eq 0 ] || fail "$name --version exits with $status"
+    [ "$out" = "$name $version" ] || fail "$name --version prints '$out', not '$name $version'"
+
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help 2>&1)
+    status=$?
+    [ "$status" -eq 0 ] || fail "$name --help exits with $status"
+    case $out in
+        "Usage: $name [options] ["*) ;;
+        *) fail "$name --help prints: $out" ;;
+    esac
+
+    out=$(QT_QPA_PLATFORM=offscreen "$program" --no-such-option 2>&1)
+    status=$?
+    [ "$status" -eq 2 ] || fail "$name --no-such-option exits with $status"
+    case $out in
+        *"$name: Unknown option 'no-such-option'."*) ;;
+        *) fail "$name --no-such-option prints: $out" ;;
+    esac
+done
+exit "$failed"
