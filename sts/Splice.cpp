@@ -47,6 +47,9 @@ public:
     // any write fails, flush included.
     bool WriteFrom(std::FILE* file, long offset) {
         const long count = m_length - m_position - offset;
+        if (count == 0) {
+            return std::fflush(file) == 0;
+        }
         if (!m_copy) {
             return std::fwrite(m_bytes.data() + offset, 1, static_cast<std::size_t>(count), file) ==
                        static_cast<std::size_t>(count) &&
@@ -145,10 +148,10 @@ bool SpliceBytes(std::FILE* file, long position, long count, std::string_view te
         std::clearerr(file);
         return false;
     }
-    const bool done = std::fseek(file, position, SEEK_SET) == 0 &&
-                      std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-                      saved.WriteFrom(file, count) &&
-                      (newLength >= length || TruncateStream(file, newLength));
+    const bool done =
+        std::fseek(file, position, SEEK_SET) == 0 &&
+        (text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size()) &&
+        saved.WriteFrom(file, count) && (newLength >= length || TruncateStream(file, newLength));
     if (!done) {
         saved.Restore(file);
         return false;

@@ -43,7 +43,9 @@ ssize_t CookieRead(void* cookie, char* buffer, std::size_t size) {
     auto* state = static_cast<MemoryStream::State*>(cookie);
     const long available = std::max(0L, static_cast<long>(state->bytes.size()) - state->position);
     const std::size_t count = std::min(size, static_cast<std::size_t>(available));
-    std::memcpy(buffer, state->bytes.data() + state->position, count);
+    if (count > 0) {
+        std::memcpy(buffer, state->bytes.data() + state->position, count);
+    }
     state->position += static_cast<long>(count);
     return static_cast<ssize_t>(count);
 }

@@ -47,6 +47,7 @@ TEST(TextFit, StaticThatDoesNotFitGetsASmallerFontAndKeepsItsBox) {
     const int fullWidth = QFontMetrics(font).horizontalAdvance(text);
     // A box in whole dialog units a little narrower than the text.
     const int widthUnits = (fullWidth * 4) / units.BaseX() - 4;
+    const QByteArray utf8 = text.toUtf8();  // outlives the table that points into it
     const platform::DialogTemplate table = {
         1,
         "Fit",
@@ -55,8 +56,7 @@ TEST(TextFit, StaticThatDoesNotFitGetsASmallerFontAndKeepsItsBox) {
         "MS Sans Serif",
         8,
         {
-            {-1, ControlKind::Static, text.toUtf8().constData(), 5, 5, widthUnits, 8,
-             platform::kNoWordWrap},
+            {-1, ControlKind::Static, utf8.constData(), 5, 5, widthUnits, 8, platform::kNoWordWrap},
             {-1, ControlKind::Static, "Short", 5, 20, 40, 8, platform::kPlain},
         }};
     platform::TableDialog dialog(table);
