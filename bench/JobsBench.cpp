@@ -1,23 +1,30 @@
-// Measures the three programs' jobs end to end, each next to its input/output floor timed in the
-// same run; "ratio" is the job's time over the floor's.
+// Measures the three programs' jobs end to end, each next to its physical floor timed in the
+// same run: the files read once and written once with plain system calls, and the same single
+// flush to the disk (syncfs on the folder) that ends the job's batch. "ratio" is the job's time
+// over the floor's. Before each timed step the file system is flushed untimed, so that the job and
+// the floor each flush only what they wrote themselves.
 //
-// BM_ModifyBatch/N: RunBatch with every switch on over N one-keygroup sets whose zone 1 is named
-// and zone 2 empty, so every file gets its zone 2 name inserted. Floor: copying the same N files
-// (open, read all, create the copy, write all, close). The sets are put back untimed before each
-// pass, and the copies removed.
+// BM_ModifyInPlace/N: RunBatch with every switch on over N one-keygroup sets whose zones 1 and 2
+// are named, so each file gets three header bytes and four record bytes and keeps its length (the
+// job writes it in place). Floor: open each file, read it whole, write it back whole in place,
+// close; then one flush.
+//
+// BM_ModifyCopyZone/N: the same batch over N sets whose zone 2 is empty, so each file also gets
+// zone 1's name copied into zone 2 and grows (the job writes a new file beside it and renames it
+// over the set). Floor: read each file, write it into a new file beside it, rename that over the
+// set; then one flush.
 //
 // BM_ConvertWaves/N: ConvertWaves over N wave paths in one folder, with no set file there yet.
-// Floor: N copies of the template into new files at the same set paths (open the template, read
-// its 542 bytes, create the copy, write, close). The sets are removed untimed before each pass.
+// Floor: for each wave, read the template's 542 bytes (open, read, close) and write them into a
+// new file at the set's path made create-exclusive; then one flush.
 //
 // BM_AddSamples/K: AddSamples with K paths into a set of K empty keygroups (K = 255 is about
-// 300 KB when full). Floor: plain 64 KiB block reads of every byte the job's design must scan,
-// counted as in FillKeygroupsBench.cpp (one scan per keygroup tested, one per WriteZoneName and
-// SetTailFlag, each inserted tail twice), plus the one scan per keygroup of the batch's
-// CountEmptyKeygroups on the fresh set.
+// 300 KB when full). Floor: read the empty set once, write the full set into a new file beside
+// it, rename that over the set; then one flush.
 //
-// The figure to read is "ratio"; "us_per_file" and "floor_us_per_file" show how the first two
-// scale with the number of files, and the Time column of BM_AddSamples is the job's own time.
+// The sets are put back (or removed) untimed before each pass. "us_per_file" and
+// "floor_us_per_file" show how the job and its floor scale with the number of files; "job_ms"
+// and "floor_ms" are one pass of each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,8 +47,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using bench::kBlockSize;
-using bench::ReadPrefix;
+using bench::FlushFolder;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -52,28 +58,6 @@ std::string Numbered(const char* stem, int number, const char* extension) {
     char name[64];
     std::snprintf(name, sizeof name, "%s%05d%s", stem, number, extension);
     return name;
-}
-
-// The floor of a copy: open, read everything, create the copy, write everything, close both.
-bool CopyFile(const std::string& from, const std::string& to, std::vector<unsigned char>& block) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (in == nullptr) {
-        return false;
-    }
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    bool copied = out != nullptr;
-    while (copied) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), in);
-        if (got == 0) {
-            break;
-        }
-        copied = std::fwrite(block.data(), 1, got, out) == got;
-    }
-    if (out != nullptr) {
-        copied = std::fclose(out) == 0 && copied;
-    }
-    std::fclose(in);
-    return copied;
 }
 
 // Puts fresh bytes back over a file the job has changed, without emptying it first.
@@ -97,6 +81,7 @@ void RemoveAll(const std::vector<std::string>& paths) {
 
 void SetRatioCounters(benchmark::State& state, double jobSeconds, double floorSeconds, int files) {
     const double passes = static_cast<double>(state.iterations());
+    state.counters["job_ms"] = benchmark::Counter(jobSeconds * 1e3 / passes);
     state.counters["floor_ms"] = benchmark::Counter(floorSeconds * 1e3 / passes);
     state.counters["ratio"] = floorSeconds > 0 ? jobSeconds / floorSeconds : 0;
     if (files > 0) {
@@ -113,14 +98,16 @@ std::string ModifyZoneName(int number) {
     return "C:/Samples/Mono/" + Numbered("take", number, ".wav");
 }
 
-// A one-keygroup set of the template's shape with zone 1 named and zone 2 empty.
-fixtures::SetBuilder ModifySet(int number) {
+// A one-keygroup set of the template's shape with zone 1 named, and zone 2 named the same when
+// `zone2Named` (the batch then keeps the length) or empty (the batch copies zone 1 into it).
+fixtures::SetBuilder ModifySet(int number, bool zone2Named) {
     fixtures::SetBuilder builder;
-    builder.AddKeygroup({ModifyZoneName(number), "", "", ""}, fixtures::Bytes(94, 0));
+    builder.AddKeygroup({ModifyZoneName(number), zone2Named ? ModifyZoneName(number) : "", "", ""},
+                        fixtures::Bytes(94, 0));
     return builder;
 }
 
-// The same set after a batch with the dialog's defaults and every switch on.
+// Either set after a batch with the dialog's defaults and every switch on.
 fixtures::Bytes ModifiedSet(int number) {
     fixtures::SetBuilder builder;
     bench::WithModifierDefaults(builder).AddKeygroup(
@@ -130,12 +117,10 @@ fixtures::Bytes ModifiedSet(int number) {
 
 class ModifySets {
 public:
-    explicit ModifySets(int count) {
-        std::filesystem::create_directory(m_dir.Path() / "copies");
+    ModifySets(int count, bool zone2Named) : m_folder(m_dir.Path().string()) {
         for (int i = 1; i <= count; ++i) {
             m_paths.push_back(m_dir.File(Numbered("set", i, ".sts")));
-            m_copies.push_back(m_dir.File("copies/" + Numbered("set", i, ".sts")));
-            m_fresh.push_back(ModifySet(i).Build());
+            m_fresh.push_back(ModifySet(i, zone2Named).Build());
             m_bytes += static_cast<long>(m_fresh.back().size());
         }
         if (!RestoreAll()) {
@@ -148,47 +133,54 @@ public:
             return;
         }
         for (int i = 1; i <= count; ++i) {
-            if (fixtures::ReadFile(m_paths[static_cast<std::size_t>(i - 1)]) != ModifiedSet(i)) {
+            const fixtures::Bytes modified = ModifiedSet(i);
+            if (fixtures::ReadFile(m_paths[static_cast<std::size_t>(i - 1)]) != modified) {
                 m_error = "set " + std::to_string(i) + " is not as the batch should leave it";
                 return;
             }
+            m_modified.push_back(modified);
         }
     }
 
+    // Puts the fresh sets back and flushes them, so that the next flush carries only what follows.
     bool RestoreAll() const {
         for (std::size_t i = 0; i < m_paths.size(); ++i) {
             if (!Restore(m_paths[i], m_fresh[i])) {
                 return false;
             }
         }
-        RemoveAll(m_copies);
-        return true;
+        return m_folder.Flush();
     }
 
     const std::vector<std::string>& Paths() const { return m_paths; }
-    const std::vector<std::string>& Copies() const { return m_copies; }
+    // Set i as the batch leaves it.
+    const fixtures::Bytes& Modified(std::size_t i) const { return m_modified[i]; }
     const jobs::ModifierSettings& Settings() const { return m_settings; }
+    const FlushFolder& Folder() const { return m_folder; }
     long Bytes() const { return m_bytes; }
     const std::string& Error() const { return m_error; }
 
 private:
     fixtures::TempDir m_dir;
+    FlushFolder m_folder;
     std::vector<std::string> m_paths;
-    std::vector<std::string> m_copies;
     std::vector<fixtures::Bytes> m_fresh;
+    std::vector<fixtures::Bytes> m_modified;
     jobs::ModifierSettings m_settings;  // the dialog's defaults, every switch on
     long m_bytes = 0;
     std::string m_error;
 };
 
-void BM_ModifyBatch(benchmark::State& state) {
+// The batch over N sets, each pass next to the floor: rewriting each file in place when the
+// batch keeps the length, else writing a new file beside it and renaming it over the set.
+void ModifyBatch(benchmark::State& state, bool inPlace) {
     const int count = static_cast<int>(state.range(0));
-    const ModifySets sets(count);
+    const ModifySets sets(count, inPlace);
     if (!sets.Error().empty()) {
         state.SkipWithError(sets.Error().c_str());
         return;
     }
-    std::vector<unsigned char> block(kBlockSize);
+    std::vector<unsigned char> bytes;
     double jobSeconds = 0;
     double floorSeconds = 0;
     for ([[maybe_unused]] auto _ : state) {
@@ -199,21 +191,38 @@ void BM_ModifyBatch(benchmark::State& state) {
         const auto start = Clock::now();
         const jobs::BatchOutcome outcome = jobs::RunBatch(sets.Paths(), sets.Settings());
         const auto done = Clock::now();
-        bool copied = true;
-        for (std::size_t i = 0; copied && i < sets.Paths().size(); ++i) {
-            copied = CopyFile(sets.Paths()[i], sets.Copies()[i], block);
+        if (!sets.RestoreAll()) {
+            state.SkipWithError("cannot put the sets back");
+            break;
         }
-        const auto copiedAt = Clock::now();
-        if (outcome.result != jobs::BatchOutcome::Completed || !copied) {
-            state.SkipWithError("the batch or the copy failed");
+        const auto floorStart = Clock::now();
+        bool floored = true;
+        for (std::size_t i = 0; floored && i < sets.Paths().size(); ++i) {
+            const std::string& path = sets.Paths()[i];
+            floored = inPlace ? bench::RewriteInPlace(path, bytes)
+                              : bench::ReadFileOnce(path, bytes) &&
+                                    bench::ReplaceBeside(path, sets.Modified(i));
+        }
+        floored = floored && sets.Folder().Flush();
+        const auto floorDone = Clock::now();
+        if (outcome.result != jobs::BatchOutcome::Completed || !floored) {
+            state.SkipWithError("the batch or its floor failed");
             break;
         }
         state.SetIterationTime(Seconds(start, done));
         jobSeconds += Seconds(start, done);
-        floorSeconds += Seconds(done, copiedAt);
+        floorSeconds += Seconds(floorStart, floorDone);
     }
     state.counters["set_bytes"] = static_cast<double>(sets.Bytes()) / count;
     SetRatioCounters(state, jobSeconds, floorSeconds, count);
+}
+
+void BM_ModifyInPlace(benchmark::State& state) {
+    ModifyBatch(state, true);
+}
+
+void BM_ModifyCopyZone(benchmark::State& state) {
+    ModifyBatch(state, false);
 }
 
 // --- Corvane: the conversion of N wave paths ---------------------------------------------------
@@ -232,7 +241,8 @@ fixtures::Bytes NameCodes(const std::string& name) {
 
 class WaveFolder {
 public:
-    explicit WaveFolder(int count) : m_template(fixtures::MakeTemplate()) {
+    explicit WaveFolder(int count)
+        : m_template(fixtures::MakeTemplate()), m_folder(m_dir.Path().string()) {
         if (!fixtures::WriteFile(m_dir.File(jobs::kTemplateName), m_template)) {
             m_error = "cannot write the template";
             return;
@@ -257,7 +267,15 @@ public:
     std::string TemplatePath() const { return m_dir.File(jobs::kTemplateName); }
     const std::vector<std::string>& Waves() const { return m_waves; }
     const std::vector<std::string>& Sets() const { return m_sets; }
+    const FlushFolder& Folder() const { return m_folder; }
     const std::string& Error() const { return m_error; }
+
+    // Removes every set and flushes the removal, so that the next flush carries only what
+    // follows.
+    bool RemoveSets() const {
+        RemoveAll(m_sets);
+        return m_folder.Flush();
+    }
 
 private:
     // The template with both zone names replaced by wave i's path and SetName "WAVE0000i".
@@ -279,6 +297,7 @@ private:
 
     fixtures::TempDir m_dir;
     fixtures::Bytes m_template;
+    FlushFolder m_folder;
     std::vector<std::string> m_waves;
     std::vector<std::string> m_sets;
     std::string m_error;
@@ -291,31 +310,39 @@ void BM_ConvertWaves(benchmark::State& state) {
         state.SkipWithError(folder.Error().c_str());
         return;
     }
-    std::vector<unsigned char> block(kBlockSize);
+    std::vector<unsigned char> bytes;
     const std::string startupDir = folder.StartupDir();
     const std::string templatePath = folder.TemplatePath();
     double jobSeconds = 0;
     double floorSeconds = 0;
     for ([[maybe_unused]] auto _ : state) {
-        RemoveAll(folder.Sets());
+        if (!folder.RemoveSets()) {
+            state.SkipWithError("cannot remove the sets");
+            break;
+        }
         const auto start = Clock::now();
         const std::vector<std::string> texts =
             jobs::FailureTexts(jobs::ConvertWaves(folder.Waves(), startupDir));
         const auto done = Clock::now();
-        RemoveAll(folder.Sets());
-        const auto copyStart = Clock::now();
-        bool copied = true;
-        for (std::size_t i = 0; copied && i < folder.Sets().size(); ++i) {
-            copied = CopyFile(templatePath, folder.Sets()[i], block);
+        if (!folder.RemoveSets()) {
+            state.SkipWithError("cannot remove the sets");
+            break;
         }
-        const auto copyDone = Clock::now();
-        if (!texts.empty() || !copied) {
-            state.SkipWithError("the conversion or the copy failed");
+        const auto floorStart = Clock::now();
+        bool floored = true;
+        for (std::size_t i = 0; floored && i < folder.Sets().size(); ++i) {
+            floored = bench::ReadFileOnce(templatePath, bytes) &&
+                      bench::WriteNewFile(folder.Sets()[i], bytes);
+        }
+        floored = floored && folder.Folder().Flush();
+        const auto floorDone = Clock::now();
+        if (!texts.empty() || !floored) {
+            state.SkipWithError("the conversion or its floor failed");
             break;
         }
         state.SetIterationTime(Seconds(start, done));
         jobSeconds += Seconds(start, done);
-        floorSeconds += Seconds(copyStart, copyDone);
+        floorSeconds += Seconds(floorStart, floorDone);
     }
     SetRatioCounters(state, jobSeconds, floorSeconds, count);
 }
@@ -344,12 +371,13 @@ fixtures::SetBuilder AdderSet(int keygroups, int filled) {
 
 class AdderSetFile {
 public:
-    explicit AdderSetFile(int keygroups) : m_path(m_dir.File("add.sts")) {
+    explicit AdderSetFile(int keygroups)
+        : m_path(m_dir.File("add.sts")), m_folder(m_dir.Path().string()) {
         m_fresh = AdderSet(keygroups, 0).Build();
+        m_filled = AdderSet(keygroups, keygroups).Build();
         for (int k = 1; k <= keygroups; ++k) {
             m_waves.push_back(AdderPath(k));
         }
-        Plan(keygroups);
         if (!fixtures::WriteFile(m_path, m_fresh)) {
             m_error = "cannot write the set";
             return;
@@ -358,61 +386,29 @@ public:
             m_error = "the adder did not complete";
             return;
         }
-        // The floor reads from the filled set, and counts this job's bytes only if the job
-        // leaves exactly the filled set behind.
-        if (fixtures::ReadFile(m_path) != AdderSet(keygroups, keygroups).Build()) {
+        // The floor writes the filled set, and is this job's floor only if the job leaves exactly
+        // that behind.
+        if (fixtures::ReadFile(m_path) != m_filled) {
             m_error = "the filled set differs from the expected bytes";
         }
     }
 
+    // Writes the empty set back and flushes it, so that the next flush carries only what follows.
+    bool PutBack() const { return fixtures::WriteFile(m_path, m_fresh) && m_folder.Flush(); }
+
     const std::string& Path() const { return m_path; }
-    const fixtures::Bytes& Fresh() const { return m_fresh; }
+    const fixtures::Bytes& Filled() const { return m_filled; }
     const std::vector<std::string>& Waves() const { return m_waves; }
-    const std::vector<long>& Reads() const { return m_reads; }
-    long Moved() const { return m_moved; }
+    const FlushFolder& Folder() const { return m_folder; }
     const std::string& Error() const { return m_error; }
 
 private:
-    void Plan(int keygroups) {
-        const long name = static_cast<long>(kAdderPathLength);
-        // CountEmptyKeygroups on the fresh set: one scan per keygroup.
-        const fixtures::SetBuilder fresh = AdderSet(keygroups, 0);
-        for (int k = 1; k <= keygroups; ++k) {
-            AddRead(fresh.ZoneListOffset(k));
-        }
-        for (int i = 1; i <= keygroups; ++i) {
-            const fixtures::SetBuilder before = AdderSet(keygroups, i - 1);
-            const long length = static_cast<long>(before.Build().size());
-            // FindEmptyKeygroup tests keygroups 1 to i, each from one scan.
-            for (int k = 1; k <= i; ++k) {
-                AddRead(before.ZoneListOffset(k));
-            }
-            const long list = before.ZoneListOffset(i);
-            // Zone 1: a scan, then the tail behind zone 1's ZoneData out and back.
-            AddRead(list);
-            AddRead(length - (list + sts::kZoneEntryHeader));
-            AddRead(length - (list + sts::kZoneEntryHeader));
-            // Zone 2: the file is one name longer; its name goes behind zone 2's ZoneData.
-            const long zone2Tail = length + name - (list + 2 * sts::kZoneEntryHeader + name);
-            AddRead(list);
-            AddRead(zone2Tail);
-            AddRead(zone2Tail);
-            // SetTailFlag: one scan to the marker.
-            AddRead(list);
-        }
-    }
-
-    void AddRead(long bytes) {
-        m_reads.push_back(bytes);
-        m_moved += bytes;
-    }
-
     fixtures::TempDir m_dir;
     std::string m_path;
+    FlushFolder m_folder;
     fixtures::Bytes m_fresh;
+    fixtures::Bytes m_filled;
     std::vector<std::string> m_waves;
-    std::vector<long> m_reads;
-    long m_moved = 0;
     std::string m_error;
 };
 
@@ -423,47 +419,56 @@ void BM_AddSamples(benchmark::State& state) {
         state.SkipWithError(set.Error().c_str());
         return;
     }
-    std::vector<unsigned char> block(kBlockSize);
+    std::vector<unsigned char> bytes;
     double jobSeconds = 0;
     double floorSeconds = 0;
     for ([[maybe_unused]] auto _ : state) {
-        if (!fixtures::WriteFile(set.Path(), set.Fresh())) {
-            state.SkipWithError("cannot write the fresh set");
+        if (!set.PutBack()) {
+            state.SkipWithError("cannot write the empty set");
             break;
         }
         const auto start = Clock::now();
         const jobs::AddOutcome outcome = jobs::AddSamples(set.Path(), set.Waves());
         const auto done = Clock::now();
-        if (outcome.result != jobs::AddOutcome::Completed) {
-            state.SkipWithError("the adder did not complete");
+        if (!set.PutBack()) {
+            state.SkipWithError("cannot write the empty set");
             break;
         }
-        fixtures::FilePtr reader = fixtures::Open(set.Path(), "rb");
-        const auto readStart = Clock::now();
-        long read = 0;
-        for (long count : set.Reads()) {
-            read += ReadPrefix(reader.get(), count, block.data());
+        const auto floorStart = Clock::now();
+        const bool floored = bench::ReadFileOnce(set.Path(), bytes) &&
+                             bench::ReplaceBeside(set.Path(), set.Filled()) && set.Folder().Flush();
+        const auto floorDone = Clock::now();
+        if (outcome.result != jobs::AddOutcome::Completed || !floored) {
+            state.SkipWithError("the adder or its floor failed");
+            break;
         }
-        const auto readDone = Clock::now();
-        benchmark::DoNotOptimize(read);
         state.SetIterationTime(Seconds(start, done));
         jobSeconds += Seconds(start, done);
-        floorSeconds += Seconds(readStart, readDone);
+        floorSeconds += Seconds(floorStart, floorDone);
     }
-    state.counters["job_ms"] =
-        benchmark::Counter(jobSeconds * 1e3 / static_cast<double>(state.iterations()));
-    state.counters["floor_MiB"] = static_cast<double>(set.Moved()) / (1024.0 * 1024.0);
+    state.counters["set_bytes"] = static_cast<double>(set.Filled().size());
     SetRatioCounters(state, jobSeconds, floorSeconds, 0);
 }
 
 // A pass over 10000 files takes a few seconds; three passes keep the figure steady.
-BENCHMARK(BM_ModifyBatch)
+BENCHMARK(BM_ModifyInPlace)
     ->Arg(100)
     ->Arg(1000)
     ->UseManualTime()
     ->MinTime(1.0)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ModifyBatch)
+BENCHMARK(BM_ModifyInPlace)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModifyCopyZone)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModifyCopyZone)
     ->Arg(10000)
     ->UseManualTime()
     ->Iterations(3)
