@@ -148,12 +148,13 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
     }
     // A wave path that already ends in "sts" names its own set, and one beside the template may
     // name the template: making the set would destroy the file it is made from.
-    if (setPath == wavePath || SameFile(setPath, std::string(wavePath))) {
+    const int same = SameFileAs(setPath, {std::string(wavePath), templatePath});
+    if (setPath == wavePath || same == 0) {
         return Ended(CreateOutcome::PathRefused, setPath,
                      "The set for " + std::string(wavePath) +
                          " would replace that file itself. No set was made for it");
     }
-    if (SameFile(setPath, templatePath)) {
+    if (same == 1) {
         return Ended(CreateOutcome::PathRefused, setPath,
                      "The set for " + std::string(wavePath) + " would replace the template " +
                          templatePath + ". No set was made for it");

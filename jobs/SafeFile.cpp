@@ -102,10 +102,16 @@ std::string KindReason(mode_t mode) {
 }
 
 // The file a path names, links followed: the path itself when it is no link. Empty, with the
-// reason, for a link to nothing.
-std::string FollowLinks(const std::string& path, std::string& reason) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+// reason, for a link to nothing. `status` is what lstat told of the path when it is no link
+// (`known`), which spares asking again.
+std::string FollowLinks(const std::string& path, std::string& reason, struct stat& status,
+                        bool& known) {
+    known = false;
+    if (::lstat(path.c_str(), &status) != 0) {
+        return path;  // the open that follows tells why
+    }
+    if (!S_ISLNK(status.st_mode)) {
+        known = true;
         return path;
     }
     char resolved[PATH_MAX];
@@ -113,7 +119,14 @@ std::string FollowLinks(const std::string& path, std::string& reason) {
         reason = errno == ENOENT ? "it is a link to a file that does not exist" : LastReason();
         return {};
     }
+    errno = 0;
     return resolved;
+}
+
+std::string FollowLinks(const std::string& path, std::string& reason) {
+    struct stat status {};
+    bool known = false;
+    return FollowLinks(path, reason, status, known);
 }
 
 bool WriteAll(int fd, const unsigned char* bytes, std::size_t count, long offset) {
@@ -135,46 +148,55 @@ bool WriteAll(int fd, const unsigned char* bytes, std::size_t count, long offset
     return true;
 }
 
-bool ReadAll(int fd, std::vector<unsigned char>& bytes) {
-    bytes.clear();
-    unsigned char block[64 * 1024];
+// Reads a whole file of `size` bytes from its start; a file that turns out longer is read on to
+// its end.
+bool ReadAll(int fd, long size, std::vector<unsigned char>& bytes) {
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
+        if (have == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got =
+            ::pread(fd, bytes.data() + have, bytes.size() - have, static_cast<off_t>(have));
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
             return false;
         }
-        if (got == 0) {
+        have += static_cast<std::size_t>(got);
+        // A short read of a regular file is its end.
+        if (got == 0 || have < bytes.size()) {
+            bytes.resize(have);
             return true;
         }
-        bytes.insert(bytes.end(), block, block + got);
     }
 }
 
 // Opens a regular file without ever blocking on a FIFO or a device: the kind is checked before
-// and after the open, which does not wait.
-Descriptor OpenRegular(const std::string& path, int flags, struct stat& status,
-                       std::string& reason) {
+// the open when `before` tells it, and after it (into `status`) when `after` is asked; the open
+// itself does not wait.
+Descriptor OpenRegular(const std::string& path, int flags, const struct stat* before, bool after,
+                       struct stat& status, std::string& reason) {
     if (path.find('\0') != std::string::npos) {
         reason = "the path holds a NUL byte";
         return {};
     }
-    if (::stat(path.c_str(), &status) != 0) {
-        reason = LastReason();
-        return {};
-    }
-    if (!S_ISREG(status.st_mode)) {
-        reason = KindReason(status.st_mode);
+    if (before != nullptr && !S_ISREG(before->st_mode)) {
+        reason = KindReason(before->st_mode);
         return {};
     }
     Descriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) {
-        reason = LastReason();
+        const int error = errno;
+        struct stat kind {};
+        reason = error != ENOENT && ::stat(path.c_str(), &kind) == 0 && !S_ISREG(kind.st_mode)
+                     ? KindReason(kind.st_mode)
+                     : SystemReason(error);
         return {};
     }
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (after && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
         reason = KindReason(status.st_mode);
         return {};
     }
@@ -235,16 +257,27 @@ FileStatus FileStatus::Failed(std::string reason, bool intact) {
 struct DiskFlush::State {
     std::map<dev_t, Descriptor> folders;  // one open folder for each file system written to
 
-    void Note(const std::string& folder) {
-        struct stat status {};
-        if (::stat(folder.c_str(), &status) != 0 || folders.count(status.st_dev) > 0) {
+    // Notes a folder on the file system `device`; only the first of each is opened.
+    void Note(dev_t device, const std::string& folder) {
+        if (folders.count(device) > 0) {
             return;
         }
         Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fd.valid()) {
-            folders.emplace(status.st_dev, std::move(fd));
+            folders.emplace(device, std::move(fd));
         }
     }
+    void Note(const std::string& folder) {
+        if (folder == lastFolder) {
+            return;
+        }
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) == 0) {
+            Note(status.st_dev, folder);
+            lastFolder = folder;
+        }
+    }
+    std::string lastFolder;  // the folder noted last, which a batch usually notes again
 };
 
 DiskFlush::DiskFlush() : m_state(std::make_unique<State>()) {}
@@ -252,6 +285,10 @@ DiskFlush::~DiskFlush() = default;
 
 void DiskFlush::Note(const std::string& folder) {
     m_state->Note(folder);
+}
+
+void DiskFlush::Note(unsigned long long device, const std::string& folder) {
+    m_state->Note(static_cast<dev_t>(device), folder);
 }
 
 FileStatus DiskFlush::Flush() {
@@ -317,7 +354,7 @@ FileStatus ReplaceWhole(const std::string& target, const std::vector<unsigned ch
             return fail(LastReason());
         }
     }
-    flush.Note(FolderOf(target));
+    flush.Note(status.st_dev, FolderOf(target));
     // The new file stays locked until the job lets go of the set.
     held = std::move(fd);
     return {};
@@ -325,8 +362,7 @@ FileStatus ReplaceWhole(const std::string& target, const std::vector<unsigned ch
 
 }  // namespace
 
-// --- WorkingCopy
-// ----------------------------------------------------------------------------------
+// --- WorkingCopy ---------------------------------------------------------------------------------
 
 struct WorkingCopy::State {
     std::string target;
@@ -345,36 +381,56 @@ WorkingCopy& WorkingCopy::operator=(WorkingCopy&&) noexcept = default;
 WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs) {
     status = {};
     WorkingCopy copy;
-    std::string reason;
-    const std::string target = FollowLinks(path, reason);
-    if (target.empty()) {
-        status = FileStatus::Failed(reason);
+    if (path.find('\0') != std::string::npos) {
+        status = FileStatus::Failed("the path holds a NUL byte");
         return copy;
     }
+    // The path is opened as it stands unless it is a link, which is followed to the file it
+    // names. A FIFO or a device opens at once without blocking, and is refused below.
+    std::string target = path;
+    int noFollow = O_NOFOLLOW;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         auto state = std::make_unique<State>();
-        state->target = target;
-        state->fd = OpenRegular(target, O_RDWR, state->status, reason);
+        state->fd.Reset(
+            ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
+        if (!state->fd.valid() && errno == ELOOP && noFollow != 0) {
+            std::string reason;
+            target = FollowLinks(path, reason);
+            if (target.empty()) {
+                status = FileStatus::Failed(reason);
+                return copy;
+            }
+            noFollow = 0;
+            continue;
+        }
         if (!state->fd.valid()) {
-            status = FileStatus::Failed(reason);
+            const int error = errno;
+            struct stat kind {};
+            status = FileStatus::Failed(error != ENOENT && ::stat(target.c_str(), &kind) == 0 &&
+                                                !S_ISREG(kind.st_mode)
+                                            ? KindReason(kind.st_mode)
+                                            : SystemReason(error));
             return copy;
         }
+        state->target = target;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (!Lock(state->fd.get(), std::max<int>(0, static_cast<int>(left.count())), status)) {
             return copy;
         }
+        if (::fstat(state->fd.get(), &state->status) != 0 || !S_ISREG(state->status.st_mode)) {
+            status = FileStatus::Failed(KindReason(state->status.st_mode));
+            return copy;
+        }
         // The job before may have renamed a new file over the set while this one waited: the
-        // lock is then on a file the set no longer is, and the set is opened again.
-        struct stat now {};
-        if (::stat(target.c_str(), &now) != 0 || !SameInode(now, state->status)) {
+        // lock is then on a file that no longer has a name, and the set is opened again.
+        if (state->status.st_nlink == 0) {
             continue;
         }
         // What a killed job left beside the set goes; the lock says no job is writing it now.
         ::unlink(TemporaryPathFor(target).c_str());
-        if (::lseek(state->fd.get(), 0, SEEK_SET) != 0 ||
-            !ReadAll(state->fd.get(), state->original)) {
+        if (!ReadAll(state->fd.get(), static_cast<long>(state->status.st_size), state->original)) {
             status = FileStatus::Failed(LastReason());
             return copy;
         }
@@ -440,7 +496,7 @@ FileStatus WorkingCopy::Commit(DiskFlush& flush) {
             if (!written) {
                 return FileStatus::Failed(SystemReason(error));
             }
-            flush.Note(FolderOf(m_state->target));
+            flush.Note(m_state->status.st_dev, FolderOf(m_state->target));
             m_state->original = std::move(bytes);
             m_state->stream.reset();
             return {};
@@ -459,8 +515,47 @@ FileStatus WorkingCopy::Commit(DiskFlush& flush) {
     return status;
 }
 
-// --- New sets and plain reads
-// ---------------------------------------------------------------------
+// --- New sets and plain reads -------------------------------------------------------------------
+
+namespace {
+
+#ifdef O_TMPFILE
+// Writes bytes into a nameless file in target's folder and links it in under target's name. False
+// when this file system cannot make nameless files, or target appeared meanwhile (the caller then
+// goes another way); true with `made` telling the outcome otherwise.
+bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& bytes,
+                   DiskFlush& flush, FileStatus& made) {
+    const std::string folder = FolderOf(target);
+    Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+            return false;
+        }
+        made = FileStatus::Failed(LastReason());
+        return true;
+    }
+    // No signal needs holding off: a nameless file that is never linked in leaves nothing behind.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    if (!WriteAll(fd.get(), bytes.data(), bytes.size(), 0)) {
+        made = FileStatus::Failed(LastReason());
+        made.writeFailed = true;
+        return true;
+    }
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (errno == EEXIST || errno == ENOENT) {
+            return false;  // ENOENT: no /proc to link through
+        }
+        made = FileStatus::Failed(LastReason());
+        made.writeFailed = true;
+        return true;
+    }
+    flush.Note(folder);
+    made = {};
+    return true;
+}
+#endif
+
+}  // namespace
 
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
                      DiskFlush& flush, bool& replaced, int waitMs) {
@@ -469,18 +564,26 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
         return FileStatus::Failed("the path holds a NUL byte");
     }
     std::string reason;
-    const std::string target = FollowLinks(path, reason);
+    struct stat existing {};
+    bool known = false;
+    const std::string target = FollowLinks(path, reason, existing, known);
     if (target.empty()) {
         return FileStatus::Failed(reason);
     }
+    // What FollowLinks found serves the first round: a path that is no link, or nothing there.
+    bool looked = known || errno == ENOENT;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         const auto left =
             std::max<int>(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                   deadline - std::chrono::steady_clock::now())
                                                   .count()));
-        struct stat existing {};
-        if (::lstat(target.c_str(), &existing) == 0) {
+        const bool there = looked ? known : ::lstat(target.c_str(), &existing) == 0;
+        if (!looked && !there && errno != ENOENT) {
+            return FileStatus::Failed(LastReason());
+        }
+        looked = false;
+        if (there) {
             // A set there already: it is replaced through its working copy, locked like any.
             FileStatus status;
             WorkingCopy copy = WorkingCopy::Open(target, status, left);
@@ -497,11 +600,23 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
             replaced = status.ok;
             return status;
         }
-        if (errno != ENOENT) {
-            return FileStatus::Failed(LastReason());
-        }
-        // No set yet: the file beside it is the lock, so that two jobs making it take turns.
         const std::string temporary = TemporaryPathFor(target);
+#ifdef O_TMPFILE
+        // No set yet: the bytes go into a file without a name in the set's folder, which gets
+        // the set's name only once written whole, and only if no set has appeared meanwhile (a
+        // kill before that leaves nothing behind).
+        if (FileStatus made; MakeNamedOnce(target, bytes, flush, made)) {
+            if (made.ok) {
+                ::unlink(temporary.c_str());  // what a killed job of the other kind left
+            }
+            return made;
+        }
+        if (::lstat(target.c_str(), &existing) == 0) {
+            continue;  // made meanwhile: replaced like any set
+        }
+#endif
+        // No set yet, and no nameless files here: the file beside it is the lock, so that two
+        // jobs making it take turns.
         Descriptor lock(::open(temporary.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!lock.valid() && errno == ELOOP) {
             ::unlink(temporary.c_str());
@@ -528,21 +643,32 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
 FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes) {
     struct stat status {};
     std::string reason;
-    Descriptor fd = OpenRegular(path, O_RDONLY, status, reason);
+    Descriptor fd = OpenRegular(path, O_RDONLY, nullptr, true, status, reason);
     if (!fd.valid()) {
         return FileStatus::Failed(reason);
     }
-    if (!ReadAll(fd.get(), bytes)) {
+    if (!ReadAll(fd.get(), static_cast<long>(status.st_size), bytes)) {
         return FileStatus::Failed(LastReason());
     }
     return {};
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
+    return SameFileAs(a, {b}) == 0;
+}
+
+int SameFileAs(const std::string& path, const std::vector<std::string>& others) {
     struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           SameInode(first, second);
+    if (::stat(path.c_str(), &first) != 0) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        struct stat other {};
+        if (::stat(others[i].c_str(), &other) == 0 && SameInode(first, other)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 std::string TemporaryPathFor(const std::string& target) {

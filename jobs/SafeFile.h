@@ -45,8 +45,10 @@ public:
     DiskFlush(const DiskFlush&) = delete;
     DiskFlush& operator=(const DiskFlush&) = delete;
 
-    // Notes that something was committed in this folder.
+    // Notes that something was committed in this folder (on the file system `device`, when the
+    // caller knows it).
     void Note(const std::string& folder);
+    void Note(unsigned long long device, const std::string& folder);
     // Flushes every file system noted since the last call; false, with the reason, on a failure.
     FileStatus Flush();
 
@@ -105,6 +107,9 @@ FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& 
 
 // True when both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
+// The index of the first of `others` that names the same existing file as path, or -1 (at once,
+// with one look, when nothing is at path).
+int SameFileAs(const std::string& path, const std::vector<std::string>& others);
 
 // The name of the file a job writes beside a set before renaming it into place.
 std::string TemporaryPathFor(const std::string& target);

@@ -9,6 +9,7 @@
 
 #include "sts/Layout.h"
 #include "sts/Splice.h"
+#include "sts/Stream.h"
 #include "sts/ZoneNamePolicy.h"
 #include "sts/ZoneWalk.h"
 
@@ -27,39 +28,57 @@ struct ScanResult {
     long position;  // right after the last matched byte, or where the reading stopped
 };
 
+// One block of the scan. `matched` carries a step that straddles two blocks.
+bool ScanBlock(const unsigned char* block, std::size_t size, std::string_view pattern, long wanted,
+               long consumed, long& found, std::size_t& matched, ScanResult& result) {
+    std::size_t i = 0;
+    while (i < size) {
+        if (matched == 0) {
+            const void* c = std::memchr(block + i, pattern[0], size - i);
+            if (c == nullptr) {
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const unsigned char*>(c) - block) + 1;
+            matched = 1;
+            continue;
+        }
+        if (block[i++] != static_cast<unsigned char>(pattern[matched])) {
+            matched = 0;
+        } else if (++matched == pattern.size()) {
+            matched = 0;
+            if (++found == wanted) {
+                result = {true, consumed + static_cast<long>(i)};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 ScanResult ScanFromStart(std::FILE* file, std::string_view pattern, long wanted) {
+    long found = 0;
+    std::size_t matched = 0;
+    ScanResult result{false, 0};
+    // A working copy in memory is scanned where it lies, in one block.
+    if (const std::vector<unsigned char>* bytes = MemoryBytes(file)) {
+        if (!ScanBlock(bytes->data(), bytes->size(), pattern, wanted, 0, found, matched, result)) {
+            result = {false, static_cast<long>(bytes->size())};
+        }
+        std::fseek(file, result.position, SEEK_SET);
+        return result;
+    }
     if (std::fseek(file, 0, SEEK_SET) != 0) {
         return {false, 0};
     }
-    // `matched` carries a step that straddles two blocks.
     unsigned char block[kBlockSize];
     long consumed = 0;
-    long found = 0;
-    std::size_t matched = 0;
     for (;;) {
         const std::size_t got = std::fread(block, 1, kBlockSize, file);
         if (got == 0) {
             break;
         }
-        std::size_t i = 0;
-        while (i < got) {
-            if (matched == 0) {
-                const void* c = std::memchr(block + i, pattern[0], got - i);
-                if (c == nullptr) {
-                    break;
-                }
-                i = static_cast<std::size_t>(static_cast<const unsigned char*>(c) - block) + 1;
-                matched = 1;
-                continue;
-            }
-            if (block[i++] != static_cast<unsigned char>(pattern[matched])) {
-                matched = 0;
-            } else if (++matched == pattern.size()) {
-                matched = 0;
-                if (++found == wanted) {
-                    return {true, consumed + static_cast<long>(i)};
-                }
-            }
+        if (ScanBlock(block, got, pattern, wanted, consumed, found, matched, result)) {
+            return result;
         }
         consumed += static_cast<long>(got);
     }
@@ -117,7 +136,15 @@ int SetHeaderByte(std::FILE* file, long offset, int value) {
 namespace detail {
 
 int ByteAt(std::FILE* file, long position) {
-    if (position < 0 || std::fseek(file, position, SEEK_SET) != 0) {
+    if (position < 0) {
+        return -1;
+    }
+    if (const std::vector<unsigned char>* bytes = MemoryBytes(file)) {
+        return position < static_cast<long>(bytes->size())
+                   ? (*bytes)[static_cast<std::size_t>(position)]
+                   : -1;
+    }
+    if (std::fseek(file, position, SEEK_SET) != 0) {
         return -1;
     }
     return std::fgetc(file);

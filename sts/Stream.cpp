@@ -102,6 +102,19 @@ bool ResizeStream(std::FILE* file, long length) {
 #endif
 }
 
+const std::vector<unsigned char>* MemoryBytes(std::FILE* file) {
+#ifdef STS_COOKIE_STREAMS
+    MemoryStream::State* state = StateOf(file);
+    if (state == nullptr || std::fflush(file) != 0) {
+        return nullptr;
+    }
+    return &state->bytes;
+#else
+    (void)file;
+    return nullptr;
+#endif
+}
+
 MemoryStream::MemoryStream(std::vector<unsigned char> bytes) : m_state(std::make_unique<State>()) {
 #ifdef STS_COOKIE_STREAMS
     m_state->bytes = std::move(bytes);

@@ -12,6 +12,10 @@ namespace sts {
 // false when that fails.
 bool ResizeStream(std::FILE* file, long length);
 
+// The bytes behind a MemoryStream, as they stand once the stream is flushed; null for any other
+// stream. For the scans, which then read the bytes where they lie instead of through the stream.
+const std::vector<unsigned char>* MemoryBytes(std::FILE* file);
+
 // A read-write stream over a copy of some bytes, for running the routines on a working copy of a
 // set: what they change stays in memory until the caller takes the bytes. Positioned at 0.
 class MemoryStream {
