@@ -24,13 +24,31 @@ constexpr char kWriteErrorText[] = "Write error";
 
 // Reads the first kTemplateLength bytes of the template; false, with the reason, when it cannot
 // be opened or read or is not a regular file. A shorter template answers true with fewer bytes.
-bool ReadTemplate(const std::string& path, Bytes& bytes, std::string& reason) {
-    const FileStatus status = ReadRegularFile(path, bytes);
+// The template as last read in a batch, kept while its stamp stays the same: a template changed
+// or removed in the middle of a batch is read again, or missed, as at every wave.
+struct TemplateCache {
+    FileStamp stamp;
+    Bytes bytes;
+};
+
+bool ReadTemplate(const std::string& path, Bytes& bytes, std::string& reason,
+                  TemplateCache* cache) {
+    FileStamp now;
+    if (cache != nullptr && cache->stamp.size >= 0 && StampOf(path, now) && now == cache->stamp) {
+        bytes = cache->bytes;
+        return true;
+    }
+    FileStamp read;
+    const FileStatus status = ReadRegularFile(path, bytes, &read);
     if (!status.ok) {
         reason = status.reason;
         return false;
     }
     bytes.resize(std::min(bytes.size(), static_cast<std::size_t>(sts::kTemplateLength)));
+    if (cache != nullptr) {
+        cache->stamp = read;
+        cache->bytes = bytes;
+    }
     return true;
 }
 
@@ -126,11 +144,11 @@ bool WriteSetName(std::FILE* file, const SetName& name) {
 namespace {
 
 CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, DiskFlush& flush,
-                        int lockWaitMs) {
+                        int lockWaitMs, TemplateCache* cache = nullptr) {
     const std::string templatePath = TemplatePath(startupDir);
     Bytes tmpl;
     std::string reason;
-    if (!ReadTemplate(templatePath, tmpl, reason)) {
+    if (!ReadTemplate(templatePath, tmpl, reason, cache)) {
         return Ended(CreateOutcome::TemplateMissing, templatePath,
                      "Could not open the template file " + templatePath + ". Operation aborted",
                      reason);
@@ -188,7 +206,8 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
             set = std::move(bytes);
         }
     }
-    const FileStatus status = jobs::CreateSet(setPath, set, flush, outcome.replaced, lockWaitMs);
+    const FileStatus status =
+        jobs::CreateSet(setPath, set, flush, outcome.replaced, lockWaitMs, same == kNothingThere);
     if (status.inUse) {
         return Ended(
             CreateOutcome::SetInUse, setPath,
@@ -225,8 +244,9 @@ std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePath
                                         std::string_view startupDir, int lockWaitMs) {
     std::vector<CreateOutcome> outcomes;
     DiskFlush flush;
+    TemplateCache cache;
     for (const std::string& wavePath : wavePaths) {
-        outcomes.push_back(CreateSet(wavePath, startupDir, flush, lockWaitMs));
+        outcomes.push_back(CreateSet(wavePath, startupDir, flush, lockWaitMs, &cache));
         if (outcomes.back().StopsConversion()) {
             break;
         }

@@ -2,6 +2,7 @@
 // and a file beside the set renamed over it where one write cannot carry the change.
 #include "jobs/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "sts/Stream.h"
@@ -278,6 +280,36 @@ struct DiskFlush::State {
         }
     }
     std::string lastFolder;  // the folder noted last, which a batch usually notes again
+
+    // Whether the folder may hold a temporary file left beside `name` by a killed job. Each
+    // folder is listed once per batch; a new set has no such file unless the listing showed one
+    // (a file that appears later is another job's, still at work, and not to be removed).
+    bool MayHoldLeftover(const std::string& folder, const std::string& name) {
+        auto found = leftovers.find(folder);
+        if (found == leftovers.end()) {
+            std::set<std::string> names;
+            bool listed = false;
+            if (DIR* dir = ::opendir(folder.c_str())) {
+                listed = true;
+                const std::size_t suffix = std::strlen(kTemporarySuffix);
+                while (const dirent* entry = ::readdir(dir)) {
+                    const std::string entryName = entry->d_name;
+                    if (entryName.size() > suffix &&
+                        entryName.compare(entryName.size() - suffix, suffix, kTemporarySuffix) ==
+                            0) {
+                        names.insert(entryName.substr(0, entryName.size() - suffix));
+                    }
+                }
+                ::closedir(dir);
+            }
+            if (!listed) {
+                return true;
+            }
+            found = leftovers.emplace(folder, std::move(names)).first;
+        }
+        return found->second.count(name) > 0;
+    }
+    std::map<std::string, std::set<std::string>> leftovers;  // by folder, the names listed
 };
 
 DiskFlush::DiskFlush() : m_state(std::make_unique<State>()) {}
@@ -285,6 +317,12 @@ DiskFlush::~DiskFlush() = default;
 
 void DiskFlush::Note(const std::string& folder) {
     m_state->Note(folder);
+}
+
+bool DiskFlush::MayHoldLeftover(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return m_state->MayHoldLeftover(slash == std::string::npos ? "." : FolderOf(path),
+                                    slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 void DiskFlush::Note(unsigned long long device, const std::string& folder) {
@@ -519,6 +557,13 @@ FileStatus WorkingCopy::Commit(DiskFlush& flush) {
 
 namespace {
 
+// Removes what a killed job may have left beside a set just made.
+void RemoveLeftover(const std::string& target, DiskFlush& flush) {
+    if (flush.MayHoldLeftover(target)) {
+        ::unlink(TemporaryPathFor(target).c_str());
+    }
+}
+
 #ifdef O_TMPFILE
 // Writes bytes into a nameless file in target's folder and links it in under target's name. False
 // when this file system cannot make nameless files, or target appeared meanwhile (the caller then
@@ -558,11 +603,20 @@ bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& 
 }  // namespace
 
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
-                     DiskFlush& flush, bool& replaced, int waitMs) {
+                     DiskFlush& flush, bool& replaced, int waitMs, bool probablyNew) {
     replaced = false;
     if (path.find('\0') != std::string::npos) {
         return FileStatus::Failed("the path holds a NUL byte");
     }
+#ifdef O_TMPFILE
+    // Linking in fails where anything (a set, a link) has the name; the long way then takes over.
+    if (FileStatus made; probablyNew && MakeNamedOnce(path, bytes, flush, made)) {
+        if (made.ok) {
+            RemoveLeftover(path, flush);
+        }
+        return made;
+    }
+#endif
     std::string reason;
     struct stat existing {};
     bool known = false;
@@ -607,7 +661,7 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
         // kill before that leaves nothing behind).
         if (FileStatus made; MakeNamedOnce(target, bytes, flush, made)) {
             if (made.ok) {
-                ::unlink(temporary.c_str());  // what a killed job of the other kind left
+                RemoveLeftover(target, flush);
             }
             return made;
         }
@@ -640,7 +694,22 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     }
 }
 
-FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes) {
+namespace {
+
+FileStamp StampFrom(const struct stat& status) {
+    FileStamp stamp;
+    stamp.device = status.st_dev;
+    stamp.inode = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.changedNs =
+        static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+    return stamp;
+}
+
+}  // namespace
+
+FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
+                           FileStamp* stamp) {
     struct stat status {};
     std::string reason;
     Descriptor fd = OpenRegular(path, O_RDONLY, nullptr, true, status, reason);
@@ -650,7 +719,25 @@ FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& 
     if (!ReadAll(fd.get(), static_cast<long>(status.st_size), bytes)) {
         return FileStatus::Failed(LastReason());
     }
+    // A file written while it was read is not one version: it gets no stamp to be kept by.
+    struct stat after {};
+    if (stamp != nullptr) {
+        *stamp = ::fstat(fd.get(), &after) == 0 && StampFrom(after) == StampFrom(status) &&
+                         static_cast<long long>(bytes.size()) == status.st_size
+                     ? StampFrom(status)
+                     : FileStamp{};
+    }
     return {};
+}
+
+bool StampOf(const std::string& path, FileStamp& stamp) {
+    struct stat status {};
+    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    stamp = StampFrom(status);
+    return true;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -660,7 +747,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 int SameFileAs(const std::string& path, const std::vector<std::string>& others) {
     struct stat first {};
     if (::stat(path.c_str(), &first) != 0) {
-        return -1;
+        return errno == ENOENT ? kNothingThere : -1;
     }
     for (std::size_t i = 0; i < others.size(); ++i) {
         struct stat other {};

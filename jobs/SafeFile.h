@@ -49,6 +49,9 @@ public:
     // caller knows it).
     void Note(const std::string& folder);
     void Note(unsigned long long device, const std::string& folder);
+    // Whether a temporary file left by a killed job may stand beside the file at path; each
+    // folder is looked at once per batch.
+    bool MayHoldLeftover(const std::string& path);
     // Flushes every file system noted since the last call; false, with the reason, on a failure.
     FileStatus Flush();
 
@@ -91,24 +94,41 @@ public:
 
 private:
     friend FileStatus CreateSet(const std::string&, const std::vector<unsigned char>&, DiskFlush&,
-                                bool&, int);
+                                bool&, int, bool);
     std::unique_ptr<State> m_state;
 };
 
 // Makes (or replaces) the set at path with exactly these bytes, whole or not at all: the bytes
 // are written to a file beside it, which is renamed into place. A set there already is locked
 // first and keeps its mode and owner; `replaced` tells whether there was one.
+// `probablyNew` (nothing was at path a moment ago) lets it try the short way first.
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
-                     DiskFlush& flush, bool& replaced, int waitMs = kDefaultLockWaitMs);
+                     DiskFlush& flush, bool& replaced, int waitMs = kDefaultLockWaitMs,
+                     bool probablyNew = false);
 
-// Reads a whole regular file without locking it (for the reports); refuses anything else without
-// waiting on it.
-FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes);
+// What tells one version of a file from another: which file it is, its length and when it was
+// last changed. Equal stamps mean the same bytes, as far as the system can tell.
+struct FileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = -1;
+    long long changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Reads a whole regular file without locking it (for the reports and the template); refuses
+// anything else without waiting on it. `stamp`, when given, is the stamp of what was read.
+FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
+                           FileStamp* stamp = nullptr);
+
+// The stamp of the regular file at path (links followed); false when there is none.
+bool StampOf(const std::string& path, FileStamp& stamp);
 
 // True when both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
-// The index of the first of `others` that names the same existing file as path, or -1 (at once,
-// with one look, when nothing is at path).
+// The index of the first of `others` that names the same existing file as path, -1 when none
+// does, or kNothingThere (at once, with one look) when no file is at path.
+inline constexpr int kNothingThere = -2;
 int SameFileAs(const std::string& path, const std::vector<std::string>& others);
 
 // The name of the file a job writes beside a set before renaming it into place.
