@@ -189,8 +189,9 @@ private:
 // first free name from fileName on; the copy appears whole under its name or not at all. The
 // name given, or nothing with the reason.
 std::optional<std::string> CopyWave(const std::string& source, const struct stat& expected,
-                                    const std::string& folder, const std::string& fileName,
+                                    CollectedSamples& samples, const std::string& fileName,
                                     std::string& reason) {
+    const std::string& folder = samples.SamplesDir();
     // O_NONBLOCK: should the path have become a FIFO since it was looked at, opening it does not
     // wait, and the check below refuses it.
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -234,11 +235,12 @@ std::optional<std::string> CopyWave(const std::string& source, const struct stat
     std::set<std::string> lost;  // names taken by another file between the look and the link
     while (copied && !name) {
         const std::string candidate = FreeSampleName(fileName, [&](const std::string& n) {
-            return lost.count(n) != 0 || NameTaken(folder, n);
+            return lost.count(n) != 0 || samples.Taken(n) || NameTaken(folder, n);
         });
         // link() never replaces a file: a name taken meanwhile fails, and the next is tried.
         if (::link(temporary.c_str(), (folder + "/" + candidate).c_str()) == 0) {
             name = candidate;
+            samples.Take(candidate);
         } else if (errno == EEXIST) {
             lost.insert(candidate);
         } else {
@@ -327,6 +329,33 @@ void CollectedSamples::Forget(const std::string& sourceKey) {
     m_bySource.erase(sourceKey);
 }
 
+namespace {
+std::string Lowered(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
+}
+}  // namespace
+
+bool CollectedSamples::Taken(const std::string& name) {
+    if (!m_listed) {
+        m_listed = true;
+        std::error_code error;
+        for (fs::directory_iterator it(m_samplesDir, error), end; !error && it != end;
+             it.increment(error)) {
+            m_taken.insert(Lowered(it->path().filename().string()));
+        }
+    }
+    return m_taken.count(Lowered(name)) != 0;
+}
+
+void CollectedSamples::Take(const std::string& name) {
+    m_taken.insert(Lowered(name));
+}
+
 CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples, DiskFlush& flush) {
     CollectOutcome outcome;
     outcome.path = setPath;
@@ -376,8 +405,8 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
         if (sample.empty()) {
             const std::string source = SlashPath(zone.name);
             std::string reason;
-            const std::optional<std::string> name = CopyWave(
-                source, *info, samples.SamplesDir(), fs::path(source).filename().string(), reason);
+            const std::optional<std::string> name =
+                CopyWave(source, *info, samples, fs::path(source).filename().string(), reason);
             if (!name) {
                 takeBack();
                 return Ended(std::move(outcome), CollectOutcome::CopyFailed,

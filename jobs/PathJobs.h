@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,11 +101,18 @@ public:
     void Remember(const std::string& sourceKey, const std::string& name);
     void Forget(const std::string& sourceKey);
 
+    // True when a file in the samples folder, or one given out in this run, has this name,
+    // ignoring ASCII case: the folder may move to a system that ignores it.
+    bool Taken(const std::string& name);
+    void Take(const std::string& name);
+
 private:
     std::string m_intoDir;
     std::string m_samplesDir;
     std::string m_pathRoot;
     std::map<std::string, std::string> m_bySource;  // device:inode of the source -> sample name
+    std::set<std::string> m_taken;                  // ASCII-lowercased names in the folder
+    bool m_listed = false;
 };
 
 // A wave a collect copied, or found already copied in this run.
@@ -138,11 +146,11 @@ struct CollectOutcome : CollectResults, Outcome<CollectResults::Result> {
 // Copies the set at setPath to IntoDir()/NAME and each existing regular wave it names to the
 // samples folder, and makes the copy name the copied waves. The original is only read. No file
 // already in the folder is replaced: a set of the same name refuses the set, and a sample name
-// already taken gets a numeric suffix (FreeSampleName); a wave copied earlier in the run is
-// reused, a file already in the samples folder never is. Only regular files are copied (a FIFO or
-// device is reported missing and never opened). Each wave is copied whole or not at all, and the
-// set is made whole through CreateSet once every wave is in place. Nothing is flushed to the disk
-// until `flush` is.
+// already taken (ignoring ASCII case) gets a numeric suffix (FreeSampleName); a wave copied earlier
+// in the run is reused, a file already in the samples folder never is. Only regular files are
+// copied (a FIFO or device is reported missing and never opened). Each wave is copied whole or not
+// at all, and the set is made whole through CreateSet once every wave is in place. Nothing is
+// flushed to the disk until `flush` is.
 CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples, DiskFlush& flush);
 
 }  // namespace jobs
