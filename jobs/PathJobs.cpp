@@ -14,6 +14,7 @@
 
 #include "jobs/SafeFile.h"
 #include "sts/Access.h"
+#include "sts/Layout.h"
 #include "sts/Stream.h"
 #include "sts/ZoneNamePolicy.h"
 
@@ -42,11 +43,45 @@ std::string ZoneText(const std::string& set, int keygroup, int zone) {
 
 constexpr char kLeftAsItWas[] = "The set was left as it was";
 
+int ByteAt(std::FILE* file, long position) {
+    return std::fseek(file, position, SEEK_SET) == 0 ? std::fgetc(file) : EOF;
+}
+
+// The first counted keygroup k whose zone entries reach past the start of keygroup k + 1's
+// marker, or 0: a stray "CW" has begun the next keygroup inside k's entries, so the same bytes
+// belong to two zones and changing one name would change the other.
+int OverlappingKeygroup(std::FILE* file) {
+    const int count = sts::ReadKeygroupCount(file);
+    const long length = sts::FileLength(file);
+    for (int keygroup = 1; keygroup < count; ++keygroup) {
+        const long next = sts::FindKeygroup(file, keygroup + 1);
+        if (next >= length) {
+            return 0;  // no later marker: the later keygroups hold no zones
+        }
+        long position = sts::FindKeygroup(file, keygroup);
+        for (int zone = 1; zone <= sts::kZonesPerKeygroup && position <= next; ++zone) {
+            const int nameLength = ByteAt(file, position);
+            position =
+                nameLength == EOF ? length + 1 : position + sts::kZoneEntryHeader + nameLength;
+        }
+        if (position > next - sts::kMarkerLength) {
+            return keygroup;
+        }
+    }
+    return 0;
+}
+
 // Stores each change into the stream, in zone order; the first that cannot be stored is
 // answered with its text, and then the stream is not to be committed.
 std::optional<std::string> StoreChanges(std::FILE* file, const std::string& set,
                                         const std::vector<PathChange>& changes, PathChange& refused,
                                         const std::string& consequence) {
+    if (const int keygroup = changes.empty() ? 0 : OverlappingKeygroup(file); keygroup > 0) {
+        refused = changes.front();
+        return set + ": a stray CW begins keygroup " + std::to_string(keygroup + 1) +
+               " inside the zone entries of keygroup " + std::to_string(keygroup) +
+               ", so changing a path there would change another. " + consequence;
+    }
     for (const PathChange& change : changes) {
         const sts::NameRefusal refusal = sts::CheckZoneName(change.to);
         if (refusal != sts::NameRefusal::None) {

@@ -148,6 +148,25 @@ TEST(RelinkSet, ARefusedPathLeavesTheWholeSetAsItWas) {
     }
 }
 
+TEST(RelinkSet, RefusesASetWhereAStrayMarkerMakesTwoZonesShareBytes) {
+    // The "CW" in zone 2's name begins keygroup 2 inside keygroup 1's entries: a change to
+    // zone 1 or to what now reads as keygroup 2 would change both keygroups.
+    ScratchDir dir;
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({"/old/a.wav", "/keep/CW.wav", "", ""})
+                          .AddKeygroup({"/old/b.wav", "", "", ""})
+                          .Count(2)
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::RelinkOutcome outcome = jobs::RelinkSet(dir.File("a.sts"), "/old", "/new", false);
+    EXPECT_EQ(outcome.result, jobs::RelinkOutcome::PathRefused);
+    EXPECT_NE(outcome.text.find("a stray CW begins keygroup 2 inside the zone entries of "
+                                "keygroup 1"),
+              std::string::npos)
+        << outcome.text;
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
+}
+
 TEST(RelinkSet, ADryRunFindsTheChangesAndWritesNothing) {
     ScratchDir dir;
     const Bytes set = SetBuilder().AddKeygroup({"D:/kit/a.wav", "D:/kit/a.wav", "", ""}).Build();
