@@ -43,5 +43,9 @@ void AddInfoCommand(CLI::App& app, int& status);
 void AddModifyCommand(CLI::App& app, int& status);
 void AddCreateCommand(CLI::App& app, int& status, const std::filesystem::path& startupDir);
 void AddAddCommand(CLI::App& app, int& status);
+void AddPathsCommand(CLI::App& app, int& status);
+void AddCheckCommand(CLI::App& app, int& status);
+void AddRelinkCommand(CLI::App& app, int& status);
+void AddCollectCommand(CLI::App& app, int& status);
 
 }  // namespace cli

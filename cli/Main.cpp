@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     cli::AddModifyCommand(app, status);
     cli::AddCreateCommand(app, status, startupDir);
     cli::AddAddCommand(app, status);
+    cli::AddPathsCommand(app, status);
+    cli::AddCheckCommand(app, status);
+    cli::AddRelinkCommand(app, status);
+    cli::AddCollectCommand(app, status);
 
     try {
         app.parse(argc, argv);

@@ -4,7 +4,7 @@
 // Input: 8 argument bytes, then the file's content. Every writer runs on a fresh copy of the
 // content, and the bytes it leaves are compared with what the call promised. The cores get
 // settings from the argument bytes, wave paths cut from the content, and the content as their
-// template.
+// template. The relink gets a prefix of the set's own first path.
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,6 +20,8 @@
 #include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
 #include "jobs/Conversion.h"
+#include "jobs/PathJobs.h"
+#include "jobs/SamplePaths.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
@@ -365,6 +367,43 @@ void CheckConversion(const Bytes& content, const std::uint8_t* args) {
     std::remove(setPath.c_str());
 }
 
+// A relink of a prefix of the set's first path: a refusal or a dry run leaves the bytes as they
+// were; a relink keeps the count and every path that did not match, and stores the rest relinked.
+void CheckRelink(const Bytes& content, const std::uint8_t* args, std::string_view text) {
+    std::FILE* file = Fresh(content);
+    std::string first;
+    for (int k = 1; first.empty() && k <= std::min(sts::ReadKeygroupCount(file), 4); ++k) {
+        first = sts::ReadZoneName(file, k, 1 + args[2] % 4);
+    }
+    std::fclose(file);
+    const std::string from = first.substr(0, first.empty() ? 0 : args[3] % (first.size() + 1));
+    const std::string to = args[4] % 3 == 0 ? std::string(text) : args[4] % 3 == 1 ? "/n" : "D:\\x";
+    const bool dryRun = args[5] % 4 == 0;
+    const jobs::ListOutcome before = jobs::ListPaths(ScratchPath());
+    const jobs::RelinkOutcome outcome = jobs::RelinkSet(ScratchPath(), from, to, dryRun, 0);
+    std::FILE* reread = std::fopen(ScratchPath().c_str(), "rb");
+    const Bytes after = Contents(reread);
+    std::fclose(reread);
+    if (!outcome.Done() || dryRun || outcome.changes.empty()) {
+        Check(after == content, "a refused relink, a dry run or no change leaves the bytes");
+        return;
+    }
+    Check(outcome.result == jobs::RelinkOutcome::Relinked, "a relink that changed is done");
+    Check(after.size() > sts::kKeygroupCountOffset &&
+              after[sts::kKeygroupCountOffset] == content[sts::kKeygroupCountOffset],
+          "a relink keeps the count");
+    const jobs::ListOutcome listed = jobs::ListPaths(ScratchPath());
+    Check(listed.zones.size() == before.zones.size(), "a relink keeps the zones that hold paths");
+    for (std::size_t i = 0; i < listed.zones.size(); ++i) {
+        const jobs::ZonePath& was = before.zones[i];
+        const jobs::ZonePath& is = listed.zones[i];
+        const std::optional<std::string> moved = jobs::RelinkPath(was.name, from, to);
+        Check(is.keygroup == was.keygroup && is.zone == was.zone &&
+                  is.name == moved.value_or(was.name),
+              "a relink changes the matching paths only, each as RelinkPath says");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -383,5 +422,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckApplySettings(content, args);
     CheckAddSamples(content, args);
     CheckConversion(content, args);
+    CheckRelink(content, args, text);
     return 0;
 }

@@ -1,0 +1,120 @@
+// `stskit relink --from OLD --to NEW [--dry-run] SET...` and
+// `stskit relink --search DIR... [--dry-run] SET...`: wave paths pointed at where the waves are
+// now, each set all or nothing.
+#include <iostream>
+#include <memory>
+
+#include "cli/CommandLine.h"
+#include "cli/PathText.h"
+#include "jobs/PathJobs.h"
+
+namespace cli {
+namespace {
+
+struct RelinkOptions {
+    std::string from;
+    std::string to;
+    std::vector<std::string> folders;
+    bool dryRun = false;
+    std::vector<std::string> sets;
+};
+
+void ShowUnresolved(const std::string& set, const jobs::UnresolvedPath& path) {
+    std::cout << set << ": keygroup " << path.keygroup << " zone " << path.zone << ": "
+              << ShownPath(path.name) << " is missing and ";
+    if (path.candidates.empty()) {
+        std::cout << "no file of that name lies under the folders searched";
+    } else {
+        std::cout << path.candidates.size() << " files of that name lie under them";
+        for (const std::string& candidate : path.candidates) {
+            std::cout << "\n    " << ShownPath(candidate);
+        }
+    }
+    std::cout << "\n  left as it is\n";
+}
+
+int RunRelink(const RelinkOptions& options) {
+    std::optional<jobs::WaveIndex> index;
+    if (!options.folders.empty()) {
+        index = SearchFolders(options.folders, "relink");
+        if (!index) {
+            return kExitUsage;
+        }
+    }
+    int status = kExitCompleted;
+    for (const std::string& set : options.sets) {
+        const jobs::RelinkOutcome outcome =
+            index ? jobs::RelinkSetBySearch(set, *index, options.dryRun)
+                  : jobs::RelinkSet(set, options.from, options.to, options.dryRun);
+        if (!outcome.Done()) {
+            std::cout.flush();
+            ShowOutcome(outcome);
+            status = kExitFailed;
+            continue;
+        }
+        const std::size_t count = outcome.changes.size();
+        std::cout << set << ": " << count << (count == 1 ? " path" : " paths")
+                  << (options.dryRun ? " would change" : " changed") << "\n";
+        if (options.dryRun) {
+            for (const jobs::PathChange& change : outcome.changes) {
+                std::cout << "  " << change.keygroup << " " << change.zone << ": "
+                          << ShownPath(change.from) << " -> " << ShownPath(change.to) << "\n";
+            }
+        }
+        for (const jobs::UnresolvedPath& path : outcome.unresolved) {
+            ShowUnresolved(set, path);
+            status = kExitFailed;
+        }
+    }
+    std::cout.flush();
+    return status;
+}
+
+CLI::Validator NotEmpty() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+        "");
+}
+
+}  // namespace
+
+void AddRelinkCommand(CLI::App& app, int& status) {
+    auto options = std::make_shared<RelinkOptions>();
+    CLI::App* command = app.add_subcommand(
+        "relink",
+        "Point the wave paths of sample-set files at where the waves are now: every path at or "
+        "under --from moves under --to (a drive letter's case is ignored, `\\` is read as `/`), "
+        "or, with --search, every missing path whose file name lies exactly once under the "
+        "folders becomes that file's absolute path. Each set is changed all or nothing; a path "
+        "that cannot be stored leaves its whole set as it was.");
+    CLI::Option* from =
+        command->add_option("--from", options->from, "The folder the paths name now")
+            ->type_name("OLD")
+            ->check(NotEmpty());
+    CLI::Option* to = command->add_option("--to", options->to, "The folder they are to name")
+                          ->type_name("NEW")
+                          ->check(NotEmpty());
+    CLI::Option* search =
+        command
+            ->add_option("--search", options->folders,
+                         "A folder to find missing waves in, recursively (repeatable)")
+            ->type_name("DIR")
+            ->allow_extra_args(false)
+            ->check(NotEmpty());
+    from->needs(to);
+    to->needs(from);
+    search->excludes(from);
+    search->excludes(to);
+    command->add_flag("--dry-run", options->dryRun, "Show each change; write nothing");
+    command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
+    command->footer(ExampleFooter("stskit relink --from 'C:\\Samples' --to ~/Samples kit.sts") +
+                    "  stskit relink --search ~/Samples --dry-run kit.sts\n");
+    command->callback([options, search, from, &status] {
+        if (from->count() == 0 && search->count() == 0) {
+            throw CLI::ValidationError("relink needs --from and --to, or --search");
+        }
+        status = RunRelink(*options);
+    });
+}
+
+}  // namespace cli

@@ -1,0 +1,489 @@
+// Listing, relinking and collecting the wave paths of sample sets.
+#include "jobs/PathJobs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "jobs/SafeFile.h"
+#include "sts/Access.h"
+#include "sts/Layout.h"
+#include "sts/Stream.h"
+#include "sts/ZoneNamePolicy.h"
+
+namespace jobs {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The zones of keygroups 1 to KeygroupCount that hold a name, `exists` not yet asked.
+std::vector<ZonePath> ReadZones(std::FILE* file) {
+    std::vector<ZonePath> zones;
+    const int count = sts::ReadKeygroupCount(file);
+    for (int keygroup = 1; keygroup <= count; ++keygroup) {
+        for (int zone = 1; zone <= 4; ++zone) {
+            if (std::string name = sts::ReadZoneName(file, keygroup, zone); !name.empty()) {
+                zones.push_back({keygroup, zone, std::move(name), false});
+            }
+        }
+    }
+    return zones;
+}
+
+std::string ZoneText(const std::string& set, int keygroup, int zone) {
+    return set + ", keygroup " + std::to_string(keygroup) + " zone " + std::to_string(zone);
+}
+
+constexpr char kLeftAsItWas[] = "The set was left as it was";
+
+int ByteAt(std::FILE* file, long position) {
+    return std::fseek(file, position, SEEK_SET) == 0 ? std::fgetc(file) : EOF;
+}
+
+// The first counted keygroup k whose zone entries reach past the start of keygroup k + 1's
+// marker, or 0: a stray "CW" has begun the next keygroup inside k's entries, so the same bytes
+// belong to two zones and changing one name would change the other.
+int OverlappingKeygroup(std::FILE* file) {
+    const int count = sts::ReadKeygroupCount(file);
+    const long length = sts::FileLength(file);
+    for (int keygroup = 1; keygroup < count; ++keygroup) {
+        const long next = sts::FindKeygroup(file, keygroup + 1);
+        if (next >= length) {
+            return 0;  // no later marker: the later keygroups hold no zones
+        }
+        long position = sts::FindKeygroup(file, keygroup);
+        for (int zone = 1; zone <= sts::kZonesPerKeygroup && position <= next; ++zone) {
+            const int nameLength = ByteAt(file, position);
+            position =
+                nameLength == EOF ? length + 1 : position + sts::kZoneEntryHeader + nameLength;
+        }
+        if (position > next - sts::kMarkerLength) {
+            return keygroup;
+        }
+    }
+    return 0;
+}
+
+// Stores each change into the stream, in zone order; the first that cannot be stored is
+// answered with its text, and then the stream is not to be committed.
+std::optional<std::string> StoreChanges(std::FILE* file, const std::string& set,
+                                        const std::vector<PathChange>& changes, PathChange& refused,
+                                        const std::string& consequence) {
+    if (const int keygroup = changes.empty() ? 0 : OverlappingKeygroup(file); keygroup > 0) {
+        refused = changes.front();
+        return set + ": a stray CW begins keygroup " + std::to_string(keygroup + 1) +
+               " inside the zone entries of keygroup " + std::to_string(keygroup) +
+               ", so changing a path there would change another. " + consequence;
+    }
+    for (const PathChange& change : changes) {
+        const sts::NameRefusal refusal = sts::CheckZoneName(change.to);
+        if (refusal != sts::NameRefusal::None) {
+            refused = change;
+            return ZoneText(set, change.keygroup, change.zone) + ": " +
+                   sts::RefusalText(refusal, change.to, consequence);
+        }
+        if (sts::ReplaceZoneName(file, change.keygroup, change.zone, change.to) != 1) {
+            refused = change;
+            return ZoneText(set, change.keygroup, change.zone) + ": The path " + change.to +
+                   " cannot be stored there: it would form CW with the bytes beside it, or a "
+                   "stray CW has put the keygroup's zone list out of place. " +
+                   consequence;
+        }
+    }
+    return std::nullopt;
+}
+
+RelinkOutcome Ended(RelinkOutcome outcome, RelinkOutcome::Result result, std::string text,
+                    std::string reason = {}) {
+    outcome.result = result;
+    outcome.text = std::move(text);
+    outcome.reason = std::move(reason);
+    return outcome;
+}
+
+using Mapper = std::function<std::optional<std::string>(const ZonePath&, RelinkOutcome&)>;
+
+RelinkOutcome Relink(const std::string& setPath, bool dryRun, int lockWaitMs,
+                     const Mapper& mapper) {
+    RelinkOutcome outcome;
+    outcome.path = setPath;
+    const std::string cannotRead = "Could not read the .sts file " + setPath + ". " + kLeftAsItWas;
+    // A dry run reads the set like a report and runs the changes on a copy in memory.
+    std::vector<unsigned char> bytes;
+    std::optional<sts::MemoryStream> memory;
+    WorkingCopy copy;
+    std::FILE* file = nullptr;
+    if (dryRun) {
+        if (const FileStatus read = ReadRegularFile(setPath, bytes); !read.ok) {
+            return Ended(std::move(outcome), RelinkOutcome::ReadFailed, cannotRead, read.reason);
+        }
+        memory.emplace(std::move(bytes));
+        file = memory->get();
+    } else {
+        FileStatus status;
+        copy = WorkingCopy::Open(setPath, status, lockWaitMs);
+        if (!copy.IsOpen()) {
+            if (status.inUse) {
+                return Ended(
+                    std::move(outcome), RelinkOutcome::InUse,
+                    "The .sts file " + setPath + " is in use by another program. " + kLeftAsItWas,
+                    status.reason);
+            }
+            return Ended(std::move(outcome), RelinkOutcome::ReadFailed, cannotRead, status.reason);
+        }
+        file = copy.Stream();
+    }
+    if (file == nullptr) {
+        return Ended(std::move(outcome), RelinkOutcome::ReadFailed, cannotRead,
+                     "no working copy could be made");
+    }
+    for (const ZonePath& zone : ReadZones(file)) {
+        if (std::optional<std::string> to = mapper(zone, outcome); to && *to != zone.name) {
+            outcome.changes.push_back({zone.keygroup, zone.zone, zone.name, std::move(*to)});
+        }
+    }
+    if (std::optional<std::string> refusal =
+            StoreChanges(file, setPath, outcome.changes, outcome.refused, kLeftAsItWas)) {
+        outcome.changes.clear();
+        return Ended(std::move(outcome), RelinkOutcome::PathRefused, std::move(*refusal));
+    }
+    if (dryRun) {
+        return outcome;
+    }
+    DiskFlush flush;
+    FileStatus status = copy.Commit(flush);
+    if (status.ok) {
+        status = flush.Flush();
+    }
+    if (!status.ok) {
+        outcome.intact = status.intact;
+        outcome.changes.clear();
+        return Ended(std::move(outcome), RelinkOutcome::CommitFailed,
+                     "Could not write the .sts file " + setPath +
+                         (status.intact ? std::string(". ") + kLeftAsItWas
+                                        : ". It could not be put back as it was"),
+                     status.reason);
+    }
+    return outcome;
+}
+
+std::string SystemReason(int error) {
+    return std::strerror(error);
+}
+
+// The file a stored path names, when it is a regular file here (links followed).
+std::optional<struct stat> RegularFileStatus(const std::string& stored) {
+    const std::string path = SlashPath(stored);
+    struct stat info {};
+    if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+std::string SourceKey(const struct stat& info) {
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
+bool NameTaken(const std::string& folder, const std::string& name) {
+    struct stat info {};
+    return ::lstat((folder + "/" + name).c_str(), &info) == 0 || errno != ENOENT;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes now; false, with errno set, when closing failed.
+    bool Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Copies the regular file `source` (whose status was `expected`) into the folder under the
+// first free name from fileName on; the copy appears whole under its name or not at all. The
+// name given, or nothing with the reason.
+std::optional<std::string> CopyWave(const std::string& source, const struct stat& expected,
+                                    CollectedSamples& samples, const std::string& fileName,
+                                    std::string& reason) {
+    const std::string& folder = samples.SamplesDir();
+    // O_NONBLOCK: should the path have become a FIFO since it was looked at, opening it does not
+    // wait, and the check below refuses it.
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (in.get() < 0 || ::fstat(in.get(), &info) != 0) {
+        reason = SystemReason(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_dev != expected.st_dev ||
+        info.st_ino != expected.st_ino) {
+        reason = "it is not a regular file";
+        return std::nullopt;
+    }
+    std::string temporary = folder + "/.stskit-collect-XXXXXX";
+    FileDescriptor out(::mkstemp(temporary.data()));
+    if (out.get() < 0) {
+        reason = SystemReason(errno);
+        return std::nullopt;
+    }
+    bool copied = ::fchmod(out.get(), info.st_mode & 0777) == 0;
+    char buffer[1 << 16];
+    while (copied) {
+        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            copied = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; copied && done < got;) {
+            const ssize_t put = ::write(out.get(), buffer + done, static_cast<size_t>(got - done));
+            copied = put > 0 || (put < 0 && errno == EINTR);
+            done += put > 0 ? put : 0;
+        }
+    }
+    if (copied) {
+        copied = out.Close();
+    }
+    std::optional<std::string> name;
+    std::set<std::string> lost;  // names taken by another file between the look and the link
+    while (copied && !name) {
+        const std::string candidate = FreeSampleName(fileName, [&](const std::string& n) {
+            return lost.count(n) != 0 || samples.Taken(n) || NameTaken(folder, n);
+        });
+        // link() never replaces a file: a name taken meanwhile fails, and the next is tried.
+        if (::link(temporary.c_str(), (folder + "/" + candidate).c_str()) == 0) {
+            name = candidate;
+            samples.Take(candidate);
+        } else if (errno == EEXIST) {
+            lost.insert(candidate);
+        } else {
+            copied = false;
+        }
+    }
+    if (!copied) {
+        reason = SystemReason(errno);
+    }
+    ::unlink(temporary.c_str());
+    return name;
+}
+
+CollectOutcome Ended(CollectOutcome outcome, CollectOutcome::Result result, std::string text,
+                     std::string reason = {}) {
+    outcome.result = result;
+    outcome.text = std::move(text);
+    outcome.reason = std::move(reason);
+    return outcome;
+}
+
+}  // namespace
+
+ListOutcome ListPaths(const std::string& setPath) {
+    ListOutcome outcome;
+    outcome.path = setPath;
+    std::vector<unsigned char> bytes;
+    if (const FileStatus read = ReadRegularFile(setPath, bytes); !read.ok) {
+        outcome.result = ListOutcome::ReadFailed;
+        outcome.text = "Could not read the .sts file " + setPath;
+        outcome.reason = read.reason;
+        return outcome;
+    }
+    sts::MemoryStream stream(std::move(bytes));
+    if (stream.get() == nullptr) {
+        outcome.result = ListOutcome::ReadFailed;
+        outcome.text = "Could not read the .sts file " + setPath;
+        outcome.reason = "no working copy could be made";
+        return outcome;
+    }
+    outcome.zones = ReadZones(stream.get());
+    for (ZonePath& zone : outcome.zones) {
+        zone.exists = NamesExistingFile(zone.name);
+    }
+    return outcome;
+}
+
+RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
+                        bool dryRun, int lockWaitMs) {
+    return Relink(setPath, dryRun, lockWaitMs, [&](const ZonePath& zone, RelinkOutcome&) {
+        return RelinkPath(zone.name, from, to);
+    });
+}
+
+RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index, bool dryRun,
+                                int lockWaitMs) {
+    return Relink(setPath, dryRun, lockWaitMs,
+                  [&](const ZonePath& zone, RelinkOutcome& outcome) -> std::optional<std::string> {
+                      if (NamesExistingFile(zone.name)) {
+                          return std::nullopt;
+                      }
+                      const std::vector<std::string>& found = index.Candidates(zone.name);
+                      if (found.size() == 1) {
+                          return found.front();
+                      }
+                      outcome.unresolved.push_back({zone.keygroup, zone.zone, zone.name, found});
+                      return std::nullopt;
+                  });
+}
+
+CollectedSamples::CollectedSamples(std::string intoDir, std::string pathRoot)
+    : m_intoDir(std::move(intoDir)),
+      m_samplesDir(m_intoDir + "/samples"),
+      m_pathRoot(std::move(pathRoot)) {}
+
+std::string CollectedSamples::NameOf(const std::string& sourceKey) const {
+    const auto found = m_bySource.find(sourceKey);
+    return found == m_bySource.end() ? std::string() : found->second;
+}
+
+void CollectedSamples::Remember(const std::string& sourceKey, const std::string& name) {
+    m_bySource[sourceKey] = name;
+}
+
+void CollectedSamples::Forget(const std::string& sourceKey) {
+    m_bySource.erase(sourceKey);
+}
+
+namespace {
+std::string Lowered(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
+}
+}  // namespace
+
+bool CollectedSamples::Taken(const std::string& name) {
+    if (!m_listed) {
+        m_listed = true;
+        std::error_code error;
+        for (fs::directory_iterator it(m_samplesDir, error), end; !error && it != end;
+             it.increment(error)) {
+            m_taken.insert(Lowered(it->path().filename().string()));
+        }
+    }
+    return m_taken.count(Lowered(name)) != 0;
+}
+
+void CollectedSamples::Take(const std::string& name) {
+    m_taken.insert(Lowered(name));
+}
+
+CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples, DiskFlush& flush) {
+    CollectOutcome outcome;
+    outcome.path = setPath;
+    std::vector<unsigned char> bytes;
+    if (const FileStatus read = ReadRegularFile(setPath, bytes); !read.ok) {
+        return Ended(std::move(outcome), CollectOutcome::ReadFailed,
+                     "Could not read the .sts file " + setPath + ". Nothing was collected for it",
+                     read.reason);
+    }
+    const std::string setName = fs::path(setPath).filename().string();
+    outcome.copiedSet = samples.IntoDir() + "/" + setName;
+    if (NameTaken(samples.IntoDir(), setName)) {
+        return Ended(std::move(outcome), CollectOutcome::SetExists,
+                     outcome.copiedSet + " already exists. Nothing was collected for " + setPath);
+    }
+    sts::MemoryStream stream(bytes);
+    if (stream.get() == nullptr) {
+        return Ended(std::move(outcome), CollectOutcome::ReadFailed,
+                     "Could not read the .sts file " + setPath + ". Nothing was collected for it",
+                     "no working copy could be made");
+    }
+    std::error_code error;
+    fs::create_directories(samples.SamplesDir(), error);
+    if (error) {
+        return Ended(std::move(outcome), CollectOutcome::CopyFailed,
+                     "Could not make the folder " + samples.SamplesDir() +
+                         ". Nothing was collected for " + setPath,
+                     error.message());
+    }
+    // The waves first, each copied once: the copy's name is known only once it is in place.
+    std::vector<std::string> copiedHere;  // source keys of the copies this set made
+    const auto takeBack = [&] {
+        for (const std::string& key : copiedHere) {
+            ::unlink((samples.SamplesDir() + "/" + samples.NameOf(key)).c_str());
+            samples.Forget(key);
+        }
+    };
+    std::vector<PathChange> changes;
+    for (const ZonePath& zone : ReadZones(stream.get())) {
+        const std::optional<struct stat> info = RegularFileStatus(zone.name);
+        if (!info) {
+            outcome.missing.push_back({zone.keygroup, zone.zone, zone.name, false});
+            continue;
+        }
+        const std::string key = SourceKey(*info);
+        std::string sample = samples.NameOf(key);
+        if (sample.empty()) {
+            const std::string source = SlashPath(zone.name);
+            std::string reason;
+            const std::optional<std::string> name =
+                CopyWave(source, *info, samples, fs::path(source).filename().string(), reason);
+            if (!name) {
+                takeBack();
+                return Ended(std::move(outcome), CollectOutcome::CopyFailed,
+                             "Could not copy " + source + " into " + samples.SamplesDir() +
+                                 ". No set was made for " + setPath,
+                             reason);
+            }
+            sample = *name;
+            samples.Remember(key, sample);
+            copiedHere.push_back(key);
+        }
+        const std::string stored = CollectedZonePath(samples.PathRoot(), sample);
+        outcome.waves.push_back(
+            {zone.keygroup, zone.zone, zone.name, samples.SamplesDir() + "/" + sample, stored});
+        changes.push_back({zone.keygroup, zone.zone, zone.name, stored});
+    }
+    flush.Note(samples.SamplesDir());
+    if (std::optional<std::string> refusal = StoreChanges(
+            stream.get(), setPath, changes, outcome.refused, "No copy was made of the set")) {
+        takeBack();
+        return Ended(std::move(outcome), CollectOutcome::PathRefused, std::move(*refusal));
+    }
+    std::vector<unsigned char> made;
+    if (!stream.Take(made)) {
+        takeBack();
+        return Ended(std::move(outcome), CollectOutcome::CreateFailed,
+                     "Could not make the copy of " + setPath, "the working copy failed");
+    }
+    bool replaced = false;
+    if (const FileStatus status = CreateSet(outcome.copiedSet, made, flush, replaced); !status.ok) {
+        takeBack();
+        outcome.path = outcome.copiedSet;
+        return Ended(std::move(outcome), CollectOutcome::CreateFailed,
+                     "Could not write " + outcome.copiedSet + ". No set was made for " + setPath,
+                     status.reason);
+    }
+    if (!outcome.missing.empty()) {
+        return Ended(std::move(outcome), CollectOutcome::WavesMissing,
+                     setPath + ": " + std::to_string(outcome.missing.size()) +
+                         " wave paths name no file here; the copy keeps them as they were");
+    }
+    return outcome;
+}
+
+}  // namespace jobs

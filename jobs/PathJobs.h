@@ -1,0 +1,156 @@
+// The path jobs behind `stskit paths|check|relink|collect`: listing the wave paths a set names,
+// relinking them (each set all or nothing) and collecting a set and its waves into one folder.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "jobs/Outcome.h"
+#include "jobs/SamplePaths.h"
+
+namespace jobs {
+
+class DiskFlush;
+
+// One zone that holds a path: its keygroup (1 to KeygroupCount), zone (1 to 4) and the path
+// exactly as stored.
+struct ZonePath {
+    int keygroup = 0;
+    int zone = 0;
+    std::string name;
+    bool exists = false;  // NamesExistingFile(name)
+};
+
+struct ListResults {
+    enum Result {
+        Listed,
+        ReadFailed,  // the set could not be read (missing, no regular file, ...)
+    };
+};
+
+struct ListOutcome : ListResults, Outcome<ListResults::Result> {
+    std::vector<ZonePath> zones;  // in keygroup, then zone order
+};
+
+// Every zone of keygroups 1 to KeygroupCount whose name is not empty, read without a lock.
+// Writes nothing.
+ListOutcome ListPaths(const std::string& setPath);
+
+// One path a relink changes.
+struct PathChange {
+    int keygroup = 0;
+    int zone = 0;
+    std::string from;  // as stored
+    std::string to;    // as it is written
+};
+
+// A path a relink by search leaves as it is: no file of its name, or several.
+struct UnresolvedPath {
+    int keygroup = 0;
+    int zone = 0;
+    std::string name;
+    std::vector<std::string> candidates;  // empty, or two and more
+};
+
+struct RelinkResults {
+    enum Result {
+        Relinked,      // every change made (or, in a dry run, checked); none may be needed
+        ReadFailed,    // the set could not be opened or read; nothing written
+        InUse,         // another job holds the set; nothing written
+        PathRefused,   // a new path cannot be stored; nothing written
+        CommitFailed,  // the set could not be written; see `intact`
+    };
+};
+
+// `path` is the set; for PathRefused `refused` is the change that was refused.
+struct RelinkOutcome : RelinkResults, Outcome<RelinkResults::Result> {
+    std::vector<PathChange> changes;         // the changes made, or that a dry run would make
+    std::vector<UnresolvedPath> unresolved;  // by search: the missing paths left as they are
+    PathChange refused;
+    bool intact = true;  // for CommitFailed: the set still holds its former bytes
+};
+
+// Relinks every path of the set that lies at or under `from` (RelinkPath) to lie under `to`.
+// The set is all or nothing: every new path is checked against the zone-name rules, in place,
+// before the one commit; a refused one leaves the set byte-identical. A dry run reads the set
+// without a lock, finds and checks the same changes and writes nothing.
+RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
+                        bool dryRun, int lockWaitMs = 5000);
+
+// Relinks every path that names no existing file and whose file name the index holds exactly
+// once to that file's absolute path; the others are reported in `unresolved` and left. All or
+// nothing and dry run as for RelinkSet.
+RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index, bool dryRun,
+                                int lockWaitMs = 5000);
+
+// The waves copied by one collect run: a file named by several zones or sets is copied once.
+class CollectedSamples {
+public:
+    // intoDir: the folder the sets go to (absolute); samples go to intoDir/samples. pathRoot: what
+    // the sets' new paths begin with, `P` of `P/samples/NAME` (the folder itself, or a prefix).
+    CollectedSamples(std::string intoDir, std::string pathRoot);
+
+    const std::string& IntoDir() const { return m_intoDir; }
+    const std::string& SamplesDir() const { return m_samplesDir; }
+    const std::string& PathRoot() const { return m_pathRoot; }
+
+    // The sample name already given to a source file in this run ("" when none).
+    std::string NameOf(const std::string& sourceKey) const;
+    void Remember(const std::string& sourceKey, const std::string& name);
+    void Forget(const std::string& sourceKey);
+
+    // True when a file in the samples folder, or one given out in this run, has this name,
+    // ignoring ASCII case: the folder may move to a system that ignores it.
+    bool Taken(const std::string& name);
+    void Take(const std::string& name);
+
+private:
+    std::string m_intoDir;
+    std::string m_samplesDir;
+    std::string m_pathRoot;
+    std::map<std::string, std::string> m_bySource;  // device:inode of the source -> sample name
+    std::set<std::string> m_taken;                  // ASCII-lowercased names in the folder
+    bool m_listed = false;
+};
+
+// A wave a collect copied, or found already copied in this run.
+struct CollectedWave {
+    int keygroup = 0;
+    int zone = 0;
+    std::string name;    // as stored in the original set
+    std::string sample;  // the file in the samples folder
+    std::string stored;  // the path the copied set names
+};
+
+struct CollectResults {
+    enum Result {
+        Collected,     // the set and every wave it names copied
+        WavesMissing,  // the set copied; some waves are missing (see `missing`), their paths kept
+        ReadFailed,    // the set could not be read; nothing made
+        SetExists,     // the folder already holds a file of the set's name; nothing made
+        PathRefused,   // a new path cannot be stored in the set; nothing made
+        CopyFailed,    // a wave could not be copied; no set made, this set's copies removed
+        CreateFailed,  // the copied set could not be written; nothing of it made
+    };
+};
+
+struct CollectOutcome : CollectResults, Outcome<CollectResults::Result> {
+    std::string copiedSet;             // the set made in the folder
+    std::vector<CollectedWave> waves;  // every zone whose wave was collected
+    std::vector<ZonePath> missing;     // zones whose path names no regular file here
+    PathChange refused;                // for PathRefused
+};
+
+// Copies the set at setPath to IntoDir()/NAME and each existing regular wave it names to the
+// samples folder, and makes the copy name the copied waves. The original is only read. No file
+// already in the folder is replaced: a set of the same name refuses the set, and a sample name
+// already taken (ignoring ASCII case) gets a numeric suffix (FreeSampleName); a wave copied earlier
+// in the run is reused, a file already in the samples folder never is. Only regular files are
+// copied (a FIFO or device is reported missing and never opened). Each wave is copied whole or not
+// at all, and the set is made whole through CreateSet once every wave is in place. Nothing is
+// flushed to the disk until `flush` is.
+CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples, DiskFlush& flush);
+
+}  // namespace jobs

@@ -1,0 +1,216 @@
+// `stskit paths|check|relink|collect` run as a program: outputs, exit statuses and files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "RunProgram.h"
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+
+clitest::RunResult Stskit(std::vector<std::string> args, const fs::path& workDir) {
+    args.insert(args.begin(), STSKIT_PATH);
+    return clitest::Run(args, workDir);
+}
+
+// A scratch folder whose real path holds no "CW", since no such path can be stored.
+class Scratch {
+public:
+    Scratch() {
+        while (fs::canonical(m_dir->Path()).string().find("CW") != std::string::npos) {
+            m_dir = std::make_unique<fixtures::TempDir>();
+        }
+    }
+    const fs::path& Path() const { return m_dir->Path(); }
+    std::string File(const std::string& name) const {
+        return (fs::canonical(m_dir->Path()) / name).string();
+    }
+    std::string Wave(const std::string& name, const std::string& content = "RIFF") const {
+        const fs::path path = File(name);
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << content;
+        return path.string();
+    }
+    void Set(const std::string& name, std::array<std::string, 4> zones) const {
+        ASSERT_TRUE(fixtures::WriteFile(File(name), SetBuilder().AddKeygroup(zones).Build()));
+    }
+    clitest::RunResult Run(std::vector<std::string> args) const { return Stskit(args, Path()); }
+
+private:
+    std::unique_ptr<fixtures::TempDir> m_dir = std::make_unique<fixtures::TempDir>();
+};
+
+TEST(PathsCommand, ListsEachPathAndKeepsNonUtf8BytesInHex) {
+    Scratch dir;
+    const std::string kick = dir.Wave("kick.wav");
+    dir.Set("a.sts", {kick, "", "C:\\Samples\\caf\xe9.wav", ""});
+    const clitest::RunResult run = dir.Run({"paths", "--json", "a.sts", "none.sts"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("none.sts"), std::string::npos) << run.err;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json.size(), 1u);
+    EXPECT_EQ(json[0]["path"], "a.sts");
+    const nlohmann::json& zones = json[0]["zones"];
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0],
+              (nlohmann::json{{"keygroup", 1}, {"zone", 1}, {"name", kick}, {"exists", true}}));
+    EXPECT_EQ(zones[1]["zone"], 3);
+    EXPECT_EQ(zones[1]["exists"], false);
+    EXPECT_EQ(zones[1]["name"], "C:\\Samples\\caf\xef\xbf\xbd.wav");
+    EXPECT_EQ(zones[1]["name_hex"], "433a5c53616d706c65735c636166e92e776176");
+
+    const clitest::RunResult text = dir.Run({"paths", "a.sts"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "a.sts\n  1 1  found    " + kick + "\n  1 3  missing  C:\\Samples\\caf\\xE9.wav\n");
+}
+
+TEST(CheckCommand, ReportsMissingPathsWithNoneOneOrSeveralCandidates) {
+    Scratch dir;
+    const std::string kick = dir.Wave("kick.wav");
+    const std::string once = dir.Wave("lib/Once.wav");
+    const std::string twiceA = dir.Wave("lib/a/twice.wav");
+    const std::string twiceB = dir.Wave("lib/b/twice.wav");
+    dir.Set("good.sts", {kick, "", "", ""});
+    dir.Set("bad.sts", {"C:\\x\\once.wav", "C:\\x\\twice.wav", "C:\\x\\gone.wav", ""});
+
+    const clitest::RunResult good = dir.Run({"check", "good.sts"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.out, "");
+
+    const clitest::RunResult bad = dir.Run({"check", "--search", "lib", "good.sts", "bad.sts"});
+    EXPECT_EQ(bad.status, 1) << bad.err;
+    EXPECT_EQ(bad.out, "bad.sts: keygroup 1 zone 1: C:\\x\\once.wav is missing\n  found: " + once +
+                           "\nbad.sts: keygroup 1 zone 2: C:\\x\\twice.wav is missing\n  found 2 "
+                           "files of that name:\n    " +
+                           twiceA + "\n    " + twiceB +
+                           "\nbad.sts: keygroup 1 zone 3: C:\\x\\gone.wav is missing\n  no file "
+                           "of that name under the folders searched\n");
+
+    const clitest::RunResult json = dir.Run({"check", "--json", "--search", "lib", "bad.sts"});
+    EXPECT_EQ(json.status, 1);
+    const nlohmann::json missing = nlohmann::json::parse(json.out)[0]["missing"];
+    ASSERT_EQ(missing.size(), 3u);
+    EXPECT_EQ(missing[1]["candidates"], (nlohmann::json{twiceA, twiceB}));
+    EXPECT_EQ(missing[2]["candidates"], nlohmann::json::array());
+
+    const clitest::RunResult noFolder = dir.Run({"check", "--search", "nowhere", "bad.sts"});
+    EXPECT_EQ(noFolder.status, 2);
+    EXPECT_EQ(noFolder.out, "");
+}
+
+TEST(RelinkCommand, DryRunShowsTheChangesAndARefusedSetStaysAsItWas) {
+    Scratch dir;
+    dir.Set("a.sts", {"C:\\Samples\\kicks.wav", "c:/samples/hat.wav", "D:/other.wav", ""});
+    dir.Set("b.sts", {"C:\\Samples\\sn.wav", "", "", ""});
+    const Bytes a = fixtures::ReadFile(dir.File("a.sts"));
+    const Bytes b = fixtures::ReadFile(dir.File("b.sts"));
+
+    const clitest::RunResult dry = dir.Run({"relink", "--from", "C:\\Samples", "--to",
+                                            "/home/u/Samples", "--dry-run", "a.sts", "b.sts"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out,
+              "a.sts: 2 paths would change\n"
+              "  1 1: C:\\Samples\\kicks.wav -> /home/u/Samples/kicks.wav\n"
+              "  1 2: c:/samples/hat.wav -> /home/u/Samples/hat.wav\n"
+              "b.sts: 1 path would change\n"
+              "  1 1: C:\\Samples\\sn.wav -> /home/u/Samples/sn.wav\n");
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), a);
+    EXPECT_EQ(fixtures::ReadFile(dir.File("b.sts")), b);
+
+    // kicks.wav's new path is 256 bytes: a.sts is refused whole, b.sts goes on.
+    const std::string to = "/" + std::string(245, 'd');
+    const clitest::RunResult run =
+        dir.Run({"relink", "--from", "C:/Samples", "--to", to, "a.sts", "b.sts"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "b.sts: 1 path changed\n");
+    EXPECT_EQ(run.err.rfind("a.sts, keygroup 1 zone 1: The path " + to + "/kicks.wav is longer", 0),
+              0u)
+        << run.err;
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), a);
+    const clitest::RunResult paths = dir.Run({"paths", "--json", "b.sts"});
+    EXPECT_EQ(nlohmann::json::parse(paths.out)[0]["zones"][0]["name"], to + "/sn.wav");
+}
+
+TEST(RelinkCommand, BySearchRelinksOnlyNamesFoundOnce) {
+    Scratch dir;
+    const std::string once = dir.Wave("lib/once.wav");
+    dir.Wave("lib/a/twice.wav");
+    dir.Wave("lib/b/twice.wav");
+    dir.Set("a.sts", {"C:\\x\\ONCE.wav", "C:\\x\\twice.wav", "", ""});
+    const clitest::RunResult run = dir.Run({"relink", "--search", "lib", "a.sts"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind("a.sts: 1 path changed\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("C:\\x\\twice.wav is missing and 2 files"), std::string::npos);
+    const nlohmann::json zones =
+        nlohmann::json::parse(dir.Run({"paths", "--json", "a.sts"}).out)[0]["zones"];
+    EXPECT_EQ(zones[0]["name"], once);
+    EXPECT_EQ(zones[1]["name"], "C:\\x\\twice.wav");
+}
+
+TEST(RelinkCommand, UsageErrorsTouchNothing) {
+    Scratch dir;
+    dir.Set("a.sts", {"C:/a.wav", "", "", ""});
+    const Bytes a = fixtures::ReadFile(dir.File("a.sts"));
+    const std::vector<std::vector<std::string>> cases = {
+        {"relink", "a.sts"},
+        {"relink", "--from", "C:", "a.sts"},
+        {"relink", "--from", "", "--to", "/x", "a.sts"},
+        {"relink", "--from", "C:", "--to", "/x", "--search", ".", "a.sts"},
+        {"relink", "--search", "nowhere", "a.sts"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_EQ(dir.Run(args).status, 2);
+        EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), a);
+    }
+}
+
+TEST(CollectCommand, CopiesWavesWithSuffixesOnClashAndReportsTheMissing) {
+    Scratch dir;
+    const std::string kick = dir.Wave("a/kick.wav", "a");
+    const std::string otherKick = dir.Wave("b/kick.wav", "b");
+    dir.Set("s.sts", {kick, otherKick, dir.File("gone.wav"), ""});
+    const Bytes original = fixtures::ReadFile(dir.File("s.sts"));
+    const clitest::RunResult run =
+        dir.Run({"collect", "--into", "out", "--prefix", "E:\\kit\\", "s.sts"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "s.sts -> " + dir.File("out/s.sts") +
+                           ": 2 waves collected\n  keygroup 1 zone 3: " + dir.File("gone.wav") +
+                           " is missing; the copy keeps the path\n");
+    EXPECT_EQ(fixtures::ReadFile(dir.File("s.sts")), original);
+    const nlohmann::json zones =
+        nlohmann::json::parse(dir.Run({"paths", "--json", "out/s.sts"}).out)[0]["zones"];
+    EXPECT_EQ(zones[0]["name"], "E:/kit/samples/kick.wav");
+    EXPECT_EQ(zones[1]["name"], "E:/kit/samples/kick-1.wav");
+    EXPECT_EQ(zones[2]["name"], dir.File("gone.wav"));
+    EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/kick-1.wav")), (Bytes{'b'}));
+
+    // Again into the same folder: the set there is never replaced.
+    const Bytes copied = fixtures::ReadFile(dir.File("out/s.sts"));
+    const clitest::RunResult again = dir.Run({"collect", "--into", "out", "s.sts"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+    EXPECT_EQ(fixtures::ReadFile(dir.File("out/s.sts")), copied);
+}
+
+TEST(PathCommands, HelpShowsAnExample) {
+    Scratch dir;
+    for (const char* command : {"paths", "check", "relink", "collect"}) {
+        const clitest::RunResult run = dir.Run({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_NE(run.out.find("Example:\n  stskit " + std::string(command)), std::string::npos)
+            << command << run.out;
+    }
+}
+
+}  // namespace

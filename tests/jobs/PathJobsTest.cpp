@@ -1,0 +1,289 @@
+// The path jobs on sets built in code: listing, relinking all or nothing, and collecting.
+#include "jobs/PathJobs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "jobs/SafeFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+
+// A scratch folder whose path holds no "CW", since no such path can be stored.
+class ScratchDir {
+public:
+    ScratchDir() {
+        while (m_dir->Path().string().find("CW") != std::string::npos) {
+            m_dir = std::make_unique<fixtures::TempDir>();
+        }
+    }
+    std::string File(const std::string& name) const { return m_dir->File(name); }
+    std::string Wave(const std::string& name, const std::string& content = "RIFF") const {
+        const fs::path path = File(name);
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << content;
+        return path.string();
+    }
+
+private:
+    std::unique_ptr<fixtures::TempDir> m_dir = std::make_unique<fixtures::TempDir>();
+};
+
+std::vector<std::string> Names(const std::string& set) {
+    const jobs::ListOutcome listed = jobs::ListPaths(set);
+    EXPECT_TRUE(listed.Done()) << listed.text << " " << listed.reason;
+    std::vector<std::string> names;
+    for (const jobs::ZonePath& zone : listed.zones) {
+        names.push_back(std::to_string(zone.keygroup) + "." + std::to_string(zone.zone) + " " +
+                        zone.name);
+    }
+    return names;
+}
+
+std::string ReadText(const std::string& path) {
+    const Bytes bytes = fixtures::ReadFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(ListPaths, ListsTheNamedZonesOfCountedKeygroupsAndWhetherTheyExist) {
+    ScratchDir dir;
+    const std::string kick = dir.Wave("kick.wav");
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({kick, "", "C:\\Samples\\snare.wav", ""})
+                          .AddKeygroup({})
+                          .AddKeygroup({"", "", "", "/beyond/the/count.wav"})
+                          .Count(2)
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::ListOutcome listed = jobs::ListPaths(dir.File("a.sts"));
+    ASSERT_TRUE(listed.Done());
+    ASSERT_EQ(listed.zones.size(), 2u);
+    EXPECT_EQ(listed.zones[0].keygroup, 1);
+    EXPECT_EQ(listed.zones[0].zone, 1);
+    EXPECT_TRUE(listed.zones[0].exists);
+    EXPECT_EQ(listed.zones[1].zone, 3);
+    EXPECT_EQ(listed.zones[1].name, "C:\\Samples\\snare.wav");  // as stored
+    EXPECT_FALSE(listed.zones[1].exists);
+
+    ASSERT_EQ(mkfifo(dir.File("fifo.sts").c_str(), 0600), 0);
+    for (const char* bad : {"fifo.sts", "none.sts"}) {
+        const jobs::ListOutcome refused = jobs::ListPaths(dir.File(bad));
+        EXPECT_EQ(refused.result, jobs::ListOutcome::ReadFailed) << bad;
+        EXPECT_FALSE(refused.reason.empty()) << bad;
+    }
+}
+
+TEST(RelinkSet, ChangesOnlyTheMatchingPathsAndKeepsTheRest) {
+    ScratchDir dir;
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({"C:\\Samples\\Drums\\kick.wav", "c:/samples/hat.wav",
+                                        "C:/SamplesX/other.wav", ""})
+                          .AddKeygroup({"", "/keep/me.wav", "C:\\Samples", ""})
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::RelinkOutcome outcome =
+        jobs::RelinkSet(dir.File("a.sts"), "C:\\Samples\\", "/home/u/Samples", false);
+    ASSERT_TRUE(outcome.Done()) << outcome.text;
+    EXPECT_EQ(outcome.changes.size(), 3u);
+    EXPECT_EQ(Names(dir.File("a.sts")),
+              (std::vector<std::string>{"1.1 /home/u/Samples/Drums/kick.wav",
+                                        "1.2 /home/u/Samples/hat.wav", "1.3 C:/SamplesX/other.wav",
+                                        "2.2 /keep/me.wav", "2.3 /home/u/Samples"}));
+    // Nothing left to change: the set stays byte-identical.
+    const Bytes relinked = fixtures::ReadFile(dir.File("a.sts"));
+    EXPECT_TRUE(jobs::RelinkSet(dir.File("a.sts"), "C:/Samples", "/x", false).changes.empty());
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), relinked);
+}
+
+TEST(RelinkSet, ARefusedPathLeavesTheWholeSetAsItWas) {
+    // Both paths move; the first refused one is named, even after another was changed in memory.
+    const struct Case {
+        const char* why;
+        std::string to;
+        std::array<std::uint8_t, 3> zoneData;
+        int keygroup, zone;
+        std::string path;
+    } cases[] = {
+        {"over 255 bytes",
+         "/" + std::string(240, 'l'),
+         {1, 2, 3},
+         2,
+         2,
+         "/" + std::string(240, 'l') + "/longer/name/b.wav"},
+        {"holding CW", "/MY/CWAVES", {1, 2, 3}, 1, 1, "/MY/CWAVES/a.wav"},
+        {"forming CW with the ZoneData byte before it", "Waves", {1, 2, 'C'}, 1, 1, "Waves/a.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ScratchDir dir;
+        const Bytes set = SetBuilder()
+                              .ZoneData(c.zoneData)
+                              .AddKeygroup({"/old/a.wav", "", "", ""})
+                              .AddKeygroup({"", "/old/longer/name/b.wav", "", ""})
+                              .Build();
+        ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+        for (const bool dryRun : {true, false}) {
+            const jobs::RelinkOutcome outcome =
+                jobs::RelinkSet(dir.File("a.sts"), "/old", c.to, dryRun);
+            EXPECT_EQ(outcome.result, jobs::RelinkOutcome::PathRefused);
+            EXPECT_TRUE(outcome.changes.empty());
+            EXPECT_EQ(outcome.refused.keygroup, c.keygroup);
+            EXPECT_EQ(outcome.refused.zone, c.zone);
+            EXPECT_EQ(outcome.refused.to, c.path);
+            const std::string where = dir.File("a.sts") + ", keygroup " +
+                                      std::to_string(c.keygroup) + " zone " +
+                                      std::to_string(c.zone) + ": The path " + c.path;
+            EXPECT_EQ(outcome.text.rfind(where, 0), 0u) << outcome.text;
+            EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
+        }
+    }
+}
+
+TEST(RelinkSet, RefusesASetWhereAStrayMarkerMakesTwoZonesShareBytes) {
+    // The "CW" in zone 2's name begins keygroup 2 inside keygroup 1's entries: a change to
+    // zone 1 or to what now reads as keygroup 2 would change both keygroups.
+    ScratchDir dir;
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({"/old/a.wav", "/keep/CW.wav", "", ""})
+                          .AddKeygroup({"/old/b.wav", "", "", ""})
+                          .Count(2)
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::RelinkOutcome outcome = jobs::RelinkSet(dir.File("a.sts"), "/old", "/new", false);
+    EXPECT_EQ(outcome.result, jobs::RelinkOutcome::PathRefused);
+    EXPECT_NE(outcome.text.find("a stray CW begins keygroup 2 inside the zone entries of "
+                                "keygroup 1"),
+              std::string::npos)
+        << outcome.text;
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
+}
+
+TEST(RelinkSet, ADryRunFindsTheChangesAndWritesNothing) {
+    ScratchDir dir;
+    const Bytes set = SetBuilder().AddKeygroup({"D:/kit/a.wav", "D:/kit/a.wav", "", ""}).Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::RelinkOutcome outcome = jobs::RelinkSet(dir.File("a.sts"), "d:", "/mnt/d", true);
+    ASSERT_TRUE(outcome.Done()) << outcome.text;
+    ASSERT_EQ(outcome.changes.size(), 2u);
+    EXPECT_EQ(outcome.changes[1].zone, 2);
+    EXPECT_EQ(outcome.changes[1].from, "D:/kit/a.wav");
+    EXPECT_EQ(outcome.changes[1].to, "/mnt/d/kit/a.wav");
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
+    EXPECT_FALSE(fs::exists(jobs::TemporaryPathFor(dir.File("a.sts"))));
+}
+
+TEST(RelinkSetBySearch, RelinksAMissingPathFoundOnceAndReportsTheOthers) {
+    ScratchDir dir;
+    const std::string present = dir.Wave("here/present.wav");
+    dir.Wave("lib/present.wav");  // a present path is never relinked
+    const std::string once = dir.Wave("lib/deep/Once.WAV");
+    dir.Wave("lib/a/twice.wav");
+    dir.Wave("lib/b/twice.wav");
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({present, "C:\\old\\once.wav", "C:\\old\\twice.wav",
+                                        "C:\\old\\nowhere.wav"})
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::WaveIndex index({dir.File("lib")});
+    const jobs::RelinkOutcome outcome = jobs::RelinkSetBySearch(dir.File("a.sts"), index, false);
+    ASSERT_TRUE(outcome.Done()) << outcome.text;
+    EXPECT_EQ(Names(dir.File("a.sts")),
+              (std::vector<std::string>{"1.1 " + present, "1.2 " + once, "1.3 C:\\old\\twice.wav",
+                                        "1.4 C:\\old\\nowhere.wav"}));
+    ASSERT_EQ(outcome.unresolved.size(), 2u);
+    EXPECT_EQ(outcome.unresolved[0].zone, 3);
+    EXPECT_EQ(outcome.unresolved[0].candidates.size(), 2u);
+    EXPECT_EQ(outcome.unresolved[1].zone, 4);
+    EXPECT_TRUE(outcome.unresolved[1].candidates.empty());
+}
+
+class CollectTest : public testing::Test {
+protected:
+    jobs::CollectOutcome Collect(const std::string& set, const std::string& root = {}) {
+        if (!m_samples) {
+            m_samples = std::make_unique<jobs::CollectedSamples>(
+                m_dir.File("out"), root.empty() ? m_dir.File("out") : root);
+        }
+        return jobs::CollectSet(set, *m_samples, m_flush);
+    }
+    std::string Set(const std::string& name, std::array<std::string, 4> zones) {
+        EXPECT_TRUE(fixtures::WriteFile(m_dir.File(name), SetBuilder().AddKeygroup(zones).Build()));
+        return m_dir.File(name);
+    }
+
+    ScratchDir m_dir;
+    jobs::DiskFlush m_flush;
+    std::unique_ptr<jobs::CollectedSamples> m_samples;
+};
+
+TEST_F(CollectTest, CopiesEachWaveOnceGivesClashingNamesASuffixAndKeepsTheOriginals) {
+    const std::string kick = m_dir.Wave("a/kick.wav", "first");
+    const std::string otherKick = m_dir.Wave("b/KICK.wav", "second");
+    m_dir.Wave("out/samples/kick.wav", "already there");
+    const std::string one = Set("one.sts", {kick, kick, otherKick, ""});
+    const std::string two = Set("two.sts", {kick, "", "", ""});
+    const Bytes original = fixtures::ReadFile(one);
+
+    const jobs::CollectOutcome first = Collect(one);
+    ASSERT_EQ(first.result, jobs::CollectOutcome::Collected) << first.text << first.reason;
+    const jobs::CollectOutcome second = Collect(two);
+    ASSERT_EQ(second.result, jobs::CollectOutcome::Collected) << second.text;
+    ASSERT_TRUE(m_flush.Flush().ok);
+
+    const std::string samples = m_dir.File("out/samples/");
+    EXPECT_EQ(
+        Names(m_dir.File("out/one.sts")),
+        (std::vector<std::string>{"1.1 " + samples + "kick-1.wav", "1.2 " + samples + "kick-1.wav",
+                                  "1.3 " + samples + "KICK-2.wav"}));
+    EXPECT_EQ(Names(m_dir.File("out/two.sts")),
+              (std::vector<std::string>{"1.1 " + samples + "kick-1.wav"}));
+    EXPECT_EQ(ReadText(samples + "kick.wav"), "already there");
+    EXPECT_EQ(ReadText(samples + "kick-1.wav"), "first");
+    EXPECT_EQ(ReadText(samples + "KICK-2.wav"), "second");
+    EXPECT_EQ(std::distance(fs::directory_iterator(samples), fs::directory_iterator()), 3);
+    EXPECT_EQ(fixtures::ReadFile(one), original);
+}
+
+TEST_F(CollectTest, AMissingWaveOrAFifoKeepsItsPathAndIsReported) {
+    const std::string kick = m_dir.Wave("kick.wav");
+    ASSERT_EQ(mkfifo(m_dir.File("pipe.wav").c_str(), 0600), 0);
+    const std::string set =
+        Set("s.sts", {kick, m_dir.File("gone.wav"), m_dir.File("pipe.wav"), ""});
+    const jobs::CollectOutcome outcome = Collect(set, "D:\\kit\\");
+    ASSERT_EQ(outcome.result, jobs::CollectOutcome::WavesMissing) << outcome.text;
+    ASSERT_EQ(outcome.missing.size(), 2u);
+    EXPECT_EQ(outcome.missing[0].zone, 2);
+    EXPECT_EQ(outcome.missing[1].zone, 3);
+    EXPECT_EQ(
+        Names(m_dir.File("out/s.sts")),
+        (std::vector<std::string>{"1.1 D:/kit/samples/kick.wav", "1.2 " + m_dir.File("gone.wav"),
+                                  "1.3 " + m_dir.File("pipe.wav")}));
+}
+
+TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored) {
+    const std::string kick = m_dir.Wave("kick.wav");
+    const std::string set = Set("s.sts", {kick, "", "", ""});
+    m_dir.Wave("out/s.sts", "mine");
+    const jobs::CollectOutcome taken = Collect(set);
+    EXPECT_EQ(taken.result, jobs::CollectOutcome::SetExists);
+    EXPECT_EQ(ReadText(m_dir.File("out/s.sts")), "mine");
+    EXPECT_FALSE(fs::exists(m_dir.File("out/samples/kick.wav")));
+
+    jobs::CollectedSamples marked(m_dir.File("other"), "/CW");
+    const jobs::CollectOutcome refused = jobs::CollectSet(set, marked, m_flush);
+    EXPECT_EQ(refused.result, jobs::CollectOutcome::PathRefused);
+    EXPECT_EQ(refused.refused.to, "/CW/samples/kick.wav");
+    EXPECT_FALSE(fs::exists(m_dir.File("other/s.sts")));
+    EXPECT_FALSE(fs::exists(m_dir.File("other/samples/kick.wav")));  // its copy taken back
+}
+
+}  // namespace
