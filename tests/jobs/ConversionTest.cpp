@@ -12,6 +12,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Access.h"
+#include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
 
@@ -139,7 +140,7 @@ TEST_F(CreateSetTest, CreatesTheSetBesideTheWaveByteForByte) {
         EXPECT_EQ(set, ExpectedSet(m_template, wave, c.name));
 
         // The library reads it as a one-keygroup set naming the wave in zones 1 and 2.
-        fixtures::FilePtr file = fixtures::Open(Wave(c.set), "rb");
+        sts::File file = sts::File::Open(Wave(c.set), "rb");
         EXPECT_EQ(sts::ReadKeygroupCount(file.get()), 1);
         EXPECT_EQ(sts::FindKeygroup(file.get(), 1), 386);
         EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 1), wave);
@@ -312,7 +313,7 @@ TEST(WriteSetName, WritesTheTwelveCodesAndReportsAFailedWrite) {
     ASSERT_TRUE(fixtures::WriteFile(path, Bytes(20, 0x55)));
     const SetName name{21, 19, 13, 21, 0, 1, 10, 10, 10, 10, 10, 10};
     {
-        fixtures::FilePtr file = fixtures::Open(path, "r+b");
+        sts::File file = sts::File::Open(path, "r+b");
         EXPECT_TRUE(jobs::WriteSetName(file.get(), name));
     }
     Bytes want(20, 0x55);
@@ -320,8 +321,8 @@ TEST(WriteSetName, WritesTheTwelveCodesAndReportsAFailedWrite) {
     EXPECT_EQ(fixtures::ReadFile(path), want);
 
     if (fs::exists("/dev/full")) {
-        fixtures::FilePtr full = fixtures::Open("/dev/full", "r+b");
-        ASSERT_NE(full, nullptr);
+        sts::File full = sts::File::Open("/dev/full", "r+b");
+        ASSERT_NE(full.get(), nullptr);
         EXPECT_FALSE(jobs::WriteSetName(full.get(), name));
     }
 }

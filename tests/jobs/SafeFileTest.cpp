@@ -16,6 +16,7 @@
 #include "jobs/Conversion.h"
 #include "jobs/SafeFile.h"
 #include "sts/Access.h"
+#include "sts/File.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST(SafeFile, JobsStartedTogetherOnOneSetLoseNoUpdate) {
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    fixtures::FilePtr file = fixtures::Open(set, "rb");
+    sts::File file = sts::File::Open(set, "rb");
     std::vector<std::string> names;
     for (int k = 1; k <= 8; ++k) {
         names.push_back(sts::ReadZoneName(file.get(), k, 1));

@@ -6,6 +6,7 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "sts/File.h"
 
 namespace ststest {
 
@@ -17,7 +18,7 @@ class SetFile {
 public:
     explicit SetFile(const fixtures::Bytes& bytes) : m_path(m_dir.File("set.sts")) {
         fixtures::WriteFile(m_path, bytes);
-        m_file = fixtures::Open(m_path, "r+b");
+        m_file = sts::File::Open(m_path, "r+b");
     }
     explicit SetFile(const std::string& text) : SetFile(ToBytes(text)) {}
 
@@ -32,7 +33,7 @@ public:
 private:
     fixtures::TempDir m_dir;
     std::string m_path;
-    fixtures::FilePtr m_file;
+    sts::File m_file;
 };
 
 }  // namespace ststest
