@@ -137,9 +137,10 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
         outcome.changed.push_back(path);
     }
     if (const FileStatus flushed = flush.Flush(); !flushed.ok) {
-        return Stopped(std::move(outcome), BatchOutcome::FlushFailed,
-                       outcome.changed.empty() ? std::string() : outcome.changed.back(),
-                       flushed.reason);
+        // The path is taken before the outcome is moved: the order in which arguments are
+        // evaluated is the compiler's to choose.
+        const std::string last = outcome.changed.empty() ? std::string() : outcome.changed.back();
+        return Stopped(std::move(outcome), BatchOutcome::FlushFailed, last, flushed.reason);
     }
     return outcome;
 }
