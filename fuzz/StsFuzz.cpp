@@ -24,10 +24,12 @@
 #include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
+#include "tests/support/ReferenceScan.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using ststest::ReferenceFindKeygroup;
 
 [[noreturn]] void Broken(const char* promise) {
     std::fprintf(stderr, "broken promise: %s\n", promise);
@@ -83,21 +85,6 @@ Bytes Contents(std::FILE* file) {
         Broken("the scratch file reads back whole");
     }
     return bytes;
-}
-
-// The counting rule one byte at a time.
-long ReferenceFindKeygroup(const Bytes& bytes, int k) {
-    std::size_t i = 0;
-    long found = 0;
-    while (i < bytes.size()) {
-        if (bytes[i++] != 'C' || i >= bytes.size()) {
-            continue;
-        }
-        if (bytes[i++] == 'W' && ++found == static_cast<long>(k) + 1) {
-            return static_cast<long>(i);
-        }
-    }
-    return static_cast<long>(bytes.size());
 }
 
 // True when after differs from before in at most one byte and has its length.

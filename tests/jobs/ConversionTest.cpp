@@ -15,6 +15,7 @@
 #include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
+#include "support/Listing.h"
 
 namespace {
 
@@ -98,14 +99,7 @@ protected:
     std::string Wave(const std::string& name) const { return m_dir.File(name); }
 
     // The names in the scratch folder, to show that nothing was written.
-    std::vector<std::string> Listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Listing() const { return ststest::Listing(m_dir.Path()); }
 
     fixtures::TempDir m_dir;
     Bytes m_template = MarkedTemplate();

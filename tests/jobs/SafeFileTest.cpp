@@ -17,12 +17,14 @@
 #include "jobs/SafeFile.h"
 #include "sts/Access.h"
 #include "sts/File.h"
+#include "support/Listing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 using fixtures::SetBuilder;
+using ststest::Listing;
 
 // A set whose zone 2 of keygroup 1 is empty, so Valdry's defaults copy zone 1 into it (a change
 // of length), and eight empty keygroups for Mellish.
@@ -40,15 +42,6 @@ jobs::ModifierSettings VolumesOnly() {
     settings.zone3IndOutOn = settings.zone4IndOutOn = false;
     settings.mainVolume = 42;
     return settings;
-}
-
-std::vector<std::string> Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct stat StatOf(const std::string& path) {

@@ -7,12 +7,9 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/File.h"
+#include "support/Bytes.h"
 
 namespace ststest {
-
-inline fixtures::Bytes ToBytes(const std::string& text) {
-    return fixtures::Bytes(text.begin(), text.end());
-}
 
 class SetFile {
 public:
