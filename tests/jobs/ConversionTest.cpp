@@ -2,10 +2,6 @@
 #include "jobs/Conversion.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -15,6 +11,7 @@
 #include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
+#include "support/Limited.h"
 #include "support/Listing.h"
 
 namespace {
@@ -273,22 +270,15 @@ TEST_F(CreateSetTest, ASetThatCannotBeWrittenLeavesTheOlderSetAsItWas) {
     // The conversion runs in a child under a file-size limit that every new set exceeds.
     const Bytes older(300, 0x42);
     ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), older));
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 400;
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int reported = ststest::RunLimited(ststest::Limit::FileSize, 400, [&] {
         const CreateOutcome outcome = jobs::CreateSetFromWave(Wave("kick.wav"), Dir());
-        _exit(outcome.result == CreateOutcome::SetNotWritten &&
-                      outcome.text == "Could not write the file " + Wave("kick.sts") +
-                                          ". No set was made for it"
-                  ? 0
-                  : 1);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failure is reported";
+        return outcome.result == CreateOutcome::SetNotWritten &&
+                       outcome.text == "Could not write the file " + Wave("kick.sts") +
+                                           ". No set was made for it"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(reported, 0) << "the write failure is reported";
     EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")), older);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"kick.sts", "xxxxxxxxxxxy.sts"}));
 }
