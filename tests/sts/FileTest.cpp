@@ -50,7 +50,9 @@ TEST(File, AMovedHandleOwnsTheStreamAndAnEmptyOneClosesNothing) {
     std::FILE* const stream = first.get();
     sts::File second = std::move(first);
     EXPECT_EQ(second.get(), stream);
-    EXPECT_EQ(first.get(), nullptr);  // NOLINT(bugprone-use-after-move): the state moved from
+    // The moved-from handle is checked on purpose: it must not close the stream a second time.
+    // NOLINTNEXTLINE(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
+    EXPECT_EQ(first.get(), nullptr);
     EXPECT_GE(std::fputs("x", second.get()), 0);
     second = sts::File::Open(dir.File("b.sts"), "wb");  // closes a.sts, flushing its byte
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), fixtures::Bytes{'x'});
