@@ -24,6 +24,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Access.h"
+#include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
 
@@ -136,7 +137,7 @@ private:
             m_error = "cannot write " + m_work;
             return;
         }
-        fixtures::FilePtr file = fixtures::Open(m_work, "r+b");
+        sts::File file = sts::File::Open(m_work, "r+b");
         if (!file) {
             m_error = "cannot open " + m_work;
             return;
@@ -156,7 +157,7 @@ private:
                 return;
             }
         }
-        file.reset();
+        file.Close();
         if (fixtures::ReadFile(m_work) != m_expected) {
             m_error = "the filled set differs from the expected bytes";
         }
@@ -211,7 +212,7 @@ void BM_FillEmptyKeygroups(benchmark::State& state) {
             state.SkipWithError("cannot write the fresh copy");
             break;
         }
-        fixtures::FilePtr file = fixtures::Open(set.Work(), "r+b");
+        sts::File file = sts::File::Open(set.Work(), "r+b");
         if (!file) {
             state.SkipWithError("cannot open the fresh copy");
             break;
@@ -219,12 +220,12 @@ void BM_FillEmptyKeygroups(benchmark::State& state) {
         const auto start = Clock::now();
         const int wrong = FillAll(file.get(), set.Paths());
         const auto filled = Clock::now();
-        file.reset();
+        file.Close();
         if (wrong != 0) {
             state.SkipWithError("a path went into the wrong keygroup");
             break;
         }
-        fixtures::FilePtr reader = fixtures::Open(set.Work(), "rb");
+        sts::File reader = sts::File::Open(set.Work(), "rb");
         const auto readStart = Clock::now();
         benchmark::DoNotOptimize(ReadFloor(set, reader.get(), block.data()));
         const auto readDone = Clock::now();
@@ -248,7 +249,7 @@ void BM_FillEmptyKeygroups_Floor(benchmark::State& state) {
         state.SkipWithError(set.Error().c_str());
         return;
     }
-    fixtures::FilePtr reader = fixtures::Open(set.Work(), "rb");
+    sts::File reader = sts::File::Open(set.Work(), "rb");
     if (!reader) {
         state.SkipWithError("cannot open the filled set");
         return;

@@ -16,6 +16,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Access.h"
+#include "sts/File.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ public:
             return;
         }
         // The floor is only a floor of this job if the library stops exactly where expected.
-        fixtures::FilePtr file = fixtures::Open(m_path, "rb");
+        sts::File file = sts::File::Open(m_path, "rb");
         for (int k = 1; file && k <= kKeygroups; ++k) {
             if (sts::FindKeygroup(file.get(), k) != m_ends[static_cast<std::size_t>(k - 1)]) {
                 m_error = "FindKeygroup(" + std::to_string(k) + ") is not the builder's offset";
@@ -88,7 +89,7 @@ const ScanSet& TheScanSet() {
 }
 
 // Fails the benchmark when the set is not as expected; true when it may run.
-bool Ready(benchmark::State& state, const ScanSet& set, const fixtures::FilePtr& file) {
+bool Ready(benchmark::State& state, const ScanSet& set, const sts::File& file) {
     if (!set.Error().empty()) {
         state.SkipWithError(set.Error().c_str());
         return false;
@@ -108,7 +109,7 @@ void SetSizeCounters(benchmark::State& state, const ScanSet& set) {
 
 void BM_FindKeygroupAll(benchmark::State& state) {
     const ScanSet& set = TheScanSet();
-    fixtures::FilePtr file = fixtures::Open(set.Path(), "rb");
+    sts::File file = sts::File::Open(set.Path(), "rb");
     if (!Ready(state, set, file)) {
         return;
     }
@@ -144,7 +145,7 @@ BENCHMARK(BM_FindKeygroupAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The floor on its own, for a second look at the figure that the ratio above divides by.
 void BM_FindKeygroupAll_Floor(benchmark::State& state) {
     const ScanSet& set = TheScanSet();
-    fixtures::FilePtr file = fixtures::Open(set.Path(), "rb");
+    sts::File file = sts::File::Open(set.Path(), "rb");
     if (!Ready(state, set, file)) {
         return;
     }

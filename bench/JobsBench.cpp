@@ -41,6 +41,7 @@
 #include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
 #include "jobs/Conversion.h"
+#include "sts/File.h"
 #include "sts/Layout.h"
 
 namespace {
@@ -62,12 +63,12 @@ std::string Numbered(const char* stem, int number, const char* extension) {
 
 // Puts fresh bytes back over a file the job has changed, without emptying it first.
 bool Restore(const std::string& path, const fixtures::Bytes& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (file == nullptr) {
+    sts::File file = sts::File::Open(path, "r+b");
+    if (!file) {
         return fixtures::WriteFile(path, bytes);
     }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fclose(file) == 0 && written;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    written = file.Close() && written;
     std::error_code error;
     std::filesystem::resize_file(path, bytes.size(), error);
     return written && !error;

@@ -7,7 +7,9 @@
 
 #include "cli/CommandLine.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     // The template of `create` is looked for in the directory stskit was started in.
     std::error_code error;
     const std::filesystem::path startupDir = std::filesystem::current_path(error);
@@ -36,4 +38,19 @@ int main(int argc, char** argv) {
         return cli::kExitFailed;
     }
     return status;
+}
+
+}  // namespace
+
+// Anything thrown while the commands are set up or run ends stskit with a message, never with
+// std::terminate.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "stskit: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "stskit: an unknown error\n";
+    }
+    return cli::kExitFailed;
 }

@@ -23,12 +23,15 @@
 #include "jobs/PathJobs.h"
 #include "jobs/SamplePaths.h"
 #include "sts/Access.h"
+#include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
+#include "tests/support/ReferenceScan.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using ststest::ReferenceFindKeygroup;
 
 [[noreturn]] void Broken(const char* promise) {
     std::fprintf(stderr, "broken promise: %s\n", promise);
@@ -63,15 +66,15 @@ const std::string& ScratchFolder() {
     return folder;
 }
 
-std::FILE* Fresh(const Bytes& content) {
-    std::FILE* file = std::fopen(ScratchPath().c_str(), "w+b");
-    if (file == nullptr) {
+sts::File Fresh(const Bytes& content) {
+    sts::File file = sts::File::Open(ScratchPath(), "w+b");
+    if (!file) {
         std::abort();
     }
     if (!content.empty()) {
-        std::fwrite(content.data(), 1, content.size(), file);
+        std::fwrite(content.data(), 1, content.size(), file.get());
     }
-    std::fflush(file);
+    std::fflush(file.get());
     return file;
 }
 
@@ -84,21 +87,6 @@ Bytes Contents(std::FILE* file) {
         Broken("the scratch file reads back whole");
     }
     return bytes;
-}
-
-// The counting rule one byte at a time.
-long ReferenceFindKeygroup(const Bytes& bytes, int k) {
-    std::size_t i = 0;
-    long found = 0;
-    while (i < bytes.size()) {
-        if (bytes[i++] != 'C' || i >= bytes.size()) {
-            continue;
-        }
-        if (bytes[i++] == 'W' && ++found == static_cast<long>(k) + 1) {
-            return static_cast<long>(i);
-        }
-    }
-    return static_cast<long>(bytes.size());
 }
 
 // True when after differs from before in at most one byte and has its length.
@@ -114,7 +102,8 @@ bool AtMostOneByteChanged(const Bytes& before, const Bytes& after) {
 }
 
 void CheckReaders(const Bytes& content, int k, int z) {
-    std::FILE* file = Fresh(content);
+    const sts::File scratch = Fresh(content);
+    std::FILE* file = scratch.get();
     const long length = static_cast<long>(content.size());
     Check(sts::FileLength(file) == length, "FileLength is the length");
     Check(sts::ReadKeygroupCount(file) == (length > 42 ? content[42] : -1),
@@ -137,7 +126,6 @@ void CheckReaders(const Bytes& content, int k, int z) {
     Check(first == 0 || sts::KeygroupIsEmpty(file, first) == 1, "the keygroup found is empty");
     sts::SeekKeygroupRecord(file, k);
     Check(Contents(file) == content, "the readers change nothing");
-    std::fclose(file);
 }
 
 void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_view text) {
@@ -146,7 +134,8 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
     const long length = static_cast<long>(content.size());
 
     {  // A header setter changes its one byte, or nothing and answers -1.
-        std::FILE* file = Fresh(content);
+        const sts::File scratch = Fresh(content);
+        std::FILE* file = scratch.get();
         const int result = sts::SetMainVolume(file, args[2]);
         Bytes expected = content;
         if (length > sts::kMainVolumeOffset) {
@@ -156,26 +145,26 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
             Check(result == -1, "SetMainVolume beyond the end answers -1");
         }
         Check(Contents(file) == expected, "SetMainVolume writes only its byte");
-        std::fclose(file);
     }
     {
-        std::FILE* file = Fresh(content);
+        const sts::File scratch = Fresh(content);
+        std::FILE* file = scratch.get();
         const int result = sts::SetZoneIndOut(file, k, z, args[3] % 16 == 15 ? 255 : args[3] % 16);
         const Bytes after = Contents(file);
         Check(result == 1 ? AtMostOneByteChanged(content, after) : after == content,
               "SetZoneIndOut changes one byte when it answers 1, else nothing");
-        std::fclose(file);
     }
     {
-        std::FILE* file = Fresh(content);
+        const sts::File scratch = Fresh(content);
+        std::FILE* file = scratch.get();
         const int result = sts::SetTailFlag(file, k, args[4] % 4, args[5] % 5);
         const Bytes after = Contents(file);
         Check(result == 1 ? AtMostOneByteChanged(content, after) : after == content,
               "SetTailFlag changes one byte when it answers 1, else nothing");
-        std::fclose(file);
     }
     {
-        std::FILE* file = Fresh(content);
+        const sts::File scratch = Fresh(content);
+        std::FILE* file = scratch.get();
         const int result = sts::WriteZoneName(file, k, z, text);
         const Bytes after = Contents(file);
         if (result == 1) {
@@ -185,10 +174,10 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
         } else {
             Check(after == content, "a refused WriteZoneName changes nothing");
         }
-        std::fclose(file);
     }
     {  // A replaced name: the count and every other keygroup's list stay where they were.
-        std::FILE* file = Fresh(content);
+        const sts::File scratch = Fresh(content);
+        std::FILE* file = scratch.get();
         const std::string before = k >= 1 && z >= 1 && z <= 4 ? sts::ReadZoneName(file, k, z) : "";
         const long nextList = sts::FindKeygroup(file, k + 1);
         const int result = sts::ReplaceZoneName(file, k, z, text);
@@ -210,11 +199,11 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
         } else {
             Check(after == content, "a refused ReplaceZoneName changes nothing");
         }
-        std::fclose(file);
     }
     {
         const long position = static_cast<long>(args[6]) * 4 - 8;
-        std::FILE* file = Fresh(content);
+        const sts::File scratch = Fresh(content);
+        std::FILE* file = scratch.get();
         const int result = sts::InsertText(file, position, text);
         const Bytes after = Contents(file);
         if (position >= 0 && position <= length) {
@@ -224,7 +213,6 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
         } else {
             Check(result == 0 && after == content, "InsertText outside the file changes nothing");
         }
-        std::fclose(file);
     }
 }
 
@@ -251,7 +239,8 @@ void CheckApplySettings(const Bytes& content, const std::uint8_t* args) {
     // The header bytes and zone 1's output are written before the copy. In a file that is not a
     // set they may make or break a "CW" pair or a tag, so zone 1 and the record are looked up
     // after them.
-    std::FILE* file = Fresh(content);
+    sts::File scratch = Fresh(content);
+    std::FILE* file = scratch.get();
     jobs::ModifierSettings beforeCopy = settings;
     beforeCopy.zone2IndOutOn = beforeCopy.zone3IndOutOn = beforeCopy.zone4IndOutOn = false;
     jobs::ApplySettings(file, beforeCopy);
@@ -260,12 +249,12 @@ void CheckApplySettings(const Bytes& content, const std::uint8_t* args) {
     if (sts::SeekKeygroupRecord(file, 1)) {
         record = std::ftell(file);
     }
-    std::fclose(file);
+    scratch.Close();
 
-    file = Fresh(content);
+    scratch = Fresh(content);
+    file = scratch.get();
     jobs::ApplySettings(file, settings);
     const Bytes after = Contents(file);
-    std::fclose(file);
     if (after.size() == content.size()) {
         for (std::size_t i = 0; i < after.size(); ++i) {
             const long at = static_cast<long>(i);
@@ -292,12 +281,10 @@ void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
                            content.begin() + static_cast<long>(at + length));
         at += length;
     }
-    std::FILE* file = Fresh(content);
-    std::fclose(file);
+    Fresh(content);
     const jobs::AddOutcome outcome = jobs::AddSamples(ScratchPath(), waves);
-    std::FILE* reread = std::fopen(ScratchPath().c_str(), "rb");
-    const Bytes after = Contents(reread);
-    std::fclose(reread);
+    const sts::File reread = sts::File::Open(ScratchPath(), "rb");
+    const Bytes after = Contents(reread.get());
     // Completed: every sample placed. WriteFailed: the ones before the failing path (which may
     // stand in the list more than once) placed, and it not at all.
     bool placedWhole = false;
@@ -323,11 +310,12 @@ void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
 void CheckConversion(const Bytes& content, const std::uint8_t* args) {
     const std::string& folder = ScratchFolder();
     const std::string templatePath = jobs::TemplatePath(folder);
-    std::FILE* tmpl = std::fopen(templatePath.c_str(), "wb");
-    if (!content.empty()) {
-        std::fwrite(content.data(), 1, content.size(), tmpl);
+    {
+        const sts::File tmpl = sts::File::Open(templatePath, "wb");
+        if (!content.empty()) {
+            std::fwrite(content.data(), 1, content.size(), tmpl.get());
+        }
     }
-    std::fclose(tmpl);
     const std::string wave = folder + "/" + std::string(1 + args[0] % 60, 'k') + ".wav";
     if (wave.find("CW") != std::string::npos) {
         return;  // a scratch folder whose random name holds the pair is refused, rightly
@@ -349,9 +337,7 @@ void CheckConversion(const Bytes& content, const std::uint8_t* args) {
         return;
     }
     Check(outcome.result == jobs::CreateOutcome::Created, "a full template makes a set");
-    std::FILE* set = std::fopen(setPath.c_str(), "rb");
-    const Bytes made = Contents(set);
-    std::fclose(set);
+    const Bytes made = Contents(sts::File::Open(setPath, "rb").get());
     const std::size_t length = wave.size();
     Check(made.size() == sts::kCreatedFixedLength + 2 * length, "the set is 496 + 2 * L bytes");
     const jobs::SetName name = jobs::DeriveSetName(setPath);

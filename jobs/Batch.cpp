@@ -19,46 +19,10 @@ constexpr char kNoKeygroupsEnd[] =
 constexpr char kWriteFailedStart[] = "Could not write the file ";
 constexpr char kWriteFailedEnd[] = ". It was left as it was. Operation aborted";
 
-// What one file's batch has written so far, so that a failed write can be taken back: the bytes
-// overwritten, with their former values, and whether zone 1's name was copied into zone 2.
-class Undo {
-public:
-    explicit Undo(std::FILE* file) : m_file(file) {}
-
-    // The byte at position as it is now; -1 when it lies beyond the end of the file.
-    int Remember(long position) {
-        const int byte = ReadByte(position);
-        m_steps.push_back({position, byte});
-        return byte;
-    }
-    void RememberCopy() { m_steps.push_back({kCopyStep, 0}); }
-
-    // Puts back every step, the last one first.
-    void Rollback() {
-        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
-            if (step->position == kCopyStep) {
-                sts::ClearZoneName(m_file, kKeygroup, 2);
-            } else if (step->before >= 0 && std::fseek(m_file, step->position, SEEK_SET) == 0) {
-                std::fputc(step->before, m_file);
-                std::fflush(m_file);
-            }
-        }
-    }
-
-private:
-    static constexpr long kCopyStep = -1;
-    struct Step {
-        long position;
-        int before;
-    };
-
-    int ReadByte(long position) {
-        return std::fseek(m_file, position, SEEK_SET) == 0 ? std::fgetc(m_file) : -1;
-    }
-
-    std::FILE* m_file;
-    std::vector<Step> m_steps;
-};
+// Whether the file holds a byte at position: a setter writes only over a byte that is there.
+bool HoldsByte(std::FILE* file, long position) {
+    return std::fseek(file, position, SEEK_SET) == 0 && std::fgetc(file) != EOF;
+}
 
 // Position of ZoneIndOut of zone z in keygroup 1's record, or -1 where SetZoneIndOut would not
 // write: no keygroup or no tag. `record` is looked up at the first call and kept for the file:
@@ -83,10 +47,9 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
     // failed to write. The dialog's values map to stored bytes here: MainIndOut 0 is stored as
     // 0xFF, and zone values 13 and 14 become output numbers 14 and 15, which SetZoneIndOut
     // leaves alone.
-    Undo undo(file);
     std::optional<long> record;  // keygroup 1's record, found at the first zone output
     const auto header = [&](bool on, long offset, int (*set)(std::FILE*, int), int value) {
-        return !on || undo.Remember(offset) < 0 || set(file, value) >= 0;
+        return !on || !HoldsByte(file, offset) || set(file, value) >= 0;
     };
     const auto zoneOutput = [&](bool on, int zone, int value) {
         const int output = value + 1;
@@ -95,7 +58,7 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
         }
         const long position = ZoneIndOutPosition(file, zone, record);
         // A record byte beyond the end of the file cannot be read: SetZoneIndOut would not write.
-        if (position < 0 || undo.Remember(position) < 0) {
+        if (position < 0 || !HoldsByte(file, position)) {
             return true;
         }
         return sts::SetZoneIndOut(file, kKeygroup, zone, output) == 1;
@@ -110,28 +73,20 @@ bool ApplySettings(std::FILE* file, const ModifierSettings& settings) {
         if (name.empty() || sts::CanWriteZoneName(file, kKeygroup, 2, name) != 1) {
             return true;
         }
-        if (sts::WriteZoneName(file, kKeygroup, 2, name) != 1) {
-            return false;
-        }
-        undo.RememberCopy();
-        return true;
+        return sts::WriteZoneName(file, kKeygroup, 2, name) == 1;
     };
 
-    const bool written = header(settings.mainVolumeOn, sts::kMainVolumeOffset, sts::SetMainVolume,
-                                settings.mainVolume) &&
-                         header(settings.indOutVolumeOn, sts::kIndOutVolumeOffset,
-                                sts::SetIndOutVolume, settings.indOutVolume) &&
-                         header(settings.mainIndOutOn, sts::kMainIndOutOffset, sts::SetMainIndOut,
-                                settings.mainIndOut - 1) &&
-                         zoneOutput(settings.zone1IndOutOn, 1, settings.zone1IndOut) &&
-                         (!settings.zone2IndOutOn || copyZone1()) &&
-                         zoneOutput(settings.zone2IndOutOn, 2, settings.zone2IndOut) &&
-                         zoneOutput(settings.zone3IndOutOn, 3, settings.zone3IndOut) &&
-                         zoneOutput(settings.zone4IndOutOn, 4, settings.zone4IndOut);
-    if (!written) {
-        undo.Rollback();
-    }
-    return written;
+    return header(settings.mainVolumeOn, sts::kMainVolumeOffset, sts::SetMainVolume,
+                  settings.mainVolume) &&
+           header(settings.indOutVolumeOn, sts::kIndOutVolumeOffset, sts::SetIndOutVolume,
+                  settings.indOutVolume) &&
+           header(settings.mainIndOutOn, sts::kMainIndOutOffset, sts::SetMainIndOut,
+                  settings.mainIndOut - 1) &&
+           zoneOutput(settings.zone1IndOutOn, 1, settings.zone1IndOut) &&
+           (!settings.zone2IndOutOn || copyZone1()) &&
+           zoneOutput(settings.zone2IndOutOn, 2, settings.zone2IndOut) &&
+           zoneOutput(settings.zone3IndOutOn, 3, settings.zone3IndOut) &&
+           zoneOutput(settings.zone4IndOutOn, 4, settings.zone4IndOut);
 }
 
 namespace {
@@ -182,9 +137,10 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
         outcome.changed.push_back(path);
     }
     if (const FileStatus flushed = flush.Flush(); !flushed.ok) {
-        return Stopped(std::move(outcome), BatchOutcome::FlushFailed,
-                       outcome.changed.empty() ? std::string() : outcome.changed.back(),
-                       flushed.reason);
+        // The path is taken before the outcome is moved: the order in which arguments are
+        // evaluated is the compiler's to choose.
+        const std::string last = outcome.changed.empty() ? std::string() : outcome.changed.back();
+        return Stopped(std::move(outcome), BatchOutcome::FlushFailed, last, flushed.reason);
     }
     return outcome;
 }

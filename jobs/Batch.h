@@ -63,8 +63,8 @@ inline constexpr std::array<ModifierField, 7> kModifierFields{{
 
 // Writes the switched-on settings into an open set whose keygroup count is at least 1. A setting
 // the file cannot take (a zone value of 13 or 14, no tag, zone 2 already named) is passed over.
-// True when every write succeeded; when one fails, what was written is put back and the answer
-// is false.
+// True when every write succeeded; false when a write fails, leaving what was written before it:
+// run it on a working copy and discard that on failure.
 bool ApplySettings(std::FILE* file, const ModifierSettings& settings);
 
 struct BatchResults {

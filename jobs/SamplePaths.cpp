@@ -168,7 +168,7 @@ const std::vector<std::string>& WaveIndex::Candidates(std::string_view storedPat
 
 std::string FreeSampleName(std::string_view fileName,
                            const std::function<bool(const std::string&)>& taken) {
-    const std::string name(fileName);
+    std::string name(fileName);
     if (!taken(name)) {
         return name;
     }
@@ -180,7 +180,8 @@ std::string FreeSampleName(std::string_view fileName,
         extension = name.substr(dot);
     }
     for (unsigned long long n = 1;; ++n) {
-        std::string candidate = stem + "-" + std::to_string(n) + extension;
+        std::string candidate = stem;
+        candidate.append("-").append(std::to_string(n)).append(extension);
         if (!taken(candidate)) {
             return candidate;
         }
@@ -188,7 +189,7 @@ std::string FreeSampleName(std::string_view fileName,
 }
 
 std::string CollectedZonePath(std::string_view prefixOrDir, std::string_view sampleName) {
-    const std::string tail = "samples/" + std::string(sampleName);
+    std::string tail = "samples/" + std::string(sampleName);
     if (prefixOrDir.empty()) {
         return tail;
     }

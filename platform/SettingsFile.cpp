@@ -5,18 +5,14 @@
 #include <QStandardPaths>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <vector>
+
+#include "sts/File.h"
 
 namespace platform {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // One line of the file, its terminator ("\n" or "\r\n", none on a last line without one) kept
 // apart so that untouched lines are written back exactly.
@@ -68,7 +64,7 @@ std::optional<std::pair<std::string, std::string>> KeyValue(const Line& line) {
 
 // The file's lines; an empty list for a missing file, nullopt when it exists but cannot be read.
 std::optional<std::vector<Line>> ReadLines(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    const sts::File file = sts::File::Open(path, "rb");
     if (!file) {
         std::error_code error;
         if (!std::filesystem::exists(path, error) && !error) {
@@ -119,7 +115,7 @@ std::string Unquoted(const std::string& value) {
 bool WriteWhole(const std::string& path, const std::vector<Line>& lines) {
     const std::string temporary = path + ".new";
     {
-        FilePtr file(std::fopen(temporary.c_str(), "wb"));
+        sts::File file = sts::File::Open(temporary, "wb");
         if (!file) {
             return false;
         }
@@ -131,8 +127,7 @@ bool WriteWhole(const std::string& path, const std::vector<Line>& lines) {
                     line.text.size() &&
                 std::fwrite(line.end.data(), 1, line.end.size(), file.get()) == line.end.size();
         }
-        std::FILE* raw = file.release();
-        if (std::fclose(raw) != 0 || !written) {
+        if (!file.Close() || !written) {
             std::remove(temporary.c_str());
             return false;
         }

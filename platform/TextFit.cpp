@@ -18,7 +18,10 @@ const QChar kEllipsis(0x2026);
 
 bool TextFits(const QFont& font, const QString& text, QSize box, bool wrap) {
     const QFontMetrics metrics(font);
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (wrap) {
+        flags |= Qt::TextWordWrap;
+    }
     const QRect laidOut = metrics.boundingRect(QRect(0, 0, box.width(), 1 << 20), flags, text);
     if (laidOut.width() > box.width() || laidOut.height() > box.height()) {
         return false;
@@ -41,9 +44,9 @@ QFont FitFont(const QFont& font, const QString& text, QSize box, bool wrap) {
         return font;
     }
     QFont smaller = font;
-    for (double points = font.pointSizeF() - kStepPoints; points >= kSmallestPoints;
-         points -= kStepPoints) {
-        smaller.setPointSizeF(points);
+    // Counted in steps, not by subtracting from a running size, so that no rounding builds up.
+    for (int step = 1; font.pointSizeF() - step * kStepPoints >= kSmallestPoints; ++step) {
+        smaller.setPointSizeF(font.pointSizeF() - step * kStepPoints);
         if (TextFits(smaller, text, box, wrap)) {
             break;
         }

@@ -6,18 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "sts/Access.h"
+#include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
 
 namespace sts {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // The byte at position (0 to 255), or nothing when the file is too short to hold it.
 std::optional<int> ByteAt(std::FILE* file, long length, long position) {
@@ -184,7 +180,7 @@ std::optional<SetReport> ReadSetReport(const std::string& path, std::string& err
         error = "cannot read \"" + path + "\": it is a folder";
         return std::nullopt;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    const File file = File::Open(path, "rb");
     if (!file) {
         error = "cannot open \"" + path + "\": " + std::strerror(errno);
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
 #include "sts/SetReport.h"
+#include "support/Sentinels.h"
 
 namespace {
 
@@ -53,13 +54,7 @@ std::string Name(const sts::SetReport& report, int keygroup, int zone) {
 // One keygroup whose zone 1 names a sample; every byte that modify writes starts at 7.
 Bytes ModifiableSet() {
     SetBuilder builder;
-    builder.HeaderByte(sts::kMainVolumeOffset, 7)
-        .HeaderByte(sts::kIndOutVolumeOffset, 7)
-        .HeaderByte(sts::kMainIndOutOffset, 7);
-    for (int zone = 0; zone < 4; ++zone) {
-        builder.RecordByte(1, sts::kZoneIndOutByte + zone, 7);
-    }
-    return builder.AddKeygroup({"/s/mono.wav", "", "", ""}).Build();
+    return ststest::MarkModifierBytes(builder, 7).AddKeygroup({"/s/mono.wav", "", "", ""}).Build();
 }
 
 TEST(ModifyCommand, ValuesAndDefaultsReachTheFile) {

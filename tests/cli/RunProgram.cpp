@@ -1,10 +1,11 @@
 // Runs a program in a child process with stdout and stderr sent to temporary files.
 #include "RunProgram.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "support/Limited.h"
 
 namespace clitest {
 namespace {
@@ -35,19 +36,14 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
     }
     argv.push_back(nullptr);
     std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
+    result.status = ststest::RunInChild([&] {
         if (chdir(workDir.c_str()) != 0 || dup2(fileno(out), STDOUT_FILENO) < 0 ||
             dup2(fileno(err), STDERR_FILENO) < 0) {
-            _exit(127);
+            return 127;
         }
         execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        result.status = WEXITSTATUS(status);
-    }
+        return 127;
+    });
     result.out = ReadAll(out);
     result.err = ReadAll(err);
     return result;

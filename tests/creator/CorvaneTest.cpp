@@ -397,13 +397,14 @@ TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
     const QList<QAction*> popups = Frame().menuBar()->actions();
     ASSERT_EQ(popups.size(), static_cast<qsizetype>(menu.size()));
     for (std::size_t i = 0; i < menu.size(); ++i) {
-        EXPECT_EQ(popups[i]->text(), menu[i].first);
+        const QAction* popup = popups[static_cast<qsizetype>(i)];
+        EXPECT_EQ(popup->text(), menu[i].first);
         QStringList items;
-        for (QAction* item : popups[i]->menu()->actions()) {
+        for (QAction* item : popup->menu()->actions()) {
             items << (item->isSeparator() ? QStringLiteral("-") : item->text());
         }
         EXPECT_EQ(items, menu[i].second);
-        EXPECT_FALSE(popups[i]->menu()->separatorsCollapsible());
+        EXPECT_FALSE(popup->menu()->separatorsCollapsible());
     }
     EXPECT_EQ(MenuItem(57601)->statusTip(),
               QStringLiteral("Make a sample set from each chosen wave file"));

@@ -9,6 +9,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
+#include "support/Sentinels.h"
 
 namespace {
 
@@ -24,16 +25,9 @@ const std::string kKick = "C:/Samples/kick.wav";
 // output byte that Valdry writes starts as kUntouched, keygroup 2's record too.
 SetBuilder MakeSet(const std::string& zone1 = kKick, const std::string& zone2 = "") {
     SetBuilder builder;
-    builder.HeaderByte(sts::kMainIndOutOffset, kUntouched)
-        .HeaderByte(sts::kMainVolumeOffset, kUntouched)
-        .HeaderByte(sts::kIndOutVolumeOffset, kUntouched)
+    ststest::MarkModifierBytes(builder, kUntouched, 2)
         .AddKeygroup({zone1, zone2, "", ""})
         .AddKeygroup({"C:/Samples/snare.wav", "", "", ""});
-    for (int keygroup = 1; keygroup <= 2; ++keygroup) {
-        for (int zone = 0; zone < sts::kZonesPerKeygroup; ++zone) {
-            builder.RecordByte(keygroup, sts::kZoneIndOutByte + zone, kUntouched);
-        }
-    }
     return builder;
 }
 

@@ -2,18 +2,17 @@
 #include "jobs/Conversion.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Access.h"
+#include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
+#include "support/Limited.h"
+#include "support/Listing.h"
 
 namespace {
 
@@ -97,14 +96,7 @@ protected:
     std::string Wave(const std::string& name) const { return m_dir.File(name); }
 
     // The names in the scratch folder, to show that nothing was written.
-    std::vector<std::string> Listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Listing() const { return ststest::Listing(m_dir.Path()); }
 
     fixtures::TempDir m_dir;
     Bytes m_template = MarkedTemplate();
@@ -139,7 +131,7 @@ TEST_F(CreateSetTest, CreatesTheSetBesideTheWaveByteForByte) {
         EXPECT_EQ(set, ExpectedSet(m_template, wave, c.name));
 
         // The library reads it as a one-keygroup set naming the wave in zones 1 and 2.
-        fixtures::FilePtr file = fixtures::Open(Wave(c.set), "rb");
+        sts::File file = sts::File::Open(Wave(c.set), "rb");
         EXPECT_EQ(sts::ReadKeygroupCount(file.get()), 1);
         EXPECT_EQ(sts::FindKeygroup(file.get(), 1), 386);
         EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 1), wave);
@@ -278,22 +270,15 @@ TEST_F(CreateSetTest, ASetThatCannotBeWrittenLeavesTheOlderSetAsItWas) {
     // The conversion runs in a child under a file-size limit that every new set exceeds.
     const Bytes older(300, 0x42);
     ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), older));
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 400;
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int reported = ststest::RunLimited(ststest::Limit::FileSize, 400, [&] {
         const CreateOutcome outcome = jobs::CreateSetFromWave(Wave("kick.wav"), Dir());
-        _exit(outcome.result == CreateOutcome::SetNotWritten &&
-                      outcome.text == "Could not write the file " + Wave("kick.sts") +
-                                          ". No set was made for it"
-                  ? 0
-                  : 1);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failure is reported";
+        return outcome.result == CreateOutcome::SetNotWritten &&
+                       outcome.text == "Could not write the file " + Wave("kick.sts") +
+                                           ". No set was made for it"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(reported, 0) << "the write failure is reported";
     EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")), older);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"kick.sts", "xxxxxxxxxxxy.sts"}));
 }
@@ -312,7 +297,7 @@ TEST(WriteSetName, WritesTheTwelveCodesAndReportsAFailedWrite) {
     ASSERT_TRUE(fixtures::WriteFile(path, Bytes(20, 0x55)));
     const SetName name{21, 19, 13, 21, 0, 1, 10, 10, 10, 10, 10, 10};
     {
-        fixtures::FilePtr file = fixtures::Open(path, "r+b");
+        sts::File file = sts::File::Open(path, "r+b");
         EXPECT_TRUE(jobs::WriteSetName(file.get(), name));
     }
     Bytes want(20, 0x55);
@@ -320,8 +305,8 @@ TEST(WriteSetName, WritesTheTwelveCodesAndReportsAFailedWrite) {
     EXPECT_EQ(fixtures::ReadFile(path), want);
 
     if (fs::exists("/dev/full")) {
-        fixtures::FilePtr full = fixtures::Open("/dev/full", "r+b");
-        ASSERT_NE(full, nullptr);
+        sts::File full = sts::File::Open("/dev/full", "r+b");
+        ASSERT_NE(full.get(), nullptr);
         EXPECT_FALSE(jobs::WriteSetName(full.get(), name));
     }
 }

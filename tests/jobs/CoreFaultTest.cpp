@@ -11,6 +11,7 @@
 #include "jobs/Batch.h"
 #include "jobs/Conversion.h"
 #include "support/Limited.h"
+#include "support/Listing.h"
 
 namespace {
 
@@ -18,16 +19,7 @@ namespace fs = std::filesystem;
 using fixtures::Bytes;
 using fixtures::SetBuilder;
 using ststest::Limit;
-
-// The names in a folder, to show that no temporary file is left behind.
-std::vector<std::string> Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using ststest::Listing;
 
 // The largest file size a sweep must pass: every limit from 0 to beyond it is tried.
 std::size_t Largest(const std::vector<Bytes>& files) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,12 +15,16 @@
 #include "jobs/Conversion.h"
 #include "jobs/SafeFile.h"
 #include "sts/Access.h"
+#include "sts/File.h"
+#include "support/Limited.h"
+#include "support/Listing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 using fixtures::SetBuilder;
+using ststest::Listing;
 
 // A set whose zone 2 of keygroup 1 is empty, so Valdry's defaults copy zone 1 into it (a change
 // of length), and eight empty keygroups for Mellish.
@@ -39,15 +42,6 @@ jobs::ModifierSettings VolumesOnly() {
     settings.zone3IndOutOn = settings.zone4IndOutOn = false;
     settings.mainVolume = 42;
     return settings;
-}
-
-std::vector<std::string> Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct stat StatOf(const std::string& path) {
@@ -149,14 +143,13 @@ TEST(SafeFile, ASecondJobWaitsForTheFirstOrStopsSayingTheSetIsInUse) {
     // Another program holds the lock for half a second.
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
+    ststest::Child holder([&] {
         const int fd = ::open(set.c_str(), O_RDWR);
         ::flock(fd, LOCK_EX);
         ::write(ready[1], "x", 1);
         ::usleep(500 * 1000);
-        ::_exit(0);
-    }
+        return 0;
+    });
     char signal;
     ASSERT_EQ(::read(ready[0], &signal, 1), 1);
     const jobs::BatchOutcome quick = jobs::RunBatch({set}, VolumesOnly(), 50);
@@ -166,8 +159,7 @@ TEST(SafeFile, ASecondJobWaitsForTheFirstOrStopsSayingTheSetIsInUse) {
     EXPECT_EQ(fixtures::ReadFile(set), GrowableSet());
     // A job that may wait long enough runs once the lock is let go.
     EXPECT_TRUE(jobs::RunBatch({set}, VolumesOnly(), 5000).Done());
-    int status = 0;
-    ::waitpid(holder, &status, 0);
+    holder.Wait();
     ::close(ready[0]);
     ::close(ready[1]);
 }
@@ -177,22 +169,19 @@ TEST(SafeFile, JobsStartedTogetherOnOneSetLoseNoUpdate) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
     fixtures::WriteFile(set, SetBuilder().AddEmptyKeygroups(8).Build());
-    std::vector<pid_t> children;
+    std::vector<ststest::Child> children;
+    children.reserve(8);
     for (int i = 0; i < 8; ++i) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const jobs::AddOutcome outcome =
-                jobs::AddSamples(set, {"/s/wave" + std::to_string(i) + ".wav"}, 20000);
-            ::_exit(outcome.Done() ? 0 : 1);
-        }
-        children.push_back(child);
+        children.emplace_back([&set, i] {
+            return jobs::AddSamples(set, {"/s/wave" + std::to_string(i) + ".wav"}, 20000).Done()
+                       ? 0
+                       : 1;
+        });
     }
-    for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (ststest::Child& child : children) {
+        EXPECT_EQ(child.Wait(), 0);
     }
-    fixtures::FilePtr file = fixtures::Open(set, "rb");
+    sts::File file = sts::File::Open(set, "rb");
     std::vector<std::string> names;
     for (int k = 1; k <= 8; ++k) {
         names.push_back(sts::ReadZoneName(file.get(), k, 1));

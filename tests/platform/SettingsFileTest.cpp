@@ -7,15 +7,14 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "platform/SettingsFile.h"
+#include "support/Bytes.h"
 
 namespace {
 
-std::string Text(const fixtures::Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using ststest::ToText;
 
 void Put(const std::string& path, const std::string& text) {
-    ASSERT_TRUE(fixtures::WriteFile(path, fixtures::Bytes(text.begin(), text.end())));
+    ASSERT_TRUE(fixtures::WriteFile(path, ststest::ToBytes(text)));
 }
 
 const char kSample[] =
@@ -90,7 +89,7 @@ TEST(SettingsFile, WritesKeepEveryOtherLine) {
             Put(path, *c.before);
         }
         ASSERT_TRUE(platform::WriteSettingsString(path, c.section, "FileName", c.value));
-        EXPECT_EQ(Text(fixtures::ReadFile(path)), c.after);
+        EXPECT_EQ(ToText(fixtures::ReadFile(path)), c.after);
         EXPECT_EQ(platform::ReadSettingsString(path, c.section, "FileName", "?"), c.value);
         EXPECT_FALSE(std::filesystem::exists(path + ".new"));
     }
@@ -109,7 +108,7 @@ TEST(SettingsFile, AVeryLongLineAndBinaryBytesNeitherHideTheKeyNorAreLost) {
     const std::string old = "/sets/a\xE9.sts";
     std::string after = before;
     after.replace(after.find(old), old.size(), "/sets/b.sts");
-    EXPECT_TRUE(Text(fixtures::ReadFile(path)) == after) << "a line other than the key changed";
+    EXPECT_TRUE(ToText(fixtures::ReadFile(path)) == after) << "a line other than the key changed";
 
     // A value holding binary bytes is read back as those bytes; what uses it decides.
     Put(path, "[Recent]\nFileName=/sets/" + binary + "\n");
@@ -123,7 +122,7 @@ TEST(SettingsFile, RefusesTextThatWouldBreakTheFile) {
     EXPECT_FALSE(platform::WriteSettingsString(path, "Recent", "FileName", "two\nlines"));
     EXPECT_FALSE(platform::WriteSettingsString(path, "Recent", "File=Name", "v"));
     EXPECT_FALSE(platform::WriteSettingsString(path, "", "FileName", "v"));
-    EXPECT_EQ(Text(fixtures::ReadFile(path)), "[Recent]\nFileName=kept\n");
+    EXPECT_EQ(ToText(fixtures::ReadFile(path)), "[Recent]\nFileName=kept\n");
 }
 
 TEST(SettingsFile, BareNameLivesInTheConfigurationFolder) {

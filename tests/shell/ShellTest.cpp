@@ -134,11 +134,11 @@ TEST(Shell, AboutEntryRunsTheAboutDialog) {
 
     // F1 anywhere in the dialog runs it as well.
     EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::Key_F1));
-    auto* button = new QPushButton(QStringLiteral("x"), &dialog);
+    QPushButton button(QStringLiteral("x"), &dialog);  // destroyed first, leaving the dialog
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
-    QTest::keyClick(button, Qt::Key_F1);
+    QTest::keyClick(&button, Qt::Key_F1);
     EXPECT_EQ(script.DialogsRun().size(), 2u);
 }
 

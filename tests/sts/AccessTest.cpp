@@ -8,11 +8,13 @@
 #include "SetFile.h"
 #include "fixtures/SetBuilder.h"
 #include "sts/Layout.h"
+#include "support/ReferenceScan.h"
 
 namespace {
 
 using fixtures::Bytes;
 using fixtures::SetBuilder;
+using ststest::ReferenceFindKeygroup;
 using ststest::SetFile;
 using ststest::ToBytes;
 
@@ -43,21 +45,6 @@ TEST(FileLength, AnswersTheLengthAndKeepsThePosition) {
 }
 
 // --- FindKeygroup: the marker scan --------------------------------------------------------------
-
-// The counting rule read one byte at a time, as the format defines it.
-long ReferenceFindKeygroup(const Bytes& bytes, int k) {
-    std::size_t i = 0;
-    long found = 0;
-    while (i < bytes.size()) {
-        if (bytes[i++] != 'C' || i >= bytes.size()) {
-            continue;
-        }
-        if (bytes[i++] == 'W' && ++found == k + 1) {
-            return static_cast<long>(i);
-        }
-    }
-    return static_cast<long>(bytes.size());
-}
 
 TEST(FindKeygroup, CountsPairsByTheScanRule) {
     struct Case {

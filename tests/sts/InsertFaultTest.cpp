@@ -11,6 +11,7 @@
 #include "SetFile.h"
 #include "fixtures/SetBuilder.h"
 #include "sts/Access.h"
+#include "sts/File.h"
 #include "sts/Occupancy.h"
 #include "support/Limited.h"
 
@@ -26,14 +27,12 @@ using ststest::Limit;
 int RunLimited(const std::string& path, Limit kind, long limit,
                const std::function<int(std::FILE*)>& call) {
     return ststest::RunInChild([&] {
-        std::FILE* file = std::fopen(path.c_str(), "r+b");
-        if (file == nullptr) {
+        const sts::File file = sts::File::Open(path, "r+b");
+        if (!file) {
             return 100;
         }
-        ststest::SetLimit(kind, kind == Limit::OpenFiles ? fileno(file) + 1 : limit);
-        const int result = call(file);
-        std::fclose(file);
-        return result;
+        ststest::SetLimit(kind, kind == Limit::OpenFiles ? fileno(file.get()) + 1 : limit);
+        return call(file.get());
     });
 }
 

@@ -6,18 +6,16 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "sts/File.h"
+#include "support/Bytes.h"
 
 namespace ststest {
-
-inline fixtures::Bytes ToBytes(const std::string& text) {
-    return fixtures::Bytes(text.begin(), text.end());
-}
 
 class SetFile {
 public:
     explicit SetFile(const fixtures::Bytes& bytes) : m_path(m_dir.File("set.sts")) {
         fixtures::WriteFile(m_path, bytes);
-        m_file = fixtures::Open(m_path, "r+b");
+        m_file = sts::File::Open(m_path, "r+b");
     }
     explicit SetFile(const std::string& text) : SetFile(ToBytes(text)) {}
 
@@ -32,7 +30,7 @@ public:
 private:
     fixtures::TempDir m_dir;
     std::string m_path;
-    fixtures::FilePtr m_file;
+    sts::File m_file;
 };
 
 }  // namespace ststest
