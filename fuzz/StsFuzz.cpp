@@ -356,12 +356,14 @@ void CheckConversion(const Bytes& content, const std::uint8_t* args) {
 // A relink of a prefix of the set's first path: a refusal or a dry run leaves the bytes as they
 // were; a relink keeps the count and every path that did not match, and stores the rest relinked.
 void CheckRelink(const Bytes& content, const std::uint8_t* args, std::string_view text) {
-    std::FILE* file = Fresh(content);
     std::string first;
-    for (int k = 1; first.empty() && k <= std::min(sts::ReadKeygroupCount(file), 4); ++k) {
-        first = sts::ReadZoneName(file, k, 1 + args[2] % 4);
+    {
+        const sts::File scratch = Fresh(content);
+        std::FILE* file = scratch.get();
+        for (int k = 1; first.empty() && k <= std::min(sts::ReadKeygroupCount(file), 4); ++k) {
+            first = sts::ReadZoneName(file, k, 1 + args[2] % 4);
+        }
     }
-    std::fclose(file);
     const std::string from = first.substr(0, first.empty() ? 0 : args[3] % (first.size() + 1));
     const std::string to = args[4] % 3 == 0 ? std::string(text) : args[4] % 3 == 1 ? "/n" : "D:\\x";
     const bool dryRun = args[5] % 4 == 0;

@@ -101,8 +101,38 @@ bool ChangesPairsAround(std::FILE* file, long entry, long oldLength, std::string
                       std::fread(zoneData.data(), 1, zoneData.size(), file) == zoneData.size() &&
                       std::fread(oldName.data(), 1, oldName.size(), file) == oldName.size();
     std::clearerr(file);
-    const int after = detail::ByteAt(file, entry + kZoneEntryHeader + oldLength);
-    return !read || ChangesMarkerPairs(before, zoneData, after, oldName, text);
+    const long windowEnd = entry + kZoneEntryHeader + oldLength;
+    const int after = detail::ByteAt(file, windowEnd);
+    if (!read || ChangesMarkerPairs(before, zoneData, after, oldName, text)) {
+        return true;
+    }
+    // The scan's own rule, over the entry and the bytes around it out to where its steps stop:
+    // a name ending in "C" before a "C","W" takes that pair's "C" into its own step.
+    std::string front;
+    for (long at = entry - 1;; --at) {
+        const int byte = detail::ByteAt(file, at);
+        if (byte < 0) {
+            break;
+        }
+        front.insert(front.begin(), static_cast<char>(byte));
+        if (EndsScanSteps(static_cast<unsigned char>(byte)) && at < entry - 1) {
+            break;
+        }
+    }
+    std::string back;
+    for (long at = windowEnd;; ++at) {
+        const int byte = detail::ByteAt(file, at);
+        if (byte < 0) {
+            break;
+        }
+        back.push_back(static_cast<char>(byte));
+        if (EndsScanSteps(static_cast<unsigned char>(byte))) {
+            break;
+        }
+    }
+    const std::string oldWindow = static_cast<char>(oldLength) + zoneData + oldName;
+    const std::string newWindow = static_cast<char>(text.size()) + zoneData + std::string(text);
+    return !KeepsMarkers(front, oldWindow, newWindow, back);
 }
 
 // Where the bytes at fixed places end: after the header and, when the file has a tag, after its

@@ -52,6 +52,45 @@ bool ChangesMarkerPairs(int before, std::string_view zoneData, int after, std::s
            CountMarkerPairs(EntryBytes(before, zoneData, after, newName));
 }
 
+std::vector<long> ScanMarkers(std::string_view bytes) {
+    std::vector<long> markers;
+    bool inStep = false;  // the byte before was a "C" that began a step
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes[i];
+        if (inStep) {
+            // The byte after a step's "C" ends the step, matched or not.
+            if (byte == static_cast<char>(kMarkerSecond)) {
+                markers.push_back(static_cast<long>(i) - 1);
+            }
+            inStep = false;
+        } else {
+            inStep = byte == static_cast<char>(kMarkerFirst);
+        }
+    }
+    return markers;
+}
+
+bool KeepsMarkers(std::string_view before, std::string_view oldWindow, std::string_view newWindow,
+                  std::string_view after) {
+    const auto markersOf = [&](std::string_view window) {
+        std::string bytes(before);
+        bytes += window;
+        bytes += after;
+        return ScanMarkers(bytes);
+    };
+    const long start = static_cast<long>(before.size());
+    const long oldEnd = start + static_cast<long>(oldWindow.size());
+    const long shift = static_cast<long>(newWindow.size()) - static_cast<long>(oldWindow.size());
+    std::vector<long> expected;
+    for (const long marker : markersOf(oldWindow)) {
+        if (marker >= start && marker < oldEnd) {
+            return false;  // a marker inside what changes cannot be kept
+        }
+        expected.push_back(marker < start ? marker : marker + shift);
+    }
+    return markersOf(newWindow) == expected;
+}
+
 std::string RefusalText(NameRefusal refusal, std::string_view path, std::string_view consequence) {
     const std::string thePath = "The path " + std::string(path);
     std::string reason;

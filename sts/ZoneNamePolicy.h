@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sts {
 
@@ -28,6 +29,22 @@ long CountMarkerPairs(std::string_view bytes);
 // keygroup would be renumbered, as surely as by a "CW" inside the name.
 bool ChangesMarkerPairs(int before, std::string_view zoneData, int after, std::string_view oldName,
                         std::string_view newName);
+
+// The positions of the "CW" markers the scan counts in bytes, by its rule: a pair counts only
+// where its "C" begins a scan step, so C,C,W holds none and C,W,C,W holds two.
+std::vector<long> ScanMarkers(std::string_view bytes);
+
+// True when putting `newWindow` in place of `oldWindow` keeps every marker the scan counts: the
+// same markers before the window, none inside it, and the same ones after it, moved by the change
+// of length. `before` and `after` are the bytes on either side of the window out to a byte that
+// is neither "C" nor "W" (or to the file's end), where the scan's steps cannot reach across.
+bool KeepsMarkers(std::string_view before, std::string_view oldWindow, std::string_view newWindow,
+                  std::string_view after);
+
+// True for a byte at which a scan step can neither begin nor end.
+inline bool EndsScanSteps(unsigned char byte) {
+    return byte != 'C' && byte != 'W';
+}
 
 // The sentence that says why `path` was refused, followed by `consequence` ("No set was made for
 // it"); empty for None.

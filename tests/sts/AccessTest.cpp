@@ -256,6 +256,26 @@ TEST(WriteZoneName, RefusesAndLeavesTheFileAsItWas) {
     }
 }
 
+TEST(WriteZoneName, RefusesANameEndingInCThatWouldTakeTheNextMarkersC) {
+    // Keygroup 1 has no tail, so its zone 4 is followed at once by keygroup 2's marker. A name
+    // ending in "C" there begins a scan step that the marker's "C" ends: keygroup 2 would be lost.
+    SetBuilder builder;
+    builder.AddKeygroup({"one", "", "", ""}, {}).AddKeygroup({"two", "", "", ""});
+    const struct Case {
+        std::string text;
+        int result;
+    } cases[] = {{"/s/kick.C", 0}, {"/s/kick.wav", 1}, {"/s/CC", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetFile file(builder.Build());
+        EXPECT_EQ(sts::WriteZoneName(file.get(), 1, 4, c.text), c.result);
+        EXPECT_EQ(sts::ReadZoneName(file.get(), 2, 1), "two");
+        if (c.result == 0) {
+            EXPECT_EQ(file.Bytes(), builder.Build());
+        }
+    }
+}
+
 TEST(WriteZoneName, RefusesANameThatWouldMakeOrBreakAPairWithTheBytesAroundIt) {
     const std::string c87 = std::string(86, 'a') + "C";
     const struct Case {
