@@ -114,7 +114,7 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
     };
     for (const std::string& path : paths) {
         FileStatus status;
-        WorkingCopy copy = WorkingCopy::Open(path, status, lockWaitMs);
+        WorkingCopy copy = WorkingCopy::Open(path, status, lockWaitMs, &flush);
         if (!copy.IsOpen()) {
             return stop(status.inUse ? BatchOutcome::InUse : BatchOutcome::OpenFailed, path,
                         status.reason);

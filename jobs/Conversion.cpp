@@ -166,7 +166,10 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
     }
     // A wave path that already ends in "sts" names its own set, and one beside the template may
     // name the template: making the set would destroy the file it is made from.
-    const int same = SameFileAs(setPath, {std::string(wavePath), templatePath});
+    // A set's place the batch saw empty holds neither the wave nor the template.
+    const int same = flush.MayExist(setPath)
+                         ? SameFileAs(setPath, {std::string(wavePath), templatePath})
+                         : kNothingThere;
     if (setPath == wavePath || same == 0) {
         return Ended(CreateOutcome::PathRefused, setPath,
                      "The set for " + std::string(wavePath) +

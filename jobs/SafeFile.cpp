@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <unordered_set>
 
 #include "sts/Stream.h"
 
@@ -281,36 +282,49 @@ struct DiskFlush::State {
     }
     std::string lastFolder;  // the folder noted last, which a batch usually notes again
 
-    // Whether the folder may hold a temporary file left beside `name` by a killed job. Each
-    // folder is listed once per batch; a new set has no such file unless the listing showed one
-    // (a file that appears later is another job's, still at work, and not to be removed).
-    bool MayHoldLeftover(const std::string& folder, const std::string& name) {
-        auto found = leftovers.find(folder);
-        if (found == leftovers.end()) {
-            std::set<std::string> names;
-            bool listed = false;
-            if (DIR* dir = ::opendir(folder.c_str())) {
-                listed = true;
-                const std::size_t suffix = std::strlen(kTemporarySuffix);
-                while (const dirent* entry = ::readdir(dir)) {
-                    const std::string entryName = entry->d_name;
-                    if (entryName.size() > suffix &&
-                        entryName.compare(entryName.size() - suffix, suffix, kTemporarySuffix) ==
-                            0) {
-                        names.insert(entryName.substr(0, entryName.size() - suffix));
-                    }
+    // What a folder held when the batch first looked: every name, and the names that have a
+    // temporary file beside them. Each folder is listed once per batch; null when it cannot be.
+    struct Listing {
+        std::unordered_set<std::string> names;
+        std::unordered_set<std::string> withLeftover;
+    };
+    const Listing* ListingOf(const std::string& folder) {
+        auto found = listings.find(folder);
+        if (found == listings.end()) {
+            DIR* dir = ::opendir(folder.c_str());
+            if (dir == nullptr) {
+                return nullptr;
+            }
+            Listing listing;
+            const std::size_t suffix = std::strlen(kTemporarySuffix);
+            while (const dirent* entry = ::readdir(dir)) {
+                std::string name = entry->d_name;
+                if (name.size() > suffix &&
+                    name.compare(name.size() - suffix, suffix, kTemporarySuffix) == 0) {
+                    listing.withLeftover.insert(name.substr(0, name.size() - suffix));
                 }
-                ::closedir(dir);
+                listing.names.insert(std::move(name));
             }
-            if (!listed) {
-                return true;
-            }
-            found = leftovers.emplace(folder, std::move(names)).first;
+            ::closedir(dir);
+            found = listings.emplace(folder, std::move(listing)).first;
         }
-        return found->second.count(name) > 0;
+        return &found->second;
     }
-    std::map<std::string, std::set<std::string>> leftovers;  // by folder, the names listed
+    std::map<std::string, Listing> listings;  // by folder
 };
+
+namespace {
+
+// The folder and the name of a path.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return {".", path};
+    }
+    return {FolderOf(path), path.substr(slash + 1)};
+}
+
+}  // namespace
 
 DiskFlush::DiskFlush() : m_state(std::make_unique<State>()) {}
 DiskFlush::~DiskFlush() = default;
@@ -320,9 +334,15 @@ void DiskFlush::Note(const std::string& folder) {
 }
 
 bool DiskFlush::MayHoldLeftover(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return m_state->MayHoldLeftover(slash == std::string::npos ? "." : FolderOf(path),
-                                    slash == std::string::npos ? path : path.substr(slash + 1));
+    const auto [folder, name] = SplitPath(path);
+    const State::Listing* listing = m_state->ListingOf(folder);
+    return listing == nullptr || listing->withLeftover.count(name) > 0;
+}
+
+bool DiskFlush::MayExist(const std::string& path) {
+    const auto [folder, name] = SplitPath(path);
+    const State::Listing* listing = m_state->ListingOf(folder);
+    return listing == nullptr || listing->names.count(name) > 0;
 }
 
 void DiskFlush::Note(unsigned long long device, const std::string& folder) {
@@ -416,7 +436,8 @@ WorkingCopy::~WorkingCopy() = default;
 WorkingCopy::WorkingCopy(WorkingCopy&&) noexcept = default;
 WorkingCopy& WorkingCopy::operator=(WorkingCopy&&) noexcept = default;
 
-WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs) {
+WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs,
+                              DiskFlush* batch) {
     status = {};
     WorkingCopy copy;
     if (path.find('\0') != std::string::npos) {
@@ -467,7 +488,9 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int w
             continue;
         }
         // What a killed job left beside the set goes; the lock says no job is writing it now.
-        ::unlink(TemporaryPathFor(target).c_str());
+        if (batch == nullptr || batch->MayHoldLeftover(target)) {
+            ::unlink(TemporaryPathFor(target).c_str());
+        }
         if (!ReadAll(state->fd.get(), static_cast<long>(state->status.st_size), state->original)) {
             status = FileStatus::Failed(LastReason());
             return copy;

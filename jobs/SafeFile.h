@@ -52,6 +52,10 @@ public:
     // Whether a temporary file left by a killed job may stand beside the file at path; each
     // folder is looked at once per batch.
     bool MayHoldLeftover(const std::string& path);
+    // Whether anything stood at path when the batch first looked at its folder (true when the
+    // folder could not be listed). A file made since by another program is found when the job
+    // tries to make one there.
+    bool MayExist(const std::string& path);
     // Flushes every file system noted since the last call; false, with the reason, on a failure.
     FileStatus Flush();
 
@@ -72,9 +76,10 @@ public:
     // Opens the set at path for a job that may change it: follows links to the file they name,
     // refuses anything but a regular file without waiting on it, takes the lock (waiting up to
     // waitMs for another job to finish), removes what a killed job left beside the set, and reads
-    // the whole file. `status` says why it failed.
+    // the whole file. `status` says why it failed. A batch that passes itself has the folder
+    // looked at once for what killed jobs left, instead of asking at every set.
     static WorkingCopy Open(const std::string& path, FileStatus& status,
-                            int waitMs = kDefaultLockWaitMs);
+                            int waitMs = kDefaultLockWaitMs, DiskFlush* batch = nullptr);
 
     bool IsOpen() const;
     // The file that is changed: the path given, with links followed.
