@@ -391,6 +391,10 @@ FileStatus ReplaceWhole(const std::string& target, const std::vector<unsigned ch
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return FileStatus::Failed("the file beside it, " + temporary + ", is not a regular file");
     }
+    // Locked before it is written, so that once renamed into place it is the set this job holds:
+    // a job that waited for the old file finds it gone and waits again, for this one. (Making a
+    // new set the long way, the caller holds this file's lock already through another handle.)
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
     if (::ftruncate(fd.get(), 0) != 0) {
         return fail(LastReason());
     }
@@ -570,6 +574,9 @@ FileStatus WorkingCopy::Commit(DiskFlush& flush) {
     FileStatus status =
         ReplaceWhole(m_state->target, bytes, &m_state->status, flush, m_state->replacement);
     if (status.ok) {
+        // The new file is the set from now on: a later commit of this copy goes to it.
+        m_state->fd = std::move(m_state->replacement);
+        ::fstat(m_state->fd.get(), &m_state->status);
         m_state->original = std::move(bytes);
         m_state->stream.reset();
     }

@@ -16,7 +16,11 @@ fi
 rm -rf "$2" && mkdir -p "$2" && scratch=$(cd "$2" && pwd)
 "$make_examples" "$scratch/examples" > /dev/null
 
-syscalls=(openat write pwrite64 ftruncate fchmod fchown rename unlink)
+syscalls=(openat write pwrite64 ftruncate fchmod fchown rename linkat unlink)
+# The signals a user or the system sends, at the calls that commit: each is held off until the
+# commit is over, then ends the job.
+signals=(TERM INT HUP)
+commit_calls=(pwrite64 rename linkat)
 failures=0
 kills=0
 
@@ -43,6 +47,30 @@ jobs=(
     "create a.wav b.wav c.wav"
 )
 
+# check_run JOB WHAT STATUS: every set old or new, nothing stray but temporary files; then the
+# next job over the same sets removes what was left.
+check_run() {
+    local job=$1 what=$2 status=$3
+    for file in set1.sts set2.sts set3.sts a.sts b.sts c.sts; do
+        if [ -e "$scratch/run/$file" ]; then
+            if ! cmp -s "$scratch/run/$file" "$scratch/new/$file" &&
+                ! { [[ $file != [ac].sts ]] &&
+                    cmp -s "$scratch/run/$file" "$scratch/examples/example.sts"; }; then
+                fail "'$job', $what: $file is neither old nor new"
+            fi
+        fi
+    done
+    stray=$(cd "$scratch/run" && ls | grep -v -E '^(set[123]|[abc]|xxxxxxxxxxxy)\.sts$')
+    for name in $stray; do
+        [[ $name == *.sts.stskit-tmp ]] || fail "'$job', $what: stray file $name"
+    done
+    if [ "$status" -ne 0 ]; then
+        (cd "$scratch/run" && $stskit $job > /dev/null 2>&1)
+        leftover=$(cd "$scratch/run" && ls | grep -c 'stskit-tmp$')
+        [ "$leftover" -eq 0 ] || fail "'$job' after $what leaves a temporary file"
+    fi
+}
+
 for job in "${jobs[@]}"; do
     # The new bytes: the job run once without faults.
     # (in the same folder as the runs, since create stores the waves' absolute paths)
@@ -56,29 +84,25 @@ for job in "${jobs[@]}"; do
                 strace -f -qq -o /dev/null -e "inject=$syscall:signal=KILL:when=$n" \
                     $stskit $job > /dev/null 2>&1)
             status=$?
-            for file in set1.sts set2.sts set3.sts a.sts b.sts c.sts; do
-                if [ -e "$scratch/run/$file" ]; then
-                    if ! cmp -s "$scratch/run/$file" "$scratch/new/$file" &&
-                        ! { [ -e "$scratch/examples/example.sts" ] &&
-                            [[ $file != [ac].sts ]] &&
-                            cmp -s "$scratch/run/$file" "$scratch/examples/example.sts"; }; then
-                        fail "'$job', $syscall #$n: $file is neither old nor new"
-                    fi
-                fi
-            done
-            stray=$(cd "$scratch/run" && ls | grep -v -E '^(set[123]|[abc]|xxxxxxxxxxxy)\.sts$')
-            for name in $stray; do
-                [[ $name == *.sts.stskit-tmp ]] || fail "'$job', $syscall #$n: stray file $name"
-            done
+            check_run "$job" "KILL at $syscall #$n" "$status"
             if [ "$status" -ne 137 ]; then
                 break  # the job ran to its end: no call left to kill at
             fi
             kills=$((kills + 1))
-            # The next job over the same sets removes what was left. (It may refuse to run again
-            # where the killed one had already committed: add finds too few empty keygroups.)
-            (cd "$scratch/run" && $stskit $job > /dev/null 2>&1)
-            leftover=$(cd "$scratch/run" && ls | grep -c 'stskit-tmp$')
-            [ "$leftover" -eq 0 ] || fail "'$job' after a kill at $syscall #$n leaves a temporary file"
+        done
+    done
+    for signal in "${signals[@]}"; do
+        for syscall in "${commit_calls[@]}"; do
+            for ((n = 1; n <= 3; n++)); do
+                prepare "$scratch/run"
+                (cd "$scratch/run" && exec 2> /dev/null &&
+                    strace -f -qq -o /dev/null -e "inject=$syscall:signal=$signal:when=$n" \
+                        $stskit $job > /dev/null 2>&1)
+                status=$?
+                check_run "$job" "$signal at $syscall #$n" "$status"
+                [ "$status" -eq 0 ] && break
+                kills=$((kills + 1))
+            done
         done
     done
 done

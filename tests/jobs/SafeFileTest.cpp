@@ -251,4 +251,32 @@ TEST(SafeFile, CorvaneWritesNothingThroughADanglingLink) {
     EXPECT_FALSE(fs::exists(dir.Path() / "nowhere"));
 }
 
+TEST(SafeFile, ASetReplacedWholeStaysLockedUntilTheJobLetsGo) {
+    fixtures::TempDir dir;
+    const std::string set = dir.File("set.sts");
+    fixtures::WriteFile(set, GrowableSet());
+    const auto otherProgramGetsTheLock = [&] {
+        return ststest::RunInChild([&] {
+            const int fd = ::open(set.c_str(), O_RDWR);
+            return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+        });
+    };
+    {
+        jobs::FileStatus status;
+        jobs::WorkingCopy copy = jobs::WorkingCopy::Open(set, status);
+        ASSERT_TRUE(copy.IsOpen()) << status.reason;
+        ASSERT_EQ(sts::WriteZoneName(copy.Stream(), 1, 2, "/s/snare.wav"), 1);
+        jobs::DiskFlush flush;
+        ASSERT_TRUE(copy.Commit(flush).ok);
+        EXPECT_EQ(otherProgramGetsTheLock(), 0) << "the new file must be the locked one";
+        // A second commit of the same copy goes to the file that now is the set.
+        ASSERT_EQ(sts::WriteZoneName(copy.Stream(), 1, 3, "/s/hat.wav"), 1);
+        ASSERT_TRUE(copy.Commit(flush).ok);
+    }
+    EXPECT_EQ(otherProgramGetsTheLock(), 1);
+    sts::File file = sts::File::Open(set, "rb");
+    EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 2), "/s/snare.wav");
+    EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 3), "/s/hat.wav");
+}
+
 }  // namespace
