@@ -7,7 +7,20 @@
 
 #include "cli/CommandLine.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Reports end their lines with "\n" alone on every system, so a report or a JSON document
+    // written to a file or a pipe reads the same byte for byte wherever it was made.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     // The template of `create` is looked for in the directory stskit was started in.
     std::error_code error;
     const std::filesystem::path startupDir = std::filesystem::current_path(error);
