@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Reads and changes sample-set (.sts) files.", "stskit"};
     app.set_version_flag("--version", "stskit " STSKIT_VERSION);
     app.require_subcommand(1);
+    // Options start with "-" on every system: on Windows, CLI11 would otherwise take an
+    // argument such as "/Samples/a.wav" for an option. Set before the subcommands, which take
+    // it over.
+    app.allow_windows_style_options(false);
 
     int status = cli::kExitCompleted;
     cli::AddInfoCommand(app, status);
