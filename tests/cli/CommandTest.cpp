@@ -8,8 +8,8 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
-#include "sts/SetReport.h"
 #include "sts/Selection.h"
+#include "sts/SetReport.h"
 
 namespace {
 
