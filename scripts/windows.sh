@@ -14,14 +14,6 @@ if [ "$jobs" -gt 8 ]; then
     jobs=8
 fi
 
-# Tests that need a set file to be replaced by a newly written one. std::rename refuses an
-# existing target on Windows; they join the run once replacing goes through the commit layer's
-# Windows side.
-waiting_for_replace=(
-    CreateSetTest.ReadsOnlyTheTemplatesFirst542BytesAndOverwritesAnOldSet
-    CreateSetTest.AnOlderSetIsReplacedWhole
-)
-
 packages=(
     cmake make g++ googletest libcli11-dev nlohmann-json3-dev
     g++-mingw-w64-x86-64-posix wine wine64
@@ -57,6 +49,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "== Making the Wine prefix $WINEPREFIX"
     wineboot -i > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
 fi
+# Wine's own background programs start with the first program run on this server and keep the
+# output they were given open: started here, they hold only the log, and a test executable's
+# output (which CMake reads to the end when it lists the tests) ends when the test does.
+wineboot > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
 
 echo "== Cross-building for Windows into $build"
 cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
@@ -65,11 +61,9 @@ cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.
 cmake --build "$build" --parallel "$jobs"
 
 echo "== The test suite under Wine"
-echo "Left out until a set can be replaced on Windows: ${waiting_for_replace[*]}"
 # The demo's second run replaces the sets of its first; it starts on an empty scratch folder.
 rm -rf "$build/tests/cli/demo-scratch"
-exclude=$(IFS='|'; echo "^(${waiting_for_replace[*]})\$")
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -E "$exclude"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 echo "== stskit.exe and the Linux stskit on the example sets"
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
