@@ -1,6 +1,6 @@
 // The commit path called directly, with nothing but the standard library around it, so the same
 // cases run on POSIX systems and on Windows: the lock, a change in place, a whole replacement,
-// new sets and the refusal of a folder.
+// new sets and the refusal of a folder or a device.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,7 +153,7 @@ TEST_F(SafeFileSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
     EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
 }
 
-TEST_F(SafeFileSeam, AFolderOrAMissingFileIsRefusedWithItsReason) {
+TEST_F(SafeFileSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
     fs::create_directory(m_dir.Path() / "folder.sts");
     const std::string folder = m_dir.File("folder.sts");
     jobs::FileStatus status;
@@ -167,6 +167,13 @@ TEST_F(SafeFileSeam, AFolderOrAMissingFileIsRefusedWithItsReason) {
               "it is a folder, not a file");
     EXPECT_TRUE(fs::is_directory(folder));
 
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    EXPECT_EQ(jobs::ReadRegularFile(device, bytes).reason, "it is a device, not a regular file");
+    EXPECT_EQ(jobs::WorkingCopy::Open(device, status, 0).IsOpen(), false);
     EXPECT_EQ(jobs::ReadRegularFile(m_dir.File("missing.sts"), bytes).reason,
               "No such file or directory");
     EXPECT_FALSE(jobs::SameFile(m_set, m_dir.File("missing.sts")));
