@@ -21,6 +21,8 @@ namespace {
 // A change whose bytes lie in one page of this size is written in place by one system call.
 constexpr long kPageSize = 4096;
 constexpr int kLockPollMs = 20;
+// How long a commit tries to move its new file over a set that some program has open.
+constexpr int kMoveWaitMs = 2000;
 constexpr char kTemporarySuffix[] = ".stskit-tmp";
 
 // A job's handle on a set shares reading only: no other job can open the set to write it until
@@ -380,17 +382,31 @@ FileStatus ReplaceWhole(const std::string& target, const std::vector<unsigned ch
         return fail("its attributes could not be kept (" + LastReason() + ")");
     }
     set.Reset();
+    // A job that opens the old set now sees this file held and lets go at once (WorkingCopy::Open),
+    // so the move is tried again for a while; a report reading the set may hold it longer.
     const DWORD replace = keep != nullptr ? MOVEFILE_REPLACE_EXISTING : 0;
-    if (!MoveFileExW(wideTemporary.c_str(), Wide(target).c_str(),
-                     replace | MOVEFILE_WRITE_THROUGH)) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMoveWaitMs);
+    while (!MoveFileExW(wideTemporary.c_str(), Wide(target).c_str(),
+                        replace | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
-        // A program holding the set open (ERROR_ACCESS_DENIED) is one that uses it.
-        return fail(error == ERROR_ACCESS_DENIED && keep != nullptr
-                        ? "it is in use by another program"
-                        : SystemReason(error));
+        const bool open = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (!open || keep == nullptr || std::chrono::steady_clock::now() >= deadline) {
+            return fail(open && keep != nullptr ? "it is in use by another program"
+                                                : SystemReason(error));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     set = std::move(file);
     return {};
+}
+
+// True while another job holds the file it writes beside target, that is, while it is moving a
+// new file over the set.
+bool BeingReplaced(const std::string& target) {
+    Handle probe(CreateFileW(Wide(TemporaryPathFor(target)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                             nullptr));
+    return !probe.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 std::string LinksReason(DWORD links) {
@@ -449,10 +465,16 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int w
     }
     auto state = std::make_unique<State>();
     state->target = target;
-    // Opening is locking, so no other job can change the set between the two.
+    // Opening is locking, so no other job can change the set between the two. A set another job
+    // is replacing is let go at once and waited for like a held one.
     state->file = OpenLocked(waitMs, status, [&](std::string& why, DWORD& error) {
-        return OpenRegular(target, GENERIC_READ | GENERIC_WRITE, kShareLocked, state->info, why,
-                           error);
+        Handle file = OpenRegular(target, GENERIC_READ | GENERIC_WRITE, kShareLocked, state->info,
+                                  why, error);
+        if (file.valid() && BeingReplaced(target)) {
+            error = ERROR_SHARING_VIOLATION;
+            return Handle();
+        }
+        return file;
     });
     if (!state->file.valid()) {
         return copy;

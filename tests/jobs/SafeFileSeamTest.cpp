@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
@@ -177,6 +178,49 @@ TEST_F(SafeFileSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
     EXPECT_EQ(jobs::ReadRegularFile(m_dir.File("missing.sts"), bytes).reason,
               "No such file or directory");
     EXPECT_FALSE(jobs::SameFile(m_set, m_dir.File("missing.sts")));
+}
+
+TEST_F(SafeFileSeam, JobsStartedTogetherTakeTurnsAndLoseNoUpdate) {
+    // Each job adds one to the first byte; a growing job also adds a byte at the end, so that
+    // its commit is a whole replacement.
+    for (const bool growing : {false, true}) {
+        SCOPED_TRACE(growing ? "whole replacements" : "changes in place");
+        ASSERT_TRUE(fixtures::WriteFile(m_set, Bytes(100, 0)));
+        constexpr int kJobs = 8;
+        std::vector<std::string> failures(kJobs);
+        std::vector<std::thread> jobs;
+        for (int i = 0; i < kJobs; ++i) {
+            jobs.emplace_back([&, i] {
+                jobs::FileStatus status;
+                jobs::WorkingCopy copy = jobs::WorkingCopy::Open(m_set, status);
+                if (!copy.IsOpen()) {
+                    failures[i] = status.reason;
+                    return;
+                }
+                Bytes bytes = copy.Original();
+                std::FILE* stream = copy.Stream();
+                const unsigned char next = static_cast<unsigned char>(bytes[0] + 1);
+                std::fseek(stream, 0, SEEK_SET);
+                std::fwrite(&next, 1, 1, stream);
+                if (growing) {
+                    std::fseek(stream, 0, SEEK_END);
+                    std::fwrite(&next, 1, 1, stream);
+                }
+                jobs::DiskFlush flush;
+                status = copy.Commit(flush);
+                if (!status.ok) {
+                    failures[i] = status.reason;
+                }
+            });
+        }
+        for (std::thread& job : jobs) {
+            job.join();
+        }
+        EXPECT_EQ(failures, std::vector<std::string>(kJobs));
+        const Bytes after = fixtures::ReadFile(m_set);
+        ASSERT_EQ(after.size(), growing ? 100u + kJobs : 100u);
+        EXPECT_EQ(after[0], kJobs);
+    }
 }
 
 }  // namespace
