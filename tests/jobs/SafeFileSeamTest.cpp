@@ -3,6 +3,13 @@
 // new sets and the refusal of a folder or a device.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <thread>
@@ -132,6 +139,23 @@ TEST_F(SafeFileSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
         EXPECT_EQ(Listing(m_dir.Path()), std::vector<std::string>{"set.sts"});
     }
 }
+
+#ifdef _WIN32
+TEST_F(SafeFileSeam, AReplacedSetKeepsItsAttributes) {
+    // The POSIX side keeps mode and owner; SafeFileTest shows it.
+    const std::wstring set = fs::path(m_set).wstring();
+    ASSERT_TRUE(SetFileAttributesW(set.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    jobs::WorkingCopy copy = OpenOrFail(m_set);
+    Put(copy, 10000, {1, 2, 3});
+    jobs::DiskFlush flush;
+    const jobs::FileStatus committed = copy.Commit(flush);
+    ASSERT_TRUE(committed.ok) << committed.reason;
+    EXPECT_EQ(fixtures::ReadFile(m_set).size(), 10003u);
+    const DWORD attributes = GetFileAttributesW(set.c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_ARCHIVE, 0u);
+}
+#endif
 
 TEST_F(SafeFileSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
     const std::string fresh = m_dir.File("fresh.sts");
