@@ -346,10 +346,10 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 // Writes bytes to the temporary file beside target (opened here unless `file` is already),
 // flushes it to the disk, keeps the attributes of `keep`, and moves it over target. A file open
 // under a name cannot be replaced on Windows, so the job's handle on the old set, `set`, is
-// closed just before the move; if another program opened the set in that moment, the move fails
-// and the set keeps its former bytes. After the move `set` is the new file, still shared for
-// reading only, so the set stays locked until the job lets go. On any failure the temporary
-// file is removed and target is untouched.
+// closed just before the move, while the new file stays held; a program that still has the set
+// open after kMoveWaitMs makes the move fail, and the set keeps its former bytes. After the move
+// `set` is the new file, still shared for reading only, so the set stays locked until the job
+// lets go. On any failure the temporary file is removed and target is untouched.
 FileStatus ReplaceWhole(const std::string& target, const std::vector<unsigned char>& bytes,
                         const FileInfo* keep, Handle file, Handle& set) {
     const std::string temporary = TemporaryPathFor(target);
