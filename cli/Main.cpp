@@ -7,6 +7,13 @@
 
 #include "cli/CommandLine.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 namespace {
 
 int Run(int argc, char** argv) {
@@ -17,6 +24,10 @@ int Run(int argc, char** argv) {
     CLI::App app{"Reads and changes sample-set (.sts) files.", "stskit"};
     app.set_version_flag("--version", "stskit " STSKIT_VERSION);
     app.require_subcommand(1);
+    // Options start with "-" on every system: on Windows, CLI11 would otherwise take an
+    // argument such as "/Samples/a.wav" for an option. Set before the subcommands, which take
+    // it over.
+    app.allow_windows_style_options(false);
 
     int status = cli::kExitCompleted;
     cli::AddInfoCommand(app, status);
@@ -45,6 +56,12 @@ int Run(int argc, char** argv) {
 // Anything thrown while the commands are set up or run ends stskit with a message, never with
 // std::terminate.
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Reports end their lines with "\n" alone on every system, so a report or a JSON document
+    // written to a file or a pipe reads the same byte for byte wherever it was made.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

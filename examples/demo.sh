@@ -4,6 +4,7 @@
 #
 # usage: examples/demo.sh BUILD_FOLDER SCRATCH_FOLDER
 # The scratch folder is made if needed; the files the demo writes in it are replaced on each run.
+# For a Windows build, set STSKIT_DEMO_RUNNER to the command that runs its programs (wine).
 set -u
 
 if [ $# -ne 2 ]; then
@@ -11,8 +12,13 @@ if [ $# -ne 2 ]; then
     exit 2
 fi
 build=$(cd "$1" && pwd) || { echo "demo: no build folder $1" >&2; exit 1; }
-stskit="$build/cli/stskit"
-make_examples="$build/examples/make-examples"
+read -r -a runner <<< "${STSKIT_DEMO_RUNNER:-}"
+exe=
+if [ ${#runner[@]} -gt 0 ]; then
+    exe=.exe
+fi
+stskit="$build/cli/stskit$exe"
+make_examples="$build/examples/make-examples$exe"
 for program in "$stskit" "$make_examples"; do
     if [ ! -x "$program" ]; then
         echo "demo: $program is missing; build the project first" >&2
@@ -43,20 +49,20 @@ run() {
 cd "$scratch" || exit 1
 
 step "1. Make the example template (a stand-in, no real sampler's settings) and an example set"
-run "$make_examples" "$scratch"
+run "${runner[@]}" "$make_examples" "$scratch"
 
 step "2. Create a set beside each wave file from the template (the wave files need not exist)"
-run "$stskit" create waves/Kick01.wav waves/bassdrum_deep_long.wav waves/808.wav
+run "${runner[@]}" "$stskit" create waves/Kick01.wav waves/bassdrum_deep_long.wav waves/808.wav
 
 step "3. Add samples into the empty keygroups of the example set"
-run "$stskit" add --set example.sts waves/Pad-A3.wav waves/Bass-E1.wav
+run "${runner[@]}" "$stskit" add --set example.sts waves/Pad-A3.wav waves/Bass-E1.wav
 
 step "4. Write the modifier's defaults into every set"
-run "$stskit" modify --defaults waves/Kick01.sts waves/bassdrum_deep_long.sts waves/808.sts \
+run "${runner[@]}" "$stskit" modify --defaults waves/Kick01.sts waves/bassdrum_deep_long.sts waves/808.sts \
     example.sts
 
 step "5. Show the results"
-run "$stskit" info waves/Kick01.sts waves/bassdrum_deep_long.sts waves/808.sts example.sts
+run "${runner[@]}" "$stskit" info waves/Kick01.sts waves/bassdrum_deep_long.sts waves/808.sts example.sts
 
 echo
 echo "Demo complete; the files are in $scratch"

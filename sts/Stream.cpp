@@ -1,5 +1,6 @@
 // Shortening streams and the memory-backed stream, on each system's own calls: glibc's
-// fopencookie where it exists, a temporary file elsewhere.
+// fopencookie where it exists, a temporary file elsewhere (on Windows one of our own making in
+// the user's temporary folder).
 #include "sts/Stream.h"
 
 #include <algorithm>
@@ -8,7 +9,15 @@
 #include <unordered_map>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the macros
+#endif
+#include <windows.h>
+
+#include <atomic>
+#include <string>
 #else
 #include <sys/types.h>
 #include <unistd.h>
@@ -83,6 +92,50 @@ int CookieClose(void*) {
 }
 #endif
 
+#if defined(_WIN32)
+// A new file of a name no other process uses, in the user's temporary folder, removed by the
+// system when it is closed. The C runtime's tmpfile makes its files in the root of the drive,
+// which an ordinary user may not write, and under a name that programs started together can
+// share.
+std::FILE* ScratchFile() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) {
+        return nullptr;
+    }
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = std::wstring(folder, length) + L"stskit-" +
+                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(counter++) + L".tmp";
+        const HANDLE handle =
+            CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) {
+                continue;
+            }
+            return nullptr;
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+        if (fd < 0) {
+            CloseHandle(handle);
+            return nullptr;
+        }
+        std::FILE* file = _fdopen(fd, "w+b");
+        if (file == nullptr) {
+            _close(fd);
+        }
+        return file;
+    }
+    return nullptr;
+}
+#elif !defined(STS_COOKIE_STREAMS)
+std::FILE* ScratchFile() {
+    return std::tmpfile();
+}
+#endif
+
 }  // namespace
 
 bool ResizeStream(std::FILE* file, long length) {
@@ -127,7 +180,7 @@ MemoryStream::MemoryStream(std::vector<unsigned char> bytes) : m_state(std::make
 #else
     // Without cookie streams the working copy is a temporary file, which the system keeps in its
     // cache; the routines shorten it through its descriptor like any file.
-    m_state->file = std::tmpfile();
+    m_state->file = ScratchFile();
     if (m_state->file != nullptr &&
         (std::fwrite(bytes.data(), 1, bytes.size(), m_state->file) != bytes.size() ||
          std::fflush(m_state->file) != 0 || std::fseek(m_state->file, 0, SEEK_SET) != 0)) {

@@ -1,12 +1,14 @@
 // `stskit modify|create|add` and make-examples run as programs: exit statuses, texts, files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "RunProgram.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
+#include "sts/Selection.h"
 #include "sts/SetReport.h"
 #include "support/Sentinels.h"
 
@@ -46,6 +48,16 @@ private:
     std::unique_ptr<fixtures::TempDir> m_dir = std::make_unique<fixtures::TempDir>();
     fs::path m_real;
 };
+
+// An absolute path, which stskit keeps as it is, written the way of this system: on Windows a
+// path from "/" is relative to the current drive, so "/abs/c.wav" stands for "C:\abs\c.wav".
+std::string Rooted(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+    path.insert(0, "C:");
+#endif
+    return path;
+}
 
 std::string Name(const sts::SetReport& report, int keygroup, int zone) {
     return report.keygroups.at(keygroup - 1).zones.at(zone - 1).name.value_or("(missing)");
@@ -164,13 +176,18 @@ TEST(CreateCommand, MakesSetsWithAbsolutePathsFromTheTemplate) {
     clitest::RunResult run = Stskit({"create", "sub/Kick01.wav", "sub/../808.wav"}, work);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const std::string kick = dir.Real("work/sub/Kick01.wav");
+    const std::string kick = sts::ZonePathFor(dir.Real("work/sub/Kick01.wav"));
     sts::SetReport report = ReportOf((work / "sub/Kick01.sts").string());
     EXPECT_EQ(report.length, sts::kCreatedFixedLength + 2 * static_cast<long>(kick.size()));
     EXPECT_EQ(report.setName, "KICK01");
     EXPECT_EQ(Name(report, 1, 1), kick);
     EXPECT_EQ(Name(report, 1, 2), kick);
-    EXPECT_EQ(Name(ReportOf((work / "808.sts").string()), 1, 1), dir.Real("work/sub/../808.wav"));
+#ifdef _WIN32
+    const std::string eightOhEight = dir.Real("work/808.wav");  // ".." goes, as Windows has it
+#else
+    const std::string eightOhEight = dir.Real("work/sub/../808.wav");
+#endif
+    EXPECT_EQ(Name(ReportOf((work / "808.sts").string()), 1, 1), sts::ZonePathFor(eightOhEight));
 
     // --template names the folder or the file itself.
     for (const fs::path& given : {templates, templates / "xxxxxxxxxxxy.sts"}) {
@@ -229,12 +246,13 @@ TEST(AddCommand, FillsEmptyKeygroupsInOrderWithAbsolutePaths) {
     }
     ASSERT_TRUE(fixtures::WriteFile(set, builder.Build()));
     const clitest::RunResult run =
-        Stskit({"add", "--set", "set.sts", "a.wav", "s/b.wav", "/abs/c.wav"}, dir.Path());
+        Stskit({"add", "--set", "set.sts", "a.wav", "s/b.wav", Rooted("/abs/c.wav")}, dir.Path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const sts::SetReport report = ReportOf(set);
-    const std::pair<int, std::string> placed[] = {
-        {2, dir.Real("a.wav")}, {4, dir.Real("s/b.wav")}, {7, "/abs/c.wav"}};
+    const std::pair<int, std::string> placed[] = {{2, sts::ZonePathFor(dir.Real("a.wav"))},
+                                                  {4, sts::ZonePathFor(dir.Real("s/b.wav"))},
+                                                  {7, sts::ZonePathFor(Rooted("/abs/c.wav"))}};
     for (const auto& [keygroup, path] : placed) {
         SCOPED_TRACE(keygroup);
         EXPECT_EQ(Name(report, keygroup, 1), path);
@@ -262,9 +280,10 @@ TEST(AddCommand, FailuresAndUsageErrorsLeaveTheSetAlone) {
         {{"add", "--set", "missing.sts", "a.wav"},
          1,
          "Could not open the .sts file you specified\nmissing.sts: No such file or directory\n"},
-        {{"add", "--set", "set.sts", "/s/CW.wav"},
+        {{"add", "--set", "set.sts", Rooted("/s/CW.wav")},
          1,
-         "The path /s/CW.wav contains CW, which a .sts file cannot store. No samples were added\n"},
+         "The path " + Rooted("/s/CW.wav") +
+             " contains CW, which a .sts file cannot store. No samples were added\n"},
         {{"add", "a.wav"}, 2, ""},
         {{"add", "--set", "set.sts"}, 2, ""},
     };

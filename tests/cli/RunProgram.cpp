@@ -1,11 +1,18 @@
-// Runs a program in a child process with stdout and stderr sent to temporary files.
+// Runs a program in a child process with stdout and stderr sent to temporary files: with fork and
+// exec on POSIX systems, with CreateProcess on Windows.
 #include "RunProgram.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 
+#ifndef _WIN32
 #include "support/Limited.h"
+#endif
 
 namespace clitest {
 namespace {
@@ -22,6 +29,103 @@ std::string ReadAll(std::FILE* file) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// One argument quoted for a Windows command line, so the program's C runtime splits it back into
+// the same argument: inside quotes, backslashes are literal except before a quote, where each is
+// doubled and the quote escaped.
+std::wstring QuoteArgument(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        return arg;
+    }
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted.push_back(c);
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted.push_back(L'"');
+    return quoted;
+}
+
+// A temporary file the child can write to as its stdout or stderr.
+HANDLE InheritableFile(const std::filesystem::path& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+}
+
+std::string ReadAndRemove(const std::filesystem::path& path) {
+    std::string text;
+    if (std::FILE* file = _wfopen(path.c_str(), L"rb")) {
+        text = ReadAll(file);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return text;
+}
+
+}  // namespace
+
+RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+    RunResult result;
+    if (args.empty()) {
+        return result;
+    }
+    // The program's path is made whole before the child starts in another folder.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::absolute(args[0], error);
+    std::wstring commandLine = QuoteArgument(program.native());
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        commandLine += L' ' + QuoteArgument(std::filesystem::path(args[i]).native());
+    }
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    const std::wstring stem = L"stskit-run-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    const std::filesystem::path outPath = temp / (stem + L"out");
+    const std::filesystem::path errPath = temp / (stem + L"err");
+    HANDLE out = InheritableFile(outPath);
+    HANDLE err = InheritableFile(errPath);
+    if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION process{};
+        std::fflush(nullptr);
+        if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                           workDir.c_str(), &startup, &process)) {
+            DWORD status = 0;
+            if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+                GetExitCodeProcess(process.hProcess, &status)) {
+                result.status = static_cast<int>(status);
+            }
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    if (out != INVALID_HANDLE_VALUE) {
+        CloseHandle(out);
+    }
+    if (err != INVALID_HANDLE_VALUE) {
+        CloseHandle(err);
+    }
+    result.out = ReadAndRemove(outPath);
+    result.err = ReadAndRemove(errPath);
+    return result;
+}
+
+#else
 
 RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
     RunResult result;
@@ -48,5 +152,7 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
     result.err = ReadAll(err);
     return result;
 }
+
+#endif
 
 }  // namespace clitest

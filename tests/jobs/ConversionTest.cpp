@@ -11,8 +11,10 @@
 #include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
-#include "support/Limited.h"
 #include "support/Listing.h"
+#ifndef _WIN32
+#include "support/Limited.h"
+#endif
 
 namespace {
 
@@ -119,7 +121,8 @@ TEST_F(CreateSetTest, CreatesTheSetBesideTheWaveByteForByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wave);
-        const std::string wave = Wave(c.wave);  // never opened: it need not exist
+        const std::string wave = Wave(c.wave);                // never opened: it need not exist
+        const std::string zonePath = sts::ZonePathFor(wave);  // "/" for a Windows "\"
         const CreateOutcome outcome = jobs::CreateSetFromWave(wave, Dir());
         EXPECT_EQ(outcome.result, CreateOutcome::Created);
         EXPECT_EQ(outcome.text, "");
@@ -128,14 +131,14 @@ TEST_F(CreateSetTest, CreatesTheSetBesideTheWaveByteForByte) {
         ASSERT_EQ(set.size(), 496 + 2 * wave.size());
         EXPECT_EQ(set[386], wave.size());
         EXPECT_EQ(set[390 + wave.size()], wave.size());
-        EXPECT_EQ(set, ExpectedSet(m_template, wave, c.name));
+        EXPECT_EQ(set, ExpectedSet(m_template, zonePath, c.name));
 
         // The library reads it as a one-keygroup set naming the wave in zones 1 and 2.
         sts::File file = sts::File::Open(Wave(c.set), "rb");
         EXPECT_EQ(sts::ReadKeygroupCount(file.get()), 1);
         EXPECT_EQ(sts::FindKeygroup(file.get(), 1), 386);
-        EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 1), wave);
-        EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 2), wave);
+        EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 1), zonePath);
+        EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 2), zonePath);
         EXPECT_EQ(sts::ZoneNameIsEmpty(file.get(), 1, 3), 1);
     }
 }
@@ -148,7 +151,8 @@ TEST_F(CreateSetTest, ReadsOnlyTheTemplatesFirst542BytesAndOverwritesAnOldSet) {
 
     ASSERT_EQ(jobs::CreateSetFromWave(Wave("kick.wav"), Dir()).result, CreateOutcome::Created);
     EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")),
-              ExpectedSet(m_template, Wave("kick.wav"), jobs::DeriveSetName(Wave("kick.sts"))));
+              ExpectedSet(m_template, sts::ZonePathFor(Wave("kick.wav")),
+                          jobs::DeriveSetName(Wave("kick.sts"))));
 }
 
 TEST_F(CreateSetTest, AZonePathOf255BytesIsTheLongestStored) {
@@ -267,6 +271,9 @@ TEST_F(CreateSetTest, ASetThatCannotBeCreatedIsReportedAndSkipped) {
 }
 
 TEST_F(CreateSetTest, ASetThatCannotBeWrittenLeavesTheOlderSetAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX file-size limit in a forked child";
+#else
     // The conversion runs in a child under a file-size limit that every new set exceeds.
     const Bytes older(300, 0x42);
     ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), older));
@@ -281,6 +288,7 @@ TEST_F(CreateSetTest, ASetThatCannotBeWrittenLeavesTheOlderSetAsItWas) {
     EXPECT_EQ(reported, 0) << "the write failure is reported";
     EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")), older);
     EXPECT_EQ(Listing(), (std::vector<std::string>{"kick.sts", "xxxxxxxxxxxy.sts"}));
+#endif
 }
 
 TEST_F(CreateSetTest, AnOlderSetIsReplacedWhole) {

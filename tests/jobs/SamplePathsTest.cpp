@@ -95,11 +95,15 @@ protected:
         MakeFile(m_dir.Path() / "b" / "deep" / "er" / "hat.wav");
         MakeFile(m_dir.Path() / "elsewhere" / "ride.wav");
         MakeFile(m_dir.Path() / "elsewhere" / "crash.wav");
+#ifndef _WIN32  // MinGW's std::filesystem makes no symbolic links
         fs::create_directory_symlink(m_dir.Path() / "elsewhere", m_dir.Path() / "a" / "linked");
         fs::create_symlink(m_dir.Path() / "elsewhere" / "crash.wav",
                            m_dir.Path() / "a" / "crash.wav");
+#endif
     }
-    std::string In(const std::string& relative) const { return Abs(m_dir.Path() / relative); }
+    std::string In(const std::string& relative) const {
+        return Abs(m_dir.Path() / relative);
+    }
 
     TempDir m_dir;
 };
@@ -134,6 +138,9 @@ TEST_F(WaveIndexTest, ReportsFoldersItCannotSearchAndSearchesTheRest) {
 }
 
 TEST_F(WaveIndexTest, ANamedLinkAndARelativeFolderAreSearchedUnderTheirOwnNames) {
+#ifdef _WIN32
+    GTEST_SKIP() << "MinGW's std::filesystem makes no symbolic links";
+#endif
     fs::create_directory_symlink(m_dir.Path() / "b", m_dir.Path() / "b-link");
     const fs::path before = fs::current_path();
     fs::current_path(m_dir.Path());
@@ -247,16 +254,18 @@ TEST(NamesExistingFile, AsksOnlyTheStatusOfWhatThePathNames) {
     TempDir dir;
     const std::string wave = Abs(dir.Path() / "kick.wav");
     MakeFile(wave);
+#ifndef _WIN32  // Windows has no FIFO in a folder, and MinGW's std::filesystem no symbolic links
     const std::string fifo = Abs(dir.Path() / "pipe.wav");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(jobs::NamesExistingFile(fifo)) << "a FIFO exists; it must not be opened";
     fs::create_symlink(wave, dir.Path() / "link.wav");
     fs::create_symlink(dir.Path() / "gone.wav", dir.Path() / "dangling.wav");
+    EXPECT_TRUE(jobs::NamesExistingFile(Abs(dir.Path() / "link.wav")));
+    EXPECT_FALSE(jobs::NamesExistingFile(Abs(dir.Path() / "dangling.wav")));
+#endif
 
     EXPECT_TRUE(jobs::NamesExistingFile(wave));
     EXPECT_TRUE(jobs::NamesExistingFile(Backslashed(wave)));
-    EXPECT_TRUE(jobs::NamesExistingFile(fifo)) << "a FIFO exists; it must not be opened";
-    EXPECT_TRUE(jobs::NamesExistingFile(Abs(dir.Path() / "link.wav")));
-    EXPECT_FALSE(jobs::NamesExistingFile(Abs(dir.Path() / "dangling.wav")));
     EXPECT_FALSE(jobs::NamesExistingFile(Abs(dir.Path() / "gone.wav")));
     EXPECT_FALSE(jobs::NamesExistingFile(Abs(dir.Path())));
     EXPECT_FALSE(jobs::NamesExistingFile(wave + std::string(1, '\0') + "x.wav"));

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Cross-builds the library, the cores, stskit and their tests for 64-bit Windows with MinGW-w64
+# into build-windows/ (or $STSKIT_WINDOWS_BUILD_DIR), runs the tests under Wine through CTest,
+# and checks that stskit.exe reports the example sets exactly as the Linux stskit does (the
+# Linux build in build/, or $STSKIT_BUILD_DIR, is built first if it is missing). The Qt programs
+# are not part of this build. Installs the Debian packages it needs (only those missing).
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${STSKIT_WINDOWS_BUILD_DIR:-$top/build-windows}
+linux_build=${STSKIT_BUILD_DIR:-$top/build}
+jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then
+    jobs=8
+fi
+
+packages=(
+    cmake make g++ googletest libcli11-dev nlohmann-json3-dev
+    g++-mingw-w64-x86-64-posix wine wine64
+)
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        sudo=()
+    else
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+# A Wine prefix of the build's own, 64-bit only, with no Mono or Gecko to offer and no messages.
+mkdir -p "$build"
+export WINEPREFIX="$build/wine-prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+# One Wine server for the whole run, so each program does not start its own (an answer of "already
+# running" leaves that one serving).
+wineserver -p 2> /dev/null || true
+trap 'wineserver -k 2> /dev/null || true' EXIT
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "== Making the Wine prefix $WINEPREFIX"
+    wineboot -i > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
+fi
+# Wine's own background programs start with the first program run on this server and keep the
+# output they were given open: started here, they hold only the log, and a test executable's
+# output (which CMake reads to the end when it lists the tests) ends when the test does.
+wineboot > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
+
+echo "== Cross-building for Windows into $build"
+cmake -S "$top" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTSKIT_BUILD_GUI=OFF -DSTSKIT_BUILD_BENCHMARKS=OFF \
+    > /dev/null
+cmake --build "$build" --parallel "$jobs"
+
+echo "== The test suite under Wine"
+# The demo's second run replaces the sets of its first; it starts on an empty scratch folder.
+rm -rf "$build/tests/cli/demo-scratch"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+echo "== stskit.exe and the Linux stskit on the example sets"
+if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTSKIT_BUILD_GUI=OFF \
+        -DSTSKIT_BUILD_BENCHMARKS=OFF > /dev/null
+fi
+cmake --build "$linux_build" --parallel "$jobs" --target stskit make-examples > /dev/null
+compare=$(mktemp -d)
+trap 'rm -rf "$compare"; wineserver -k 2> /dev/null || true' EXIT
+(cd "$compare" && "$linux_build/examples/make-examples" linux > /dev/null &&
+    wine "$build/examples/make-examples.exe" windows > /dev/null)
+status=0
+for set in "$compare"/linux/*.sts; do
+    name=$(basename "$set")
+    if ! cmp "$set" "$compare/windows/$name"; then
+        echo "make-examples.exe wrote a different $name" >&2
+        status=1
+    fi
+done
+# Both tools run inside the folder on the same relative names, so the paths they print agree.
+names=(example.sts xxxxxxxxxxxy.sts)
+for format in --json ""; do
+    (cd "$compare/linux" && "$linux_build/cli/stskit" info $format "${names[@]}") \
+        > "$compare/linux.out"
+    (cd "$compare/linux" && wine "$build/cli/stskit.exe" info $format "${names[@]}") \
+        > "$compare/windows.out"
+    if diff -u "$compare/linux.out" "$compare/windows.out"; then
+        echo "stskit info ${format:-(table)}: the same $(wc -c < "$compare/linux.out") bytes"
+    else
+        echo "stskit.exe info $format differs from the Linux tool's" >&2
+        status=1
+    fi
+done
+exit $status

@@ -1,0 +1,250 @@
+// The commit path called directly, with nothing but the standard library around it, so the same
+// cases run on POSIX systems and on Windows: the lock, a change in place, a whole replacement,
+// new sets and the refusal of a folder or a device.
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "jobs/SafeFile.h"
+#include "sts/Stream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes bytes at offset through the working copy's stream.
+void Put(jobs::WorkingCopy& copy, long offset, const Bytes& bytes) {
+    std::FILE* stream = copy.Stream();
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(std::fseek(stream, offset, SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), stream), bytes.size());
+}
+
+jobs::WorkingCopy OpenOrFail(const std::string& path) {
+    jobs::FileStatus status;
+    jobs::WorkingCopy copy = jobs::WorkingCopy::Open(path, status, 0);
+    EXPECT_TRUE(copy.IsOpen()) << status.reason;
+    return copy;
+}
+
+class SafeFileSeam : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.Path().empty());
+        m_set = m_dir.File("set.sts");
+        for (std::size_t i = 0; i < m_before.size(); ++i) {
+            m_before[i] = static_cast<unsigned char>(i * 7);
+        }
+        ASSERT_TRUE(fixtures::WriteFile(m_set, m_before));
+    }
+
+    fixtures::TempDir m_dir;
+    std::string m_set;
+    Bytes m_before = Bytes(10000);
+};
+
+TEST_F(SafeFileSeam, ASetHeldByOneJobIsInUseForTheNextUntilItLetsGo) {
+    {
+        jobs::WorkingCopy first = OpenOrFail(m_set);
+        jobs::FileStatus status;
+        const jobs::WorkingCopy second = jobs::WorkingCopy::Open(m_set, status, 50);
+        EXPECT_FALSE(second.IsOpen());
+        EXPECT_TRUE(status.inUse);
+        EXPECT_EQ(status.reason, "it is in use by another program");
+        bool replaced = true;
+        jobs::DiskFlush flush;
+        status = jobs::CreateSet(m_set, Bytes(600, 1), flush, replaced, 0);
+        EXPECT_TRUE(status.inUse) << "a new set waits for the job on the old one";
+        EXPECT_FALSE(replaced);
+
+        // The lock keeps jobs out, never a reader.
+        Bytes read;
+        EXPECT_TRUE(jobs::ReadRegularFile(m_set, read).ok);
+        EXPECT_EQ(read, m_before);
+    }
+    const jobs::WorkingCopy again = OpenOrFail(m_set);
+    EXPECT_EQ(again.Original(), m_before);
+}
+
+TEST_F(SafeFileSeam, AChangeInOnePageIsWrittenInPlaceAndSeenThroughEveryName) {
+    // A second name for the file: a change in place reaches both, as the file stays the same.
+    const std::string other = m_dir.File("other.sts");
+    fs::create_hard_link(m_set, other);
+    jobs::WorkingCopy copy = OpenOrFail(m_set);
+    Put(copy, 4100, {0xAA, 0xBB, 0xCC});
+    jobs::DiskFlush flush;
+    ASSERT_TRUE(copy.Commit(flush).ok);
+    ASSERT_TRUE(flush.Flush().ok);
+    Bytes after = m_before;
+    std::copy_n(Bytes{0xAA, 0xBB, 0xCC}.begin(), 3, after.begin() + 4100);
+    EXPECT_EQ(fixtures::ReadFile(m_set), after);
+    EXPECT_EQ(fixtures::ReadFile(other), after);
+    EXPECT_TRUE(jobs::SameFile(m_set, other));
+
+    // A change across pages would need a new file, which would split the two names.
+    Put(copy, 0, {1});
+    Put(copy, 9000, {2});
+    const jobs::FileStatus split = copy.Commit(flush);
+    EXPECT_FALSE(split.ok);
+    EXPECT_TRUE(split.intact);
+    EXPECT_EQ(split.reason, "it has 2 names (hard links), which replacing it would split");
+    EXPECT_EQ(fixtures::ReadFile(m_set), after);
+}
+
+TEST_F(SafeFileSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
+    const struct Case {
+        const char* what;
+        long length;  // the working copy's new length
+    } cases[] = {{"longer", 12000}, {"shorter", 300}, {"same length, pages apart", 10000}};
+    Bytes expected = m_before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jobs::WorkingCopy copy = OpenOrFail(m_set);
+        ASSERT_EQ(copy.Original(), expected);
+        std::FILE* stream = copy.Stream();
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(std::fflush(stream), 0);
+        ASSERT_TRUE(sts::ResizeStream(stream, c.length));
+        expected.resize(static_cast<std::size_t>(c.length));
+        Put(copy, 0, {0x11});
+        Put(copy, c.length - 1, {0x22});
+        expected.front() = 0x11;
+        expected.back() = 0x22;
+        jobs::DiskFlush flush;
+        const jobs::FileStatus committed = copy.Commit(flush);
+        ASSERT_TRUE(committed.ok) << committed.reason;
+        ASSERT_TRUE(flush.Flush().ok);
+        EXPECT_EQ(fixtures::ReadFile(m_set), expected);
+        EXPECT_EQ(Listing(m_dir.Path()), std::vector<std::string>{"set.sts"});
+    }
+}
+
+#ifdef _WIN32
+TEST_F(SafeFileSeam, AReplacedSetKeepsItsAttributes) {
+    // The POSIX side keeps mode and owner; SafeFileTest shows it.
+    const std::wstring set = fs::path(m_set).wstring();
+    ASSERT_TRUE(SetFileAttributesW(set.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    jobs::WorkingCopy copy = OpenOrFail(m_set);
+    Put(copy, 10000, {1, 2, 3});
+    jobs::DiskFlush flush;
+    const jobs::FileStatus committed = copy.Commit(flush);
+    ASSERT_TRUE(committed.ok) << committed.reason;
+    EXPECT_EQ(fixtures::ReadFile(m_set).size(), 10003u);
+    const DWORD attributes = GetFileAttributesW(set.c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_ARCHIVE, 0u);
+}
+#endif
+
+TEST_F(SafeFileSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
+    const std::string fresh = m_dir.File("fresh.sts");
+    jobs::DiskFlush flush;
+    bool replaced = true;
+    jobs::FileStatus status = jobs::CreateSet(fresh, Bytes(496, 3), flush, replaced);
+    ASSERT_TRUE(status.ok) << status.reason;
+    EXPECT_FALSE(replaced);
+    status = jobs::CreateSet(m_set, Bytes(700, 4), flush, replaced);
+    ASSERT_TRUE(status.ok) << status.reason;
+    EXPECT_TRUE(replaced);
+    ASSERT_TRUE(flush.Flush().ok);
+    EXPECT_EQ(fixtures::ReadFile(fresh), Bytes(496, 3));
+    EXPECT_EQ(fixtures::ReadFile(m_set), Bytes(700, 4));
+    EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
+
+    // What a killed job left beside a set is cleared by the next job on it.
+    ASSERT_TRUE(fixtures::WriteFile(jobs::TemporaryPathFor(m_set), Bytes(5, 9)));
+    EXPECT_EQ(OpenOrFail(m_set).Original(), Bytes(700, 4));
+    EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
+}
+
+TEST_F(SafeFileSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
+    fs::create_directory(m_dir.Path() / "folder.sts");
+    const std::string folder = m_dir.File("folder.sts");
+    jobs::FileStatus status;
+    EXPECT_FALSE(jobs::WorkingCopy::Open(folder, status, 0).IsOpen());
+    EXPECT_EQ(status.reason, "it is a folder, not a file");
+    Bytes bytes;
+    EXPECT_EQ(jobs::ReadRegularFile(folder, bytes).reason, "it is a folder, not a file");
+    jobs::DiskFlush flush;
+    bool replaced = false;
+    EXPECT_EQ(jobs::CreateSet(folder, Bytes(496, 1), flush, replaced).reason,
+              "it is a folder, not a file");
+    EXPECT_TRUE(fs::is_directory(folder));
+
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    EXPECT_EQ(jobs::ReadRegularFile(device, bytes).reason, "it is a device, not a regular file");
+    EXPECT_EQ(jobs::WorkingCopy::Open(device, status, 0).IsOpen(), false);
+    EXPECT_EQ(jobs::ReadRegularFile(m_dir.File("missing.sts"), bytes).reason,
+              "No such file or directory");
+    EXPECT_FALSE(jobs::SameFile(m_set, m_dir.File("missing.sts")));
+}
+
+TEST_F(SafeFileSeam, JobsStartedTogetherTakeTurnsAndLoseNoUpdate) {
+    // Each job adds one to the first byte; a growing job also adds a byte at the end, so that
+    // its commit is a whole replacement.
+    for (const bool growing : {false, true}) {
+        SCOPED_TRACE(growing ? "whole replacements" : "changes in place");
+        ASSERT_TRUE(fixtures::WriteFile(m_set, Bytes(100, 0)));
+        constexpr int kJobs = 8;
+        std::vector<std::string> failures(kJobs);
+        std::vector<std::thread> jobs;
+        for (int i = 0; i < kJobs; ++i) {
+            jobs.emplace_back([&, i] {
+                jobs::FileStatus status;
+                jobs::WorkingCopy copy = jobs::WorkingCopy::Open(m_set, status);
+                if (!copy.IsOpen()) {
+                    failures[i] = status.reason;
+                    return;
+                }
+                Bytes bytes = copy.Original();
+                std::FILE* stream = copy.Stream();
+                const unsigned char next = static_cast<unsigned char>(bytes[0] + 1);
+                std::fseek(stream, 0, SEEK_SET);
+                std::fwrite(&next, 1, 1, stream);
+                if (growing) {
+                    std::fseek(stream, 0, SEEK_END);
+                    std::fwrite(&next, 1, 1, stream);
+                }
+                jobs::DiskFlush flush;
+                status = copy.Commit(flush);
+                if (!status.ok) {
+                    failures[i] = status.reason;
+                }
+            });
+        }
+        for (std::thread& job : jobs) {
+            job.join();
+        }
+        EXPECT_EQ(failures, std::vector<std::string>(kJobs));
+        const Bytes after = fixtures::ReadFile(m_set);
+        ASSERT_EQ(after.size(), growing ? 100u + kJobs : 100u);
+        EXPECT_EQ(after[0], kJobs);
+    }
+}
+
+}  // namespace
