@@ -1,10 +1,6 @@
 // Listing, relinking and collecting the wave paths of sample sets.
 #include "jobs/PathJobs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -174,118 +170,43 @@ RelinkOutcome Relink(const std::string& setPath, bool dryRun, int lockWaitMs,
     return outcome;
 }
 
-std::string SystemReason(int error) {
-    return std::strerror(error);
-}
-
 // The file a stored path names, when it is a regular file here (links followed).
-std::optional<struct stat> RegularFileStatus(const std::string& stored) {
-    const std::string path = SlashPath(stored);
-    struct stat info {};
-    if (path.empty() || path.find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode)) {
+std::optional<FileStamp> RegularFileStatus(const std::string& stored) {
+    FileStamp stamp;
+    if (!StampOf(SlashPath(stored), stamp)) {
         return std::nullopt;
     }
-    return info;
+    return stamp;
 }
 
-std::string SourceKey(const struct stat& info) {
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+std::string SourceKey(const FileStamp& stamp) {
+    return std::to_string(stamp.device) + ":" + std::to_string(stamp.inode);
 }
 
 bool NameTaken(const std::string& folder, const std::string& name) {
-    struct stat info {};
-    return ::lstat((folder + "/" + name).c_str(), &info) == 0 || errno != ENOENT;
+    return NameTakenIn(folder, name);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    // Closes now; false, with errno set, when closing failed.
-    bool Close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-// Copies the regular file `source` (whose status was `expected`) into the folder under the
+// Copies the regular file `source` (whose stamp was `expected`) into the samples folder under the
 // first free name from fileName on; the copy appears whole under its name or not at all. The
 // name given, or nothing with the reason.
-std::optional<std::string> CopyWave(const std::string& source, const struct stat& expected,
+std::optional<std::string> CopyWave(const std::string& source, const FileStamp& expected,
                                     CollectedSamples& samples, const std::string& fileName,
                                     std::string& reason) {
     const std::string& folder = samples.SamplesDir();
-    // O_NONBLOCK: should the path have become a FIFO since it was looked at, opening it does not
-    // wait, and the check below refuses it.
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (in.get() < 0 || ::fstat(in.get(), &info) != 0) {
-        reason = SystemReason(errno);
+    std::string name;
+    const FileStatus copied = CopyFileInto(
+        source, expected, folder,
+        [&](const std::function<bool(const std::string&)>& takenThere) {
+            return FreeSampleName(
+                fileName, [&](const std::string& n) { return samples.Taken(n) || takenThere(n); });
+        },
+        name);
+    if (!copied.ok) {
+        reason = copied.reason;
         return std::nullopt;
     }
-    if (!S_ISREG(info.st_mode) || info.st_dev != expected.st_dev ||
-        info.st_ino != expected.st_ino) {
-        reason = "it is not a regular file";
-        return std::nullopt;
-    }
-    std::string temporary = folder + "/.stskit-collect-XXXXXX";
-    FileDescriptor out(::mkstemp(temporary.data()));
-    if (out.get() < 0) {
-        reason = SystemReason(errno);
-        return std::nullopt;
-    }
-    bool copied = ::fchmod(out.get(), info.st_mode & 0777) == 0;
-    char buffer[1 << 16];
-    while (copied) {
-        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            copied = errno == EINTR;
-            continue;
-        }
-        for (ssize_t done = 0; copied && done < got;) {
-            const ssize_t put = ::write(out.get(), buffer + done, static_cast<size_t>(got - done));
-            copied = put > 0 || (put < 0 && errno == EINTR);
-            done += put > 0 ? put : 0;
-        }
-    }
-    if (copied) {
-        copied = out.Close();
-    }
-    std::optional<std::string> name;
-    std::set<std::string> lost;  // names taken by another file between the look and the link
-    while (copied && !name) {
-        const std::string candidate = FreeSampleName(fileName, [&](const std::string& n) {
-            return lost.count(n) != 0 || samples.Taken(n) || NameTaken(folder, n);
-        });
-        // link() never replaces a file: a name taken meanwhile fails, and the next is tried.
-        if (::link(temporary.c_str(), (folder + "/" + candidate).c_str()) == 0) {
-            name = candidate;
-            samples.Take(candidate);
-        } else if (errno == EEXIST) {
-            lost.insert(candidate);
-        } else {
-            copied = false;
-        }
-    }
-    if (!copied) {
-        reason = SystemReason(errno);
-    }
-    ::unlink(temporary.c_str());
+    samples.Take(name);
     return name;
 }
 
@@ -339,7 +260,7 @@ RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& ind
                       }
                       const std::vector<std::string>& found = index.Candidates(zone.name);
                       if (found.size() == 1) {
-                          return found.front();
+                          return SlashPath(found.front());  // stored with "/" only
                       }
                       outcome.unresolved.push_back({zone.keygroup, zone.zone, zone.name, found});
                       return std::nullopt;
@@ -424,13 +345,14 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
     std::vector<std::string> copiedHere;  // source keys of the copies this set made
     const auto takeBack = [&] {
         for (const std::string& key : copiedHere) {
-            ::unlink((samples.SamplesDir() + "/" + samples.NameOf(key)).c_str());
+            std::error_code ignored;
+            fs::remove(samples.SamplesDir() + "/" + samples.NameOf(key), ignored);
             samples.Forget(key);
         }
     };
     std::vector<PathChange> changes;
     for (const ZonePath& zone : ReadZones(stream.get())) {
-        const std::optional<struct stat> info = RegularFileStatus(zone.name);
+        const std::optional<FileStamp> info = RegularFileStatus(zone.name);
         if (!info) {
             outcome.missing.push_back({zone.keygroup, zone.zone, zone.name, false});
             continue;

@@ -788,6 +788,78 @@ int SameFileAs(const std::string& path, const std::vector<std::string>& others) 
     return -1;
 }
 
+bool NameTakenIn(const std::string& folder, const std::string& name) {
+    struct stat info {};
+    return ::lstat((folder + "/" + name).c_str(), &info) == 0 || errno != ENOENT;
+}
+
+FileStatus CopyFileInto(
+    const std::string& source, const FileStamp& expected, const std::string& folder,
+    const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,
+    std::string& name) {
+    // O_NONBLOCK: should the path have become a FIFO since it was looked at, opening it does not
+    // wait, and the check below refuses it.
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!in.valid() || ::fstat(in.get(), &info) != 0) {
+        return FileStatus::Failed(LastReason());
+    }
+    if (!S_ISREG(info.st_mode) || info.st_dev != expected.device || info.st_ino != expected.inode) {
+        return FileStatus::Failed("it is not a regular file");
+    }
+    std::string temporary = folder + "/.stskit-collect-XXXXXX";
+    Descriptor out(::mkstemp(temporary.data()));
+    if (!out.valid()) {
+        return FileStatus::Failed(LastReason());
+    }
+    const auto fail = [&] {
+        FileStatus status = FileStatus::Failed(LastReason());
+        status.writeFailed = true;
+        ::unlink(temporary.c_str());
+        return status;
+    };
+    if (::fchmod(out.get(), info.st_mode & 0777) != 0) {
+        return fail();
+    }
+    unsigned char buffer[1 << 16];
+    for (long offset = 0;;) {
+        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return fail();
+        }
+        if (got == 0) {
+            break;
+        }
+        if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(got), offset)) {
+            return fail();
+        }
+        offset += got;
+    }
+    if (::close(out.Release()) != 0) {
+        return fail();
+    }
+    std::set<std::string> lost;  // names taken by another file between the look and the link
+    const auto takenThere = [&](const std::string& candidate) {
+        return lost.count(candidate) != 0 || NameTakenIn(folder, candidate);
+    };
+    for (;;) {
+        const std::string candidate = pickName(takenThere);
+        // link() never replaces a file: a name taken meanwhile fails, and the next is tried.
+        if (::link(temporary.c_str(), (folder + "/" + candidate).c_str()) == 0) {
+            name = candidate;
+            ::unlink(temporary.c_str());
+            return {};
+        }
+        if (errno != EEXIST) {
+            return fail();
+        }
+        lost.insert(candidate);
+    }
+}
+
 std::string TemporaryPathFor(const std::string& target) {
     return target + kTemporarySuffix;
 }

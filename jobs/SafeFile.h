@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,18 @@ bool SameFile(const std::string& a, const std::string& b);
 // does, or kNothingThere (at once, with one look) when no file is at path.
 inline constexpr int kNothingThere = -2;
 int SameFileAs(const std::string& path, const std::vector<std::string>& others);
+
+// True when anything (a file, a folder, a link) has `name` in folder.
+bool NameTakenIn(const std::string& folder, const std::string& name);
+
+// Copies the regular file at source, which must still be the one `expected` stamps, into folder
+// under the first name pickName offers (it is given a test of whether a name is taken there); a
+// name taken by any file is never replaced, and one taken meanwhile makes it ask again. The copy
+// appears under its name whole or not at all; `name` is the name it got.
+FileStatus CopyFileInto(
+    const std::string& source, const FileStamp& expected, const std::string& folder,
+    const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,
+    std::string& name);
 
 // The name of the file a job writes beside a set before renaming it into place.
 std::string TemporaryPathFor(const std::string& target);

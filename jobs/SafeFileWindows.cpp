@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <thread>
 
 #include "jobs/SafeFile.h"
@@ -435,6 +436,17 @@ DiskFlush::~DiskFlush() = default;
 
 void DiskFlush::Note(const std::string&) {}
 
+void DiskFlush::Note(unsigned long long, const std::string&) {}
+
+// Windows keeps no listing per batch: every job asks the system itself.
+bool DiskFlush::MayHoldLeftover(const std::string&) {
+    return true;
+}
+
+bool DiskFlush::MayExist(const std::string&) {
+    return true;
+}
+
 FileStatus DiskFlush::Flush() {
     return {};
 }
@@ -454,7 +466,7 @@ WorkingCopy::~WorkingCopy() = default;
 WorkingCopy::WorkingCopy(WorkingCopy&&) noexcept = default;
 WorkingCopy& WorkingCopy::operator=(WorkingCopy&&) noexcept = default;
 
-WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs) {
+WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs, DiskFlush*) {
     status = {};
     WorkingCopy copy;
     std::string reason;
@@ -564,7 +576,7 @@ FileStatus WorkingCopy::Commit(DiskFlush&) {
 // --- New sets and plain reads --------------------------------------------------------------------
 
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes, DiskFlush&,
-                     bool& replaced, int waitMs) {
+                     bool& replaced, int waitMs, bool) {
     replaced = false;
     if (path.find('\0') != std::string::npos) {
         return FileStatus::Failed("the path holds a NUL byte");
@@ -615,7 +627,25 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     }
 }
 
-FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes) {
+namespace {
+
+FileStamp StampFrom(const FileInfo& info) {
+    FileStamp stamp;
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.inode = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    stamp.size = static_cast<long long>(
+        (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    stamp.changedNs = static_cast<long long>(
+        ((static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+         info.ftLastWriteTime.dwLowDateTime) *
+        100);
+    return stamp;
+}
+
+}  // namespace
+
+FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
+                           FileStamp* stamp) {
     FileInfo info{};
     std::string reason;
     DWORD error = ERROR_SUCCESS;
@@ -626,13 +656,113 @@ FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& 
     if (!ReadAll(file.get(), bytes)) {
         return FileStatus::Failed(LastReason());
     }
+    if (stamp != nullptr) {
+        // A file written while it was read is not one version: it gets no stamp to be kept by.
+        FileInfo after{};
+        *stamp = GetFileInformationByHandle(file.get(), &after) != 0 &&
+                         StampFrom(after) == StampFrom(info) &&
+                         static_cast<long long>(bytes.size()) == StampFrom(info).size
+                     ? StampFrom(info)
+                     : FileStamp{};
+    }
     return {};
 }
 
+bool StampOf(const std::string& path, FileStamp& stamp) {
+    FileInfo info{};
+    if (path.find('\0') != std::string::npos || !IdentityOf(path, info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    }
+    stamp = StampFrom(info);
+    return true;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
+    return SameFileAs(a, {b}) == 0;
+}
+
+int SameFileAs(const std::string& path, const std::vector<std::string>& others) {
     FileInfo first{};
-    FileInfo second{};
-    return IdentityOf(a, first) && IdentityOf(b, second) && SameIdentity(first, second);
+    if (!IdentityOf(path, first)) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kNothingThere : -1;
+    }
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        FileInfo other{};
+        if (IdentityOf(others[i], other) && SameIdentity(first, other)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool NameTakenIn(const std::string& folder, const std::string& name) {
+    if (GetFileAttributesW(Wide(folder + "/" + name).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+FileStatus CopyFileInto(
+    const std::string& source, const FileStamp& expected, const std::string& folder,
+    const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,
+    std::string& name) {
+    FileInfo info{};
+    std::string reason;
+    DWORD error = ERROR_SUCCESS;
+    Handle in = OpenRegular(source, GENERIC_READ, kShareAll, info, reason, error);
+    if (!in.valid()) {
+        return FileStatus::Failed(reason);
+    }
+    const FileStamp now = StampFrom(info);
+    if (now.device != expected.device || now.inode != expected.inode) {
+        return FileStatus::Failed("it is not a regular file");
+    }
+    std::vector<unsigned char> bytes;
+    if (!ReadAll(in.get(), bytes)) {
+        return FileStatus::Failed(LastReason());
+    }
+    // The copy is made whole under a name of its own, then moved to a free name, which a move
+    // without MOVEFILE_REPLACE_EXISTING never takes from another file.
+    const std::string temporary = folder + "/.stskit-collect-" +
+                                  std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(GetTickCount64());
+    const auto fail = [&](std::string why) {
+        DeleteFileW(Wide(temporary).c_str());
+        FileStatus status = FileStatus::Failed(std::move(why));
+        status.writeFailed = true;
+        return status;
+    };
+    {
+        Handle out(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out.valid()) {
+            return FileStatus::Failed(LastReason());
+        }
+        if (!WriteAll(out.get(), bytes.data(), bytes.size(), 0) ||
+            FlushFileBuffers(out.get()) == 0) {
+            return fail(LastReason());
+        }
+    }
+    std::set<std::string> lost;  // names taken by another file between the look and the move
+    const auto takenThere = [&](const std::string& candidate) {
+        return lost.count(candidate) != 0 || NameTakenIn(folder, candidate);
+    };
+    for (;;) {
+        const std::string candidate = pickName(takenThere);
+        if (MoveFileExW(Wide(temporary).c_str(), Wide(folder + "/" + candidate).c_str(),
+                        MOVEFILE_WRITE_THROUGH) != 0) {
+            name = candidate;
+            return {};
+        }
+        const DWORD moveError = GetLastError();
+        if (moveError != ERROR_ALREADY_EXISTS && moveError != ERROR_FILE_EXISTS) {
+            return fail(SystemReason(moveError));
+        }
+        lost.insert(candidate);
+    }
 }
 
 std::string TemporaryPathFor(const std::string& target) {

@@ -10,6 +10,7 @@
 #include "RunProgram.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "sts/Selection.h"
 
 namespace {
 
@@ -74,12 +75,17 @@ TEST(PathsCommand, ListsEachPathAndKeepsNonUtf8BytesInHex) {
               "a.sts\n  1 1  found    " + kick + "\n  1 3  missing  C:\\Samples\\caf\\xE9.wav\n");
 }
 
+// A path as the system writes it out: with its own separators.
+std::string Native(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
 TEST(CheckCommand, ReportsMissingPathsWithNoneOneOrSeveralCandidates) {
     Scratch dir;
     const std::string kick = dir.Wave("kick.wav");
-    const std::string once = dir.Wave("lib/Once.wav");
-    const std::string twiceA = dir.Wave("lib/a/twice.wav");
-    const std::string twiceB = dir.Wave("lib/b/twice.wav");
+    const std::string once = Native(dir.Wave("lib/Once.wav"));
+    const std::string twiceA = Native(dir.Wave("lib/a/twice.wav"));
+    const std::string twiceB = Native(dir.Wave("lib/b/twice.wav"));
     dir.Set("good.sts", {kick, "", "", ""});
     dir.Set("bad.sts", {"C:\\x\\once.wav", "C:\\x\\twice.wav", "C:\\x\\gone.wav", ""});
 
@@ -153,7 +159,7 @@ TEST(RelinkCommand, BySearchRelinksOnlyNamesFoundOnce) {
     EXPECT_NE(run.out.find("C:\\x\\twice.wav is missing and 2 files"), std::string::npos);
     const nlohmann::json zones =
         nlohmann::json::parse(dir.Run({"paths", "--json", "a.sts"}).out)[0]["zones"];
-    EXPECT_EQ(zones[0]["name"], once);
+    EXPECT_EQ(zones[0]["name"], sts::ZonePathFor(once));  // stored with "/" only
     EXPECT_EQ(zones[1]["name"], "C:\\x\\twice.wav");
 }
 
