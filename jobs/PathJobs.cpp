@@ -324,8 +324,9 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
     const std::string setName = fs::path(setPath).filename().string();
     outcome.copiedSet = samples.IntoDir() + "/" + setName;
     if (NameTaken(samples.IntoDir(), setName)) {
-        return Ended(std::move(outcome), CollectOutcome::SetExists,
-                     outcome.copiedSet + " already exists. Nothing was collected for " + setPath);
+        std::string text =
+            outcome.copiedSet + " already exists. Nothing was collected for " + setPath;
+        return Ended(std::move(outcome), CollectOutcome::SetExists, std::move(text));
     }
     sts::MemoryStream stream(bytes);
     if (stream.get() == nullptr) {
@@ -366,9 +367,9 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
                 CopyWave(source, *info, samples, fs::path(source).filename().string(), reason);
             if (!name) {
                 takeBack();
-                return Ended(std::move(outcome), CollectOutcome::CopyFailed,
-                             "Could not copy " + source + " into " + samples.SamplesDir() +
-                                 ". No set was made for " + setPath,
+                std::string text = "Could not copy " + source;
+                text += " into " + samples.SamplesDir() + ". No set was made for " + setPath;
+                return Ended(std::move(outcome), CollectOutcome::CopyFailed, std::move(text),
                              reason);
             }
             sample = *name;
@@ -396,14 +397,15 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
     if (const FileStatus status = CreateSet(outcome.copiedSet, made, flush, replaced); !status.ok) {
         takeBack();
         outcome.path = outcome.copiedSet;
-        return Ended(std::move(outcome), CollectOutcome::CreateFailed,
-                     "Could not write " + outcome.copiedSet + ". No set was made for " + setPath,
+        std::string text =
+            "Could not write " + outcome.copiedSet + ". No set was made for " + setPath;
+        return Ended(std::move(outcome), CollectOutcome::CreateFailed, std::move(text),
                      status.reason);
     }
     if (!outcome.missing.empty()) {
-        return Ended(std::move(outcome), CollectOutcome::WavesMissing,
-                     setPath + ": " + std::to_string(outcome.missing.size()) +
-                         " wave paths name no file here; the copy keeps them as they were");
+        std::string text = setPath + ": " + std::to_string(outcome.missing.size()) +
+                           " wave paths name no file here; the copy keeps them as they were";
+        return Ended(std::move(outcome), CollectOutcome::WavesMissing, std::move(text));
     }
     return outcome;
 }

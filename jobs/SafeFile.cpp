@@ -848,7 +848,9 @@ FileStatus CopyFileInto(
     for (;;) {
         const std::string candidate = pickName(takenThere);
         // link() never replaces a file: a name taken meanwhile fails, and the next is tried.
-        if (::link(temporary.c_str(), (folder + "/" + candidate).c_str()) == 0) {
+        std::string target = folder;
+        target += "/" + candidate;
+        if (::link(temporary.c_str(), target.c_str()) == 0) {
             name = candidate;
             ::unlink(temporary.c_str());
             return {};

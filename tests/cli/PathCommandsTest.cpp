@@ -41,10 +41,12 @@ public:
         std::ofstream(path) << content;
         return path.string();
     }
-    void Set(const std::string& name, std::array<std::string, 4> zones) const {
+    void Set(const std::string& name, const std::array<std::string, 4>& zones) const {
         ASSERT_TRUE(fixtures::WriteFile(File(name), SetBuilder().AddKeygroup(zones).Build()));
     }
-    clitest::RunResult Run(std::vector<std::string> args) const { return Stskit(args, Path()); }
+    clitest::RunResult Run(const std::vector<std::string>& args) const {
+        return Stskit(args, Path());
+    }
 
 private:
     std::unique_ptr<fixtures::TempDir> m_dir = std::make_unique<fixtures::TempDir>();

@@ -215,7 +215,7 @@ protected:
         }
         return jobs::CollectSet(set, *m_samples, m_flush);
     }
-    std::string Set(const std::string& name, std::array<std::string, 4> zones) {
+    std::string Set(const std::string& name, const std::array<std::string, 4>& zones) {
         EXPECT_TRUE(fixtures::WriteFile(m_dir.File(name), SetBuilder().AddKeygroup(zones).Build()));
         return m_dir.File(name);
     }
