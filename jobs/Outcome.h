@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace jobs {
 
@@ -15,5 +16,14 @@ struct Outcome {
 
     bool Done() const { return result == Result{}; }
 };
+
+// `outcome`, ended with `result`, the text to show and the system's reason.
+template <typename JobOutcome, typename Result>
+JobOutcome Ended(JobOutcome outcome, Result result, std::string text, std::string reason = {}) {
+    outcome.result = result;
+    outcome.text = std::move(text);
+    outcome.reason = std::move(reason);
+    return outcome;
+}
 
 }  // namespace jobs

@@ -96,14 +96,6 @@ std::optional<std::string> StoreChanges(std::FILE* file, const std::string& set,
     return std::nullopt;
 }
 
-RelinkOutcome Ended(RelinkOutcome outcome, RelinkOutcome::Result result, std::string text,
-                    std::string reason = {}) {
-    outcome.result = result;
-    outcome.text = std::move(text);
-    outcome.reason = std::move(reason);
-    return outcome;
-}
-
 using Mapper = std::function<std::optional<std::string>(const ZonePath&, RelinkOutcome&)>;
 
 RelinkOutcome Relink(const std::string& setPath, bool dryRun, int lockWaitMs,
@@ -208,14 +200,6 @@ std::optional<std::string> CopyWave(const std::string& source, const FileStamp& 
     }
     samples.Take(name);
     return name;
-}
-
-CollectOutcome Ended(CollectOutcome outcome, CollectOutcome::Result result, std::string text,
-                     std::string reason = {}) {
-    outcome.result = result;
-    outcome.text = std::move(text);
-    outcome.reason = std::move(reason);
-    return outcome;
 }
 
 }  // namespace

@@ -18,16 +18,15 @@
 #include <thread>
 #include <unordered_set>
 
+#include "jobs/CommitPlan.h"
 #include "sts/Stream.h"
 
 namespace jobs {
 namespace {
 
-// A change whose bytes lie in one page of this size is written in place by one system call,
-// which a kill cannot tear.
-constexpr long kPageSize = 4096;
-constexpr int kLockPollMs = 20;
-constexpr char kTemporarySuffix[] = ".stskit-tmp";
+using detail::CommitPlan;
+using detail::kLockPollMs;
+using detail::kTemporarySuffix;
 
 std::string SystemReason(int error) {
     return std::strerror(error);
@@ -248,14 +247,6 @@ FileStatus ReplaceWhole(const std::string& target, const std::vector<unsigned ch
 }  // namespace
 
 // --- FileStatus and DiskFlush --------------------------------------------------------------------
-
-FileStatus FileStatus::Failed(std::string reason, bool intact) {
-    FileStatus status;
-    status.ok = false;
-    status.intact = intact;
-    status.reason = std::move(reason);
-    return status;
-}
 
 struct DiskFlush::State {
     std::map<dev_t, Descriptor> folders;  // one open folder for each file system written to
@@ -532,44 +523,34 @@ FileStatus WorkingCopy::Commit(DiskFlush& flush) {
         return FileStatus::Failed("the working copy in memory failed");
     }
     const std::vector<unsigned char>& original = m_state->original;
-    if (bytes == original) {
+    const CommitPlan plan = detail::PlanCommit(original, bytes);
+    if (plan.kind == CommitPlan::Nothing) {
         return {};
     }
-    if (bytes.size() == original.size()) {
-        std::size_t first = 0;
-        while (bytes[first] == original[first]) {
-            ++first;
-        }
-        std::size_t last = bytes.size() - 1;
-        while (bytes[last] == original[last]) {
-            --last;
-        }
-        if (static_cast<long>(first) / kPageSize == static_cast<long>(last) / kPageSize) {
-            bool written = false;
-            int error = 0;
-            {
-                const SignalHold hold;
-                written = WriteAll(m_state->fd.get(), bytes.data() + first, last - first + 1,
-                                   static_cast<long>(first));
-                error = errno;
-                // A write cut short is put back, so that the set is not left half changed.
-                if (!written && !WriteAll(m_state->fd.get(), original.data() + first,
-                                          last - first + 1, static_cast<long>(first))) {
-                    return FileStatus::Failed(SystemReason(error), false);
-                }
+    if (plan.kind == CommitPlan::InPlace) {
+        const long offset = static_cast<long>(plan.first);
+        bool written = false;
+        int error = 0;
+        {
+            const SignalHold hold;
+            written = WriteAll(m_state->fd.get(), bytes.data() + plan.first, plan.count, offset);
+            error = errno;
+            // A write cut short is put back, so that the set is not left half changed.
+            if (!written &&
+                !WriteAll(m_state->fd.get(), original.data() + plan.first, plan.count, offset)) {
+                return FileStatus::Failed(SystemReason(error), false);
             }
-            if (!written) {
-                return FileStatus::Failed(SystemReason(error));
-            }
-            flush.Note(m_state->status.st_dev, FolderOf(m_state->target));
-            m_state->original = std::move(bytes);
-            m_state->stream.reset();
-            return {};
         }
+        if (!written) {
+            return FileStatus::Failed(SystemReason(error));
+        }
+        flush.Note(m_state->status.st_dev, FolderOf(m_state->target));
+        m_state->original = std::move(bytes);
+        m_state->stream.reset();
+        return {};
     }
     if (m_state->status.st_nlink > 1) {
-        return FileStatus::Failed("it has " + std::to_string(m_state->status.st_nlink) +
-                                  " names (hard links), which replacing it would split");
+        return FileStatus::Failed(detail::HardLinksReason(m_state->status.st_nlink));
     }
     FileStatus status =
         ReplaceWhole(m_state->target, bytes, &m_state->status, flush, m_state->replacement);
@@ -675,9 +656,7 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
                 return status;
             }
             if (copy.m_state->status.st_nlink > 1) {
-                return FileStatus::Failed("it has " +
-                                          std::to_string(copy.m_state->status.st_nlink) +
-                                          " names (hard links), which replacing it would split");
+                return FileStatus::Failed(detail::HardLinksReason(copy.m_state->status.st_nlink));
             }
             status = ReplaceWhole(target, bytes, &copy.m_state->status, flush,
                                   copy.m_state->replacement);
@@ -770,10 +749,6 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
     return true;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    return SameFileAs(a, {b}) == 0;
-}
-
 int SameFileAs(const std::string& path, const std::vector<std::string>& others) {
     struct stat first {};
     if (::stat(path.c_str(), &first) != 0) {
@@ -860,10 +835,6 @@ FileStatus CopyFileInto(
         }
         lost.insert(candidate);
     }
-}
-
-std::string TemporaryPathFor(const std::string& target) {
-    return target + kTemporarySuffix;
 }
 
 }  // namespace jobs

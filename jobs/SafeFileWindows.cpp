@@ -14,17 +14,19 @@
 #include <thread>
 
 #include "jobs/SafeFile.h"
+
+#include "jobs/CommitPlan.h"
 #include "sts/Stream.h"
 
 namespace jobs {
 namespace {
 
-// A change whose bytes lie in one page of this size is written in place by one system call.
-constexpr long kPageSize = 4096;
-constexpr int kLockPollMs = 20;
+using detail::CommitPlan;
+using detail::kLockPollMs;
+using detail::kTemporarySuffix;
+
 // How long a commit tries to move its new file over a set that some program has open.
 constexpr int kMoveWaitMs = 2000;
-constexpr char kTemporarySuffix[] = ".stskit-tmp";
 
 // A job's handle on a set shares reading only: no other job can open the set to write it until
 // the handle closes, while a report may still read it. The file a job writes beside a set also
@@ -410,22 +412,9 @@ bool BeingReplaced(const std::string& target) {
     return !probe.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-std::string LinksReason(DWORD links) {
-    return "it has " + std::to_string(links) +
-           " names (hard links), which replacing it would split";
-}
-
 }  // namespace
 
 // --- FileStatus and DiskFlush --------------------------------------------------------------------
-
-FileStatus FileStatus::Failed(std::string reason, bool intact) {
-    FileStatus status;
-    status.ok = false;
-    status.intact = intact;
-    status.reason = std::move(reason);
-    return status;
-}
 
 // Every file is flushed with FlushFileBuffers as it is committed (flushing a whole volume needs
 // an administrator on Windows), so a batch has nothing left to flush at its end.
@@ -529,40 +518,30 @@ FileStatus WorkingCopy::Commit(DiskFlush&) {
         return FileStatus::Failed("the working copy in memory failed");
     }
     const std::vector<unsigned char>& original = m_state->original;
-    if (bytes == original) {
+    const CommitPlan plan = detail::PlanCommit(original, bytes);
+    if (plan.kind == CommitPlan::Nothing) {
         return {};
     }
-    if (bytes.size() == original.size()) {
-        std::size_t first = 0;
-        while (bytes[first] == original[first]) {
-            ++first;
-        }
-        std::size_t last = bytes.size() - 1;
-        while (bytes[last] == original[last]) {
-            --last;
-        }
-        if (static_cast<long>(first) / kPageSize == static_cast<long>(last) / kPageSize) {
-            HANDLE file = m_state->file.get();
-            if (!WriteAll(file, bytes.data() + first, last - first + 1,
-                          static_cast<long long>(first))) {
-                const DWORD error = GetLastError();
-                // A write cut short is put back, so that the set is not left half changed.
-                if (!WriteAll(file, original.data() + first, last - first + 1,
-                              static_cast<long long>(first))) {
-                    return FileStatus::Failed(SystemReason(error), false);
-                }
-                return FileStatus::Failed(SystemReason(error));
+    if (plan.kind == CommitPlan::InPlace) {
+        HANDLE file = m_state->file.get();
+        const long long offset = static_cast<long long>(plan.first);
+        if (!WriteAll(file, bytes.data() + plan.first, plan.count, offset)) {
+            const DWORD error = GetLastError();
+            // A write cut short is put back, so that the set is not left half changed.
+            if (!WriteAll(file, original.data() + plan.first, plan.count, offset)) {
+                return FileStatus::Failed(SystemReason(error), false);
             }
-            if (!FlushFileBuffers(file)) {
-                return FileStatus::Failed(LastReason(), false);
-            }
-            m_state->original = std::move(bytes);
-            m_state->stream.reset();
-            return {};
+            return FileStatus::Failed(SystemReason(error));
         }
+        if (!FlushFileBuffers(file)) {
+            return FileStatus::Failed(LastReason(), false);
+        }
+        m_state->original = std::move(bytes);
+        m_state->stream.reset();
+        return {};
     }
     if (m_state->info.nNumberOfLinks > 1) {
-        return FileStatus::Failed(LinksReason(m_state->info.nNumberOfLinks));
+        return FileStatus::Failed(detail::HardLinksReason(m_state->info.nNumberOfLinks));
     }
     FileStatus status =
         ReplaceWhole(m_state->target, bytes, &m_state->info, Handle(), m_state->file);
@@ -600,7 +579,8 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
                 return status;
             }
             if (copy.m_state->info.nNumberOfLinks > 1) {
-                return FileStatus::Failed(LinksReason(copy.m_state->info.nNumberOfLinks));
+                return FileStatus::Failed(
+                    detail::HardLinksReason(copy.m_state->info.nNumberOfLinks));
             }
             status = ReplaceWhole(target, bytes, &copy.m_state->info, Handle(), copy.m_state->file);
             replaced = status.ok;
@@ -676,10 +656,6 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
     }
     stamp = StampFrom(info);
     return true;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    return SameFileAs(a, {b}) == 0;
 }
 
 int SameFileAs(const std::string& path, const std::vector<std::string>& others) {
@@ -763,10 +739,6 @@ FileStatus CopyFileInto(
         }
         lost.insert(candidate);
     }
-}
-
-std::string TemporaryPathFor(const std::string& target) {
-    return target + kTemporarySuffix;
 }
 
 }  // namespace jobs

@@ -18,23 +18,7 @@ packages=(
     cmake make g++ googletest libcli11-dev nlohmann-json3-dev
     g++-mingw-w64-x86-64-posix wine wine64
 )
-missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    if [ "$(id -u)" -eq 0 ]; then
-        sudo=()
-    else
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
-fi
+"$top/scripts/install-packages.sh" "${packages[@]}"
 
 # A Wine prefix of the build's own, 64-bit only, with no Mono or Gecko to offer and no messages.
 mkdir -p "$build"

@@ -1,0 +1,54 @@
+// The parts of the commit path that are the same on every system.
+#include "jobs/CommitPlan.h"
+
+#include "jobs/SafeFile.h"
+
+namespace jobs {
+namespace detail {
+
+CommitPlan PlanCommit(const std::vector<unsigned char>& original,
+                      const std::vector<unsigned char>& bytes) {
+    if (bytes == original) {
+        return {};
+    }
+    if (bytes.size() != original.size()) {
+        return {CommitPlan::Whole};
+    }
+    std::size_t first = 0;
+    while (bytes[first] == original[first]) {
+        ++first;
+    }
+    std::size_t last = bytes.size() - 1;
+    while (bytes[last] == original[last]) {
+        --last;
+    }
+    if (static_cast<long>(first) / kPageSize != static_cast<long>(last) / kPageSize) {
+        return {CommitPlan::Whole};
+    }
+    return {CommitPlan::InPlace, first, last - first + 1};
+}
+
+std::string HardLinksReason(unsigned long long links) {
+    return "it has " + std::to_string(links) +
+           " names (hard links), which replacing it would split";
+}
+
+}  // namespace detail
+
+FileStatus FileStatus::Failed(std::string reason, bool intact) {
+    FileStatus status;
+    status.ok = false;
+    status.intact = intact;
+    status.reason = std::move(reason);
+    return status;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    return SameFileAs(a, {b}) == 0;
+}
+
+std::string TemporaryPathFor(const std::string& target) {
+    return target + detail::kTemporarySuffix;
+}
+
+}  // namespace jobs

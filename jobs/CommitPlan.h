@@ -1,0 +1,36 @@
+// Internal to the commit path: what both systems' sides decide alike, before any system call.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace jobs::detail {
+
+// A change whose bytes lie in one page of this size is written in place by one write, which a
+// kill cannot tear.
+inline constexpr long kPageSize = 4096;
+// How often a job looks again at a set another job holds.
+inline constexpr int kLockPollMs = 20;
+// The name a whole new file has beside the set before it takes the set's place.
+inline constexpr char kTemporarySuffix[] = ".stskit-tmp";
+
+// How a working copy's bytes reach the set.
+struct CommitPlan {
+    enum Kind {
+        Nothing,  // the bytes are the set's own
+        InPlace,  // one write of `count` bytes at `first`
+        Whole,    // a whole new file, renamed over the set
+    };
+    Kind kind = Nothing;
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+CommitPlan PlanCommit(const std::vector<unsigned char>& original,
+                      const std::vector<unsigned char>& bytes);
+
+// Why a set with `links` names is not replaced by a new file.
+std::string HardLinksReason(unsigned long long links);
+
+}  // namespace jobs::detail
