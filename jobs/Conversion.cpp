@@ -2,7 +2,6 @@
 #include "jobs/Conversion.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "jobs/SafeFile.h"
 #include "sts/Layout.h"

@@ -180,6 +180,11 @@ std::optional<SetReport> ReadSetReport(const std::string& path, std::string& err
         error = "cannot read \"" + path + "\": it is a folder";
         return std::nullopt;
     }
+    // A FIFO or a device would be waited on, or read for ever.
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code)) {
+        error = "cannot read \"" + path + "\": it is not a regular file";
+        return std::nullopt;
+    }
     const File file = File::Open(path, "rb");
     if (!file) {
         error = "cannot open \"" + path + "\": " + std::strerror(errno);

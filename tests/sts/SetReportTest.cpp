@@ -1,6 +1,10 @@
 // The info report read straight from files built in code: decoding, missing values, problems.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
@@ -119,6 +123,19 @@ TEST(InfoReport, ShortFileHasMissingHeaderFieldsAndNoTag) {
     EXPECT_FALSE(empty.setName.has_value());
     EXPECT_FALSE(empty.mainIndOut.has_value());
 }
+
+#ifndef _WIN32
+TEST(InfoReport, AFifoOrAFolderIsRefusedWithoutWaiting) {
+    fixtures::TempDir dir;
+    const std::string fifo = dir.File("pipe.sts");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir.Path().string()}) {
+        std::string error;
+        EXPECT_FALSE(sts::ReadSetReport(path, error).has_value());
+        EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    }
+}
+#endif
 
 TEST(InfoReport, StrayPairsAreNamedWhereTheyShiftTheNumbering) {
     struct Case {
