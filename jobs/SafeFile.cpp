@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -576,6 +577,27 @@ void RemoveLeftover(const std::string& target, DiskFlush& flush) {
 }
 
 #ifdef O_TMPFILE
+// Gives the nameless file open as fd the name target. Linking the descriptor itself spares the
+// walk through /proc; kernels that allow it only to privileged callers answer ENOENT, and are
+// not asked again once the way through /proc has worked instead.
+bool LinkNameless(int fd, const std::string& target) {
+    static std::atomic<bool> descriptorRefused{false};
+    if (!descriptorRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+            return true;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return false;
+        }
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        return false;
+    }
+    descriptorRefused.store(true, std::memory_order_relaxed);
+    return true;
+}
+
 // Writes bytes into a nameless file in target's folder and links it in under target's name. False
 // when this file system cannot make nameless files, or target appeared meanwhile (the caller then
 // goes another way); true with `made` telling the outcome otherwise.
@@ -591,13 +613,12 @@ bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& 
         return true;
     }
     // No signal needs holding off: a nameless file that is never linked in leaves nothing behind.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
     if (!WriteAll(fd.get(), bytes.data(), bytes.size(), 0)) {
         made = FileStatus::Failed(LastReason());
         made.writeFailed = true;
         return true;
     }
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (!LinkNameless(fd.get(), target)) {
         if (errno == EEXIST || errno == ENOENT) {
             return false;  // ENOENT: no /proc to link through
         }

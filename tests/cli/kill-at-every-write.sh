@@ -107,5 +107,23 @@ for job in "${jobs[@]}"; do
     done
 done
 
+# A kernel that lets only privileged callers link a nameless file by its descriptor: the first
+# such link is refused, and the new sets are linked in through /proc instead, whole.
+job="create a.wav b.wav c.wav"
+prepare "$scratch/run"
+(cd "$scratch/run" && $stskit $job > /dev/null) || fail "'$job' fails without faults"
+rm -rf "$scratch/new" && cp -a "$scratch/run" "$scratch/new"
+prepare "$scratch/run"
+(cd "$scratch/run" && exec 2> /dev/null &&
+    strace -f -qq -o "$scratch/links" -e trace=linkat -e "inject=linkat:error=ENOENT:when=1" \
+        $stskit $job > /dev/null) || fail "'$job' fails when linking by descriptor is refused"
+check_run "$job" "linking by descriptor refused" 0
+grep -q '"/proc/self/fd/[0-9]*", AT_FDCWD, "[^"]*/a.sts", AT_SYMLINK_FOLLOW) = 0' "$scratch/links" ||
+    fail "'$job' does not link a.sts in through /proc when linking by descriptor is refused"
+for file in a.sts c.sts; do
+    cmp -s "$scratch/run/$file" "$scratch/new/$file" ||
+        fail "'$job' without linking by descriptor: $file is not the new set"
+done
+
 echo "$kills kills, $failures failed checks"
 [ "$failures" -eq 0 ]
