@@ -307,10 +307,13 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
     }
     const std::string setName = fs::path(setPath).filename().string();
     outcome.copiedSet = samples.IntoDir() + "/" + setName;
-    if (NameTaken(samples.IntoDir(), setName)) {
+    const auto setExists = [&] {
         std::string text =
             outcome.copiedSet + " already exists. Nothing was collected for " + setPath;
         return Ended(std::move(outcome), CollectOutcome::SetExists, std::move(text));
+    };
+    if (NameTaken(samples.IntoDir(), setName)) {
+        return setExists();
     }
     sts::MemoryStream stream(bytes);
     if (stream.get() == nullptr) {
@@ -377,9 +380,12 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
         return Ended(std::move(outcome), CollectOutcome::CreateFailed,
                      "Could not make the copy of " + setPath, "the working copy failed");
     }
-    bool replaced = false;
-    if (const FileStatus status = CreateSet(outcome.copiedSet, made, flush, replaced); !status.ok) {
+    // The copy never replaces a file that took its name while the waves were being copied.
+    if (const FileStatus status = CreateNewFile(outcome.copiedSet, made, flush); !status.ok) {
         takeBack();
+        if (status.exists) {
+            return setExists();
+        }
         outcome.path = outcome.copiedSet;
         std::string text =
             "Could not write " + outcome.copiedSet + ". No set was made for " + setPath;

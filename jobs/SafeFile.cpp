@@ -725,6 +725,67 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
 }
 
 namespace {
+// How many names of its own a new file's temporary tries before it gives up.
+constexpr int kMaxNameAttempts = 100;
+}  // namespace
+
+FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                         DiskFlush& flush) {
+    if (path.find('\0') != std::string::npos) {
+        return FileStatus::Failed("the path holds a NUL byte");
+    }
+    const std::string folder = FolderOf(path);
+    const auto ended = [&](bool linked) {
+        FileStatus status;
+        if (linked) {
+            flush.Note(folder);
+        } else if (errno == EEXIST) {
+            status = FileStatus::Failed(LastReason());
+            status.exists = true;
+        } else {
+            status = FileStatus::Failed(LastReason());
+            status.writeFailed = true;
+        }
+        return status;
+    };
+#ifdef O_TMPFILE
+    if (Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)); fd.valid()) {
+        if (!WriteAll(fd.get(), bytes.data(), bytes.size(), 0)) {
+            return ended(false);
+        }
+        if (LinkNameless(fd.get(), path)) {
+            return ended(true);
+        }
+        if (errno != ENOENT) {
+            return ended(false);
+        }
+        // ENOENT: no /proc to link through; the long way below
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return FileStatus::Failed(LastReason());
+    }
+#endif
+    // No nameless files here: the bytes go into a file of a name of its own, which is then given
+    // the name with link(), which never replaces a file.
+    std::string temporary;
+    Descriptor out;
+    for (int attempt = 0; !out.valid(); ++attempt) {
+        temporary = folder + "/.stskit-collect-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(attempt);
+        out.Reset(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!out.valid() && (errno != EEXIST || attempt >= kMaxNameAttempts)) {
+            return FileStatus::Failed(LastReason());
+        }
+    }
+    const bool linked = WriteAll(out.get(), bytes.data(), bytes.size(), 0) &&
+                        ::close(out.Release()) == 0 && ::link(temporary.c_str(), path.c_str()) == 0;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return ended(linked);
+}
+
+namespace {
 
 FileStamp StampFrom(const struct stat& status) {
     FileStamp stamp;

@@ -32,6 +32,7 @@ struct FileStatus {
     bool inUse = false;        // another job holds the set
     bool intact = true;        // on a failure: the set still holds exactly its former bytes
     bool writeFailed = false;  // the failure came while writing, after the file was opened
+    bool exists = false;       // nothing was made: a file (or link) already had the name
     std::string reason;        // the system's reason ("No space left on device"); empty when ok
 
     static FileStatus Failed(std::string reason, bool intact = true);
@@ -111,6 +112,12 @@ private:
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
                      DiskFlush& flush, bool& replaced, int waitMs = kDefaultLockWaitMs,
                      bool probablyNew = false);
+
+// Makes a file at path with exactly these bytes, whole or not at all, only where nothing has the
+// name: a file or link there, even one that appeared a moment ago, is never replaced, and the
+// answer says `exists`.
+FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                         DiskFlush& flush);
 
 // What tells one version of a file from another: which file it is, its length and when it was
 // last changed. Equal stamps mean the same bytes, as far as the system can tell.

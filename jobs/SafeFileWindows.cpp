@@ -607,6 +607,41 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     }
 }
 
+FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                         DiskFlush&) {
+    if (path.find('\0') != std::string::npos) {
+        return FileStatus::Failed("the path holds a NUL byte");
+    }
+    // Made whole under a name of its own, then moved to its name, which a move without
+    // MOVEFILE_REPLACE_EXISTING never takes from another file.
+    const std::string temporary = TemporaryPathFor(path) + "-" +
+                                  std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(GetTickCount64());
+    const std::wstring wideTemporary = Wide(temporary);
+    const auto fail = [&](DWORD error) {
+        DeleteFileW(wideTemporary.c_str());
+        FileStatus status = FileStatus::Failed(SystemReason(error));
+        status.exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+        status.writeFailed = !status.exists;
+        return status;
+    };
+    {
+        Handle out(CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out.valid()) {
+            return FileStatus::Failed(LastReason());
+        }
+        if (!WriteAll(out.get(), bytes.data(), bytes.size(), 0) ||
+            FlushFileBuffers(out.get()) == 0) {
+            return fail(GetLastError());
+        }
+    }
+    if (MoveFileExW(wideTemporary.c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH) == 0) {
+        return fail(GetLastError());
+    }
+    return {};
+}
+
 namespace {
 
 FileStamp StampFrom(const FileInfo& info) {

@@ -178,6 +178,32 @@ TEST_F(SafeFileSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
     EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
 }
 
+TEST_F(SafeFileSeam, ANewFileNeverTakesANameAlreadyTaken) {
+    const std::string fresh = m_dir.File("fresh.sts");
+    jobs::DiskFlush flush;
+    jobs::FileStatus status = jobs::CreateNewFile(fresh, Bytes(496, 3), flush);
+    ASSERT_TRUE(status.ok) << status.reason;
+    ASSERT_TRUE(flush.Flush().ok);
+    EXPECT_EQ(fixtures::ReadFile(fresh), Bytes(496, 3));
+
+    // A file that has the name keeps its bytes, whether it was there long or appeared just now.
+    for (const std::string& taken : {m_set, fresh}) {
+        SCOPED_TRACE(taken);
+        const Bytes before = fixtures::ReadFile(taken);
+        status = jobs::CreateNewFile(taken, Bytes(700, 4), flush);
+        EXPECT_FALSE(status.ok);
+        EXPECT_TRUE(status.exists);
+        EXPECT_FALSE(status.reason.empty());
+        EXPECT_EQ(fixtures::ReadFile(taken), before);
+    }
+    EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
+
+    status = jobs::CreateNewFile(m_dir.File("missing/new.sts"), Bytes(496, 3), flush);
+    EXPECT_FALSE(status.ok);
+    EXPECT_FALSE(status.exists);
+    EXPECT_EQ(status.reason, "No such file or directory");
+}
+
 TEST_F(SafeFileSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
     fs::create_directory(m_dir.Path() / "folder.sts");
     const std::string folder = m_dir.File("folder.sts");

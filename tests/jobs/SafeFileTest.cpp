@@ -251,6 +251,16 @@ TEST(SafeFile, CorvaneWritesNothingThroughADanglingLink) {
     EXPECT_FALSE(fs::exists(dir.Path() / "nowhere"));
 }
 
+TEST(SafeFile, ANewFileIsNeverMadeThroughADanglingLink) {
+    fixtures::TempDir dir;
+    fs::create_symlink(dir.File("nowhere.sts"), dir.Path() / "copy.sts");
+    jobs::DiskFlush flush;
+    const jobs::FileStatus status = jobs::CreateNewFile(dir.File("copy.sts"), Bytes(496, 1), flush);
+    EXPECT_TRUE(status.exists) << status.reason;
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy.sts"));
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"copy.sts"}));
+}
+
 TEST(SafeFile, ASetReplacedWholeStaysLockedUntilTheJobLetsGo) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
