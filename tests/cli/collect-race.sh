@@ -14,7 +14,7 @@ if ! command -v strace > /dev/null; then
     exit 1
 fi
 # LeakSanitizer cannot run under ptrace: in a sanitizer build it would fail every traced run.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -rf "$2" && mkdir -p "$2/lib" "$2/out" && scratch=$(cd "$2" && pwd)
 "$build/examples/make-examples" "$scratch/examples" > /dev/null
 for wave in Piano-C3 Strings-A2 Choir-E4; do

@@ -14,7 +14,7 @@ if ! command -v strace > /dev/null; then
     exit 1
 fi
 # LeakSanitizer cannot run under ptrace: in a sanitizer build it would fail every traced run.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -rf "$2" && mkdir -p "$2" && scratch=$(cd "$2" && pwd)
 "$make_examples" "$scratch/examples" > /dev/null
 
