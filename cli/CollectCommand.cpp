@@ -7,6 +7,7 @@
 #include "cli/PathText.h"
 #include "jobs/PathJobs.h"
 #include "jobs/SafeFile.h"
+#include "sts/SystemPath.h"
 
 namespace cli {
 namespace {
@@ -21,7 +22,8 @@ struct CollectOptions {
 int RunCollect(const CollectOptions& options) {
     const std::string into = AbsolutePaths({options.into}).front();
     std::error_code error;
-    if (std::filesystem::exists(into, error) && !std::filesystem::is_directory(into, error)) {
+    if (std::filesystem::exists(sts::PathOf(into), error) &&
+        !std::filesystem::is_directory(sts::PathOf(into), error)) {
         ShowText("stskit collect: --into " + into + " is no folder");
         return kExitUsage;
     }

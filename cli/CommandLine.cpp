@@ -4,6 +4,8 @@
 #include <charconv>
 #include <iostream>
 
+#include "sts/SystemPath.h"
+
 namespace cli {
 
 std::optional<int> ParseInteger(std::string_view text, int min, int max) {
@@ -34,8 +36,9 @@ std::vector<std::string> AbsolutePaths(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::error_code error;
         const std::filesystem::path absolute =
-            path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, error);
-        result.push_back(path.empty() || error ? path : absolute.string());
+            path.empty() ? std::filesystem::path()
+                         : std::filesystem::absolute(sts::PathOf(path), error);
+        result.push_back(path.empty() || error ? path : sts::TextOf(absolute));
     }
     return result;
 }

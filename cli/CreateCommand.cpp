@@ -3,6 +3,7 @@
 
 #include "cli/CommandLine.h"
 #include "jobs/Conversion.h"
+#include "sts/SystemPath.h"
 
 namespace cli {
 namespace {
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 // conversion always reads the template of that name from a folder.
 std::optional<fs::path> TemplateFolder(const std::string& value) {
     std::error_code error;
-    fs::path path = fs::absolute(value, error);
+    fs::path path = fs::absolute(sts::PathOf(value), error);
     if (value.empty() || error) {
         return std::nullopt;
     }
@@ -54,7 +55,7 @@ int RunCreate(const CreateOptions& options, const fs::path& startupDir) {
     }
     int status = kExitCompleted;
     for (const jobs::CreateOutcome& outcome :
-         jobs::ConvertWaves(AbsolutePaths(options.waves), folder.string())) {
+         jobs::ConvertWaves(AbsolutePaths(options.waves), sts::TextOf(folder))) {
         if (!outcome.Done()) {
             ShowOutcome(outcome);
             status = kExitFailed;

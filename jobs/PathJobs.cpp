@@ -12,6 +12,7 @@
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Stream.h"
+#include "sts/SystemPath.h"
 #include "sts/ZoneNamePolicy.h"
 
 namespace jobs {
@@ -284,9 +285,9 @@ bool CollectedSamples::Taken(const std::string& name) {
     if (!m_listed) {
         m_listed = true;
         std::error_code error;
-        for (fs::directory_iterator it(m_samplesDir, error), end; !error && it != end;
+        for (fs::directory_iterator it(sts::PathOf(m_samplesDir), error), end; !error && it != end;
              it.increment(error)) {
-            m_taken.insert(Lowered(it->path().filename().string()));
+            m_taken.insert(Lowered(sts::TextOf(it->path().filename())));
         }
     }
     return m_taken.count(Lowered(name)) != 0;
@@ -305,7 +306,7 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
                      "Could not read the .sts file " + setPath + ". Nothing was collected for it",
                      read.reason);
     }
-    const std::string setName = fs::path(setPath).filename().string();
+    const std::string setName = sts::TextOf(sts::PathOf(setPath).filename());
     outcome.copiedSet = samples.IntoDir() + "/" + setName;
     const auto setExists = [&] {
         std::string text =
@@ -322,7 +323,7 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
                      "no working copy could be made");
     }
     std::error_code error;
-    fs::create_directories(samples.SamplesDir(), error);
+    fs::create_directories(sts::PathOf(samples.SamplesDir()), error);
     if (error) {
         return Ended(std::move(outcome), CollectOutcome::CopyFailed,
                      "Could not make the folder " + samples.SamplesDir() +
@@ -334,7 +335,7 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
     const auto takeBack = [&] {
         for (const std::string& key : copiedHere) {
             std::error_code ignored;
-            fs::remove(samples.SamplesDir() + "/" + samples.NameOf(key), ignored);
+            fs::remove(sts::PathOf(samples.SamplesDir() + "/" + samples.NameOf(key)), ignored);
             samples.Forget(key);
         }
     };
@@ -350,8 +351,8 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
         if (sample.empty()) {
             const std::string source = SlashPath(zone.name);
             std::string reason;
-            const std::optional<std::string> name =
-                CopyWave(source, *info, samples, fs::path(source).filename().string(), reason);
+            const std::optional<std::string> name = CopyWave(
+                source, *info, samples, sts::TextOf(sts::PathOf(source).filename()), reason);
             if (!name) {
                 takeBack();
                 std::string text = "Could not copy " + source;

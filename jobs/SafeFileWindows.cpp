@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -17,6 +18,7 @@
 
 #include "jobs/CommitPlan.h"
 #include "sts/Stream.h"
+#include "sts/SystemPath.h"
 
 namespace jobs {
 namespace {
@@ -79,29 +81,13 @@ std::string LastReason() {
     return SystemReason(GetLastError());
 }
 
-// A path as the wide string the system's calls take; the path is UTF-8.
+// A path as the wide string the system's calls take, and back.
 std::wstring Wide(const std::string& path) {
-    if (path.empty()) {
-        return {};
-    }
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-                        length);
-    return wide;
+    return sts::PathOf(path).native();
 }
 
 std::string Narrow(const std::wstring& path) {
-    if (path.empty()) {
-        return {};
-    }
-    const int length = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), narrow.data(),
-                        length, nullptr, nullptr);
-    return narrow;
+    return sts::TextOf(std::filesystem::path(path));
 }
 
 // Closes a handle when it goes out of scope.

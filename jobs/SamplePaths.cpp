@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sts/SystemPath.h"
+
 namespace jobs {
 
 namespace {
@@ -101,7 +103,7 @@ WaveIndex::WaveIndex(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
         std::error_code error;
         // The named folder is followed when it is a link: the user chose it.
-        const fs::file_status status = fs::status(fs::path(folder), error);
+        const fs::file_status status = fs::status(sts::PathOf(folder), error);
         if (status.type() == fs::file_type::not_found) {
             const std::error_code reason =
                 error ? error : std::make_error_code(std::errc::no_such_file_or_directory);
@@ -123,7 +125,7 @@ WaveIndex::WaveIndex(const std::vector<std::string>& folders) {
 
 void WaveIndex::Walk(const std::string& folder) {
     std::error_code error;
-    fs::path root = fs::absolute(fs::path(folder), error);
+    fs::path root = fs::absolute(sts::PathOf(folder), error);
     if (error) {
         m_problems.push_back({FolderProblem::Kind::Unreadable, folder, error.message()});
         return;
@@ -142,13 +144,14 @@ void WaveIndex::Walk(const std::string& folder) {
                     pending.push_back(entries->path());
                 } else if (fs::is_regular_file(status)) {
                     const fs::path& file = entries->path();
-                    m_byName[AsciiLower(file.filename().string())].push_back(file.string());
+                    m_byName[AsciiLower(sts::TextOf(file.filename()))].push_back(sts::TextOf(file));
                 }
             }
             entries.increment(error);
         }
         if (error) {
-            m_problems.push_back({FolderProblem::Kind::Unreadable, dir.string(), error.message()});
+            m_problems.push_back(
+                {FolderProblem::Kind::Unreadable, sts::TextOf(dir), error.message()});
             error.clear();
         }
     }
@@ -259,7 +262,7 @@ bool NamesExistingFile(std::string_view stored) {
         return false;
     }
     std::error_code error;
-    const fs::file_status status = fs::status(fs::path(path), error);
+    const fs::file_status status = fs::status(sts::PathOf(path), error);
     return fs::exists(status) && !fs::is_directory(status);
 }
 

@@ -11,6 +11,7 @@
 #include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
+#include "sts/SystemPath.h"
 
 namespace sts {
 namespace {
@@ -176,12 +177,13 @@ SetReport ReadSetReport(std::FILE* file, const std::string& path) {
 
 std::optional<SetReport> ReadSetReport(const std::string& path, std::string& error) {
     std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
+    if (std::filesystem::is_directory(PathOf(path), code)) {
         error = "cannot read \"" + path + "\": it is a folder";
         return std::nullopt;
     }
     // A FIFO or a device would be waited on, or read for ever.
-    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code)) {
+    if (std::filesystem::exists(PathOf(path), code) &&
+        !std::filesystem::is_regular_file(PathOf(path), code)) {
         error = "cannot read \"" + path + "\": it is not a regular file";
         return std::nullopt;
     }

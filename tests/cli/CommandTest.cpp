@@ -10,6 +10,7 @@
 #include "sts/Layout.h"
 #include "sts/Selection.h"
 #include "sts/SetReport.h"
+#include "sts/SystemPath.h"
 #include "support/Sentinels.h"
 
 namespace {
@@ -41,7 +42,9 @@ public:
     }
     const fs::path& Path() const { return m_dir->Path(); }
     // The path as stskit, started in this folder, makes it absolute.
-    std::string Real(const std::string& relative) const { return (m_real / relative).string(); }
+    std::string Real(const std::string& relative) const {
+        return sts::TextOf(m_real / sts::PathOf(relative));
+    }
     std::string File(const std::string& name) const { return m_dir->File(name); }
 
 private:
@@ -137,6 +140,45 @@ TEST(ModifyCommand, UsageErrorsTouchNothing) {
         EXPECT_NE(run.err, "");
         EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), ModifiableSet());
     }
+}
+
+// The system's own text of a name written in UTF-8 here.
+std::string Native(const char8_t* name) {
+    return sts::TextOf(fs::path(name));
+}
+
+// Names outside ASCII, given on the command line as the system writes them: every job reaches the
+// files they name, and the paths it stores are that same text.
+TEST(Commands, PathsOutsideAsciiReachTheirFiles) {
+    WaveDir dir;
+    const std::string folder = Native(u8"Kl\u00e4nge");
+    const std::string wave = folder + "/" + Native(u8"Gei\u00dfe.wav");
+    const std::string set = folder + "/" + Native(u8"Fl\u00fcgel.sts");
+    ASSERT_TRUE(fs::create_directory(sts::PathOf(dir.File(folder))));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File(set), ModifiableSet()));
+    ASSERT_TRUE(
+        fixtures::WriteFile(dir.File(folder + "/xxxxxxxxxxxy.sts"), fixtures::MakeTemplate()));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File(wave), Bytes{'R', 'I', 'F', 'F'}));
+
+    clitest::RunResult run = Stskit({"modify", "--main-volume", "42", set}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReportOf(dir.File(set)).mainVolume, 42);
+    run = Stskit({"info", set}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(set), std::string::npos) << run.out;
+
+    run = Stskit({"create", "--template", folder, wave}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string made = folder + "/" + Native(u8"Gei\u00dfe.sts");
+    EXPECT_EQ(Name(ReportOf(dir.File(made)), 1, 1), sts::ZonePathFor(dir.Real(wave)));
+
+    const std::string into = Native(u8"Mappe \u00e9t\u00e9");
+    run = Stskit({"collect", "--into", into, made}, dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string copied = into + "/samples/" + Native(u8"Gei\u00dfe.wav");
+    EXPECT_EQ(fixtures::ReadFile(dir.File(copied)), (Bytes{'R', 'I', 'F', 'F'}));
+    EXPECT_EQ(Name(ReportOf(dir.File(into + "/" + Native(u8"Gei\u00dfe.sts"))), 1, 1),
+              sts::ZonePathFor(dir.Real(copied)));
 }
 
 TEST(ModifyCommand, StopsAtAFileWithoutKeygroupsOrOneThatCannotBeOpened) {

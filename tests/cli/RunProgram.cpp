@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "sts/SystemPath.h"
 #ifndef _WIN32
 #include "support/Limited.h"
 #endif
@@ -86,7 +87,7 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
     const std::filesystem::path program = std::filesystem::absolute(args[0], error);
     std::wstring commandLine = QuoteArgument(program.native());
     for (std::size_t i = 1; i < args.size(); ++i) {
-        commandLine += L' ' + QuoteArgument(std::filesystem::path(args[i]).native());
+        commandLine += L' ' + QuoteArgument(sts::PathOf(args[i]).native());
     }
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
     const std::wstring stem = L"stskit-run-" + std::to_wstring(GetCurrentProcessId()) + L"-";

@@ -13,7 +13,8 @@ struct RunResult {
     std::string err;
 };
 
-// Runs args[0] with the arguments args[1...] in workDir; never through a shell.
+// Runs args[0] with the arguments args[1...] (in the system's own text) in workDir; never
+// through a shell.
 RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir);
 
 }  // namespace clitest
