@@ -593,6 +593,28 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     }
 }
 
+namespace {
+
+// Makes a file at path that was not there before, with exactly these bytes, flushed to the disk;
+// on a failure after making it, removes it again.
+FileStatus WriteNewFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    Handle out(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!out.valid()) {
+        return FileStatus::Failed(LastReason());
+    }
+    if (!WriteAll(out.get(), bytes.data(), bytes.size(), 0) || FlushFileBuffers(out.get()) == 0) {
+        FileStatus status = FileStatus::Failed(LastReason());
+        status.writeFailed = true;
+        out.Reset();
+        DeleteFileW(Wide(path).c_str());
+        return status;
+    }
+    return {};
+}
+
+}  // namespace
+
 FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
                          DiskFlush&) {
     if (path.find('\0') != std::string::npos) {
@@ -603,27 +625,16 @@ FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned cha
     const std::string temporary = TemporaryPathFor(path) + "-" +
                                   std::to_string(GetCurrentProcessId()) + "-" +
                                   std::to_string(GetTickCount64());
-    const std::wstring wideTemporary = Wide(temporary);
-    const auto fail = [&](DWORD error) {
-        DeleteFileW(wideTemporary.c_str());
+    if (FileStatus written = WriteNewFile(temporary, bytes); !written.ok) {
+        return written;
+    }
+    if (MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH) == 0) {
+        const DWORD error = GetLastError();
+        DeleteFileW(Wide(temporary).c_str());
         FileStatus status = FileStatus::Failed(SystemReason(error));
         status.exists = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
         status.writeFailed = !status.exists;
         return status;
-    };
-    {
-        Handle out(CreateFileW(wideTemporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out.valid()) {
-            return FileStatus::Failed(LastReason());
-        }
-        if (!WriteAll(out.get(), bytes.data(), bytes.size(), 0) ||
-            FlushFileBuffers(out.get()) == 0) {
-            return fail(GetLastError());
-        }
-    }
-    if (MoveFileExW(wideTemporary.c_str(), Wide(path).c_str(), MOVEFILE_WRITE_THROUGH) == 0) {
-        return fail(GetLastError());
     }
     return {};
 }
@@ -732,16 +743,8 @@ FileStatus CopyFileInto(
         status.writeFailed = true;
         return status;
     };
-    {
-        Handle out(CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out.valid()) {
-            return FileStatus::Failed(LastReason());
-        }
-        if (!WriteAll(out.get(), bytes.data(), bytes.size(), 0) ||
-            FlushFileBuffers(out.get()) == 0) {
-            return fail(LastReason());
-        }
+    if (FileStatus written = WriteNewFile(temporary, bytes); !written.ok) {
+        return written;
     }
     std::set<std::string> lost;  // names taken by another file between the look and the move
     const auto takenThere = [&](const std::string& candidate) {
