@@ -1,5 +1,6 @@
 // `stskit paths [--json] SET...` and `stskit check [--search DIR]... [--json] SET...`: the wave
 // paths a set names, and the ones that name no file here.
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -16,34 +17,46 @@ struct PathsOptions {
     std::vector<std::string> sets;
 };
 
-int RunPaths(const PathsOptions& options) {
+// Lists the wave paths of each set in turn and hands them to `each`; a set that cannot be read is
+// reported and makes the answer kExitFailed.
+int ForEachListedSet(
+    const std::vector<std::string>& sets,
+    const std::function<void(const std::string&, const jobs::ListOutcome&)>& each) {
     int status = kExitCompleted;
-    nlohmann::json array = nlohmann::json::array();
-    for (const std::string& set : options.sets) {
+    for (const std::string& set : sets) {
         const jobs::ListOutcome listed = jobs::ListPaths(set);
         if (!listed.Done()) {
             ShowOutcome(listed);
             status = kExitFailed;
             continue;
         }
-        if (options.json) {
-            nlohmann::json zones = nlohmann::json::array();
-            for (const jobs::ZonePath& zone : listed.zones) {
-                nlohmann::json entry{{"keygroup", zone.keygroup}, {"zone", zone.zone}};
-                PutName(entry, zone.name);
-                entry["exists"] = zone.exists;
-                zones.push_back(std::move(entry));
-            }
-            array.push_back({{"path", set}, {"zones", std::move(zones)}});
-            continue;
-        }
-        std::cout << set << "\n";
-        for (const jobs::ZonePath& zone : listed.zones) {
-            std::cout << "  " << zone.keygroup << " " << zone.zone << "  "
-                      << (zone.exists ? "found  " : "missing") << "  " << ShownPath(zone.name)
-                      << "\n";
-        }
+        each(set, listed);
     }
+    return status;
+}
+
+int RunPaths(const PathsOptions& options) {
+    nlohmann::json array = nlohmann::json::array();
+    const int status = ForEachListedSet(
+        options.sets, [&](const std::string& set, const jobs::ListOutcome& listed) {
+            if (options.json) {
+                nlohmann::json zones = nlohmann::json::array();
+                for (const jobs::ZonePath& zone : listed.zones) {
+                    nlohmann::json entry{{"keygroup", zone.keygroup}, {"zone", zone.zone}};
+                    PutName(entry, zone.name);
+                    entry["exists"] = zone.exists;
+                    zones.push_back(std::move(entry));
+                }
+                array.push_back({{"path", set}, {"zones", std::move(zones)}});
+                return;
+            }
+            std::cout << set << "\n";
+            for (const jobs::ZonePath& zone : listed.zones) {
+                std::cout << "  " << zone.keygroup << " " << zone.zone << "  "
+                          << (zone.exists ? "found  " : "missing") << "  " << ShownPath(zone.name)
+                          << "\n";
+            }
+        });
     if (options.json) {
         std::cout << DumpJson(array);
     }
@@ -59,57 +72,52 @@ int RunCheck(const PathsOptions& options) {
             return kExitUsage;
         }
     }
-    int status = kExitCompleted;
+    bool anyMissing = false;
     nlohmann::json array = nlohmann::json::array();
-    for (const std::string& set : options.sets) {
-        const jobs::ListOutcome listed = jobs::ListPaths(set);
-        if (!listed.Done()) {
-            ShowOutcome(listed);
-            status = kExitFailed;
-            continue;
-        }
-        nlohmann::json missing = nlohmann::json::array();
-        for (const jobs::ZonePath& zone : listed.zones) {
-            if (zone.exists) {
-                continue;
+    const int status = ForEachListedSet(
+        options.sets, [&](const std::string& set, const jobs::ListOutcome& listed) {
+            nlohmann::json missing = nlohmann::json::array();
+            for (const jobs::ZonePath& zone : listed.zones) {
+                if (zone.exists) {
+                    continue;
+                }
+                anyMissing = true;
+                const std::vector<std::string> none;
+                const std::vector<std::string>& found = index ? index->Candidates(zone.name) : none;
+                if (options.json) {
+                    nlohmann::json entry{{"keygroup", zone.keygroup}, {"zone", zone.zone}};
+                    PutName(entry, zone.name);
+                    if (index) {
+                        entry["candidates"] = found;
+                    }
+                    missing.push_back(std::move(entry));
+                    continue;
+                }
+                std::cout << set << ": keygroup " << zone.keygroup << " zone " << zone.zone << ": "
+                          << ShownPath(zone.name) << " is missing\n";
+                if (!index) {
+                    continue;
+                }
+                if (found.empty()) {
+                    std::cout << "  no file of that name under the folders searched\n";
+                } else if (found.size() == 1) {
+                    std::cout << "  found: " << ShownPath(found.front()) << "\n";
+                } else {
+                    std::cout << "  found " << found.size() << " files of that name:\n";
+                    for (const std::string& candidate : found) {
+                        std::cout << "    " << ShownPath(candidate) << "\n";
+                    }
+                }
             }
-            status = kExitFailed;
-            const std::vector<std::string> none;
-            const std::vector<std::string>& found = index ? index->Candidates(zone.name) : none;
             if (options.json) {
-                nlohmann::json entry{{"keygroup", zone.keygroup}, {"zone", zone.zone}};
-                PutName(entry, zone.name);
-                if (index) {
-                    entry["candidates"] = found;
-                }
-                missing.push_back(std::move(entry));
-                continue;
+                array.push_back({{"path", set}, {"missing", std::move(missing)}});
             }
-            std::cout << set << ": keygroup " << zone.keygroup << " zone " << zone.zone << ": "
-                      << ShownPath(zone.name) << " is missing\n";
-            if (!index) {
-                continue;
-            }
-            if (found.empty()) {
-                std::cout << "  no file of that name under the folders searched\n";
-            } else if (found.size() == 1) {
-                std::cout << "  found: " << ShownPath(found.front()) << "\n";
-            } else {
-                std::cout << "  found " << found.size() << " files of that name:\n";
-                for (const std::string& candidate : found) {
-                    std::cout << "    " << ShownPath(candidate) << "\n";
-                }
-            }
-        }
-        if (options.json) {
-            array.push_back({{"path", set}, {"missing", std::move(missing)}});
-        }
-    }
+        });
     if (options.json) {
         std::cout << DumpJson(array);
     }
     std::cout.flush();
-    return status;
+    return anyMissing ? kExitFailed : status;
 }
 
 }  // namespace
