@@ -42,42 +42,35 @@ int PlaceSample(std::FILE* file, const std::string& zonePath) {
     return keygroup;
 }
 
-AddOutcome Ended(AddOutcome outcome, AddOutcome::Result result, std::string path,
-                 std::string text) {
-    outcome.result = result;
-    outcome.path = std::move(path);
-    outcome.text = std::move(text);
-    return outcome;
-}
-
 }  // namespace
 
 AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths,
                       int lockWaitMs) {
     AddOutcome outcome;
     if (setPath.empty()) {
-        return Ended(std::move(outcome), AddOutcome::NoSetFile, {}, kNoSetFileText);
+        return EndedAt(std::move(outcome), AddOutcome::NoSetFile, {}, kNoSetFileText);
     }
     const std::string set(setPath);
     FileStatus status;
     WorkingCopy copy = WorkingCopy::Open(set, status, lockWaitMs);
     if (!copy.IsOpen()) {
-        outcome.reason = status.reason;
         if (status.inUse) {
-            return Ended(
+            return EndedAt(
                 std::move(outcome), AddOutcome::InUse, {},
-                "The .sts file " + set + " is in use by another program. No samples were added");
+                "The .sts file " + set + " is in use by another program. No samples were added",
+                status.reason);
         }
-        return Ended(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText);
+        return EndedAt(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText,
+                       status.reason);
     }
     std::FILE* file = copy.Stream();
     if (file == nullptr) {
-        outcome.reason = "no working copy could be made";
-        return Ended(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText);
+        return EndedAt(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText,
+                       "no working copy could be made");
     }
     outcome.emptyKeygroups = sts::CountEmptyKeygroups(file);
     if (outcome.emptyKeygroups < static_cast<long long>(wavePaths.size())) {
-        return Ended(std::move(outcome), AddOutcome::NotEnoughKeygroups, {}, kNotEnoughText);
+        return EndedAt(std::move(outcome), AddOutcome::NotEnoughKeygroups, {}, kNotEnoughText);
     }
     std::vector<std::string> zonePaths;
     zonePaths.reserve(wavePaths.size());
@@ -85,8 +78,8 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
         zonePaths.push_back(sts::ZonePathFor(wavePath));
         if (const sts::NameRefusal refusal = sts::CheckZoneName(zonePaths.back());
             refusal != sts::NameRefusal::None) {
-            return Ended(std::move(outcome), AddOutcome::PathRefused, wavePath,
-                         sts::RefusalText(refusal, wavePath, kNoneAdded));
+            return EndedAt(std::move(outcome), AddOutcome::PathRefused, wavePath,
+                           sts::RefusalText(refusal, wavePath, kNoneAdded));
         }
     }
     // The samples go into the working copy; a sample that cannot be placed stops the batch, and
@@ -95,9 +88,9 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
         if (const int keygroup = PlaceSample(file, zonePaths[i]); keygroup > 0) {
             outcome.keygroups.push_back(keygroup);
         } else {
-            outcome = Ended(std::move(outcome), AddOutcome::WriteFailed, wavePaths[i],
-                            "Could not add " + wavePaths[i] +
-                                " to the .sts file. The files before it were added. Aborting...");
+            outcome = EndedAt(std::move(outcome), AddOutcome::WriteFailed, wavePaths[i],
+                              "Could not add " + wavePaths[i] +
+                                  " to the .sts file. The files before it were added. Aborting...");
         }
     }
     DiskFlush flush;
@@ -107,11 +100,11 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
     }
     if (!status.ok) {
         outcome.keygroups.clear();
-        outcome.reason = status.reason;
-        return Ended(std::move(outcome), AddOutcome::CommitFailed, set,
-                     "Could not write the .sts file " + set +
-                         (status.intact ? ". It was left as it was. No samples were added"
-                                        : ". It could not be put back as it was"));
+        return EndedAt(std::move(outcome), AddOutcome::CommitFailed, set,
+                       "Could not write the .sts file " + set +
+                           (status.intact ? ". It was left as it was. No samples were added"
+                                          : ". It could not be put back as it was"),
+                       status.reason);
     }
     return outcome;
 }

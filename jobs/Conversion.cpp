@@ -88,16 +88,6 @@ Bytes ComposeSet(const Bytes& tmpl, const std::string& zonePath) {
     return set;
 }
 
-CreateOutcome Ended(CreateOutcome::Result result, std::string path, std::string text,
-                    std::string reason = {}) {
-    CreateOutcome outcome;
-    outcome.result = result;
-    outcome.path = std::move(path);
-    outcome.text = std::move(text);
-    outcome.reason = std::move(reason);
-    return outcome;
-}
-
 }  // namespace
 
 std::string TemplatePath(std::string_view startupDir) {
@@ -148,20 +138,20 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
     Bytes tmpl;
     std::string reason;
     if (!ReadTemplate(templatePath, tmpl, reason, cache)) {
-        return Ended(CreateOutcome::TemplateMissing, templatePath,
-                     "Could not open the template file " + templatePath + ". Operation aborted",
-                     reason);
+        return EndedAt(CreateOutcome{}, CreateOutcome::TemplateMissing, templatePath,
+                       "Could not open the template file " + templatePath + ". Operation aborted",
+                       reason);
     }
     if (tmpl.size() < static_cast<std::size_t>(sts::kTemplateLength)) {
-        return Ended(CreateOutcome::TemplateTooShort, templatePath,
-                     "The template file " + templatePath + " is shorter than " +
-                         std::to_string(sts::kTemplateLength) + " bytes. Operation aborted");
+        return EndedAt(CreateOutcome{}, CreateOutcome::TemplateTooShort, templatePath,
+                       "The template file " + templatePath + " is shorter than " +
+                           std::to_string(sts::kTemplateLength) + " bytes. Operation aborted");
     }
 
     const std::string setPath = SetPathFor(wavePath);
     const std::string zonePath = sts::ZonePathFor(wavePath);
     if (std::string refusal = RefusalFor(wavePath, zonePath); !refusal.empty()) {
-        return Ended(CreateOutcome::PathRefused, setPath, std::move(refusal));
+        return EndedAt(CreateOutcome{}, CreateOutcome::PathRefused, setPath, std::move(refusal));
     }
     // A wave path that already ends in "sts" names its own set, and one beside the template may
     // name the template: making the set would destroy the file it is made from.
@@ -170,14 +160,14 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
                          ? SameFileAs(setPath, {std::string(wavePath), templatePath})
                          : kNothingThere;
     if (setPath == wavePath || same == 0) {
-        return Ended(CreateOutcome::PathRefused, setPath,
-                     "The set for " + std::string(wavePath) +
-                         " would replace that file itself. No set was made for it");
+        return EndedAt(CreateOutcome{}, CreateOutcome::PathRefused, setPath,
+                       "The set for " + std::string(wavePath) +
+                           " would replace that file itself. No set was made for it");
     }
     if (same == 1) {
-        return Ended(CreateOutcome::PathRefused, setPath,
-                     "The set for " + std::string(wavePath) + " would replace the template " +
-                         templatePath + ". No set was made for it");
+        return EndedAt(CreateOutcome{}, CreateOutcome::PathRefused, setPath,
+                       "The set for " + std::string(wavePath) + " would replace the template " +
+                           templatePath + ". No set was made for it");
     }
 
     // A path of 87 bytes ("W") after a name ending in "C", or a path starting with "W" after
@@ -190,20 +180,21 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
         reinterpret_cast<const char*>(&*(set.begin() + sts::kTemplateMarkerOffset)),
         static_cast<std::size_t>(zonesEnd - (set.begin() + sts::kTemplateMarkerOffset)));
     if (sts::CountMarkerPairs(markerToZonesEnd) != 1) {
-        return Ended(CreateOutcome::PathRefused, setPath,
-                     sts::RefusalText(sts::NameRefusal::FormsMarker, wavePath, kNoSetMade));
+        return EndedAt(CreateOutcome{}, CreateOutcome::PathRefused, setPath,
+                       sts::RefusalText(sts::NameRefusal::FormsMarker, wavePath, kNoSetMade));
     }
 
     // The set is named in its working copy; a set whose name could not be written is still a
     // complete set and takes its place like any other.
-    CreateOutcome outcome = Ended(CreateOutcome::Created, setPath, {});
+    CreateOutcome outcome = EndedAt(CreateOutcome{}, CreateOutcome::Created, setPath, {});
     {
         sts::MemoryStream named(set);
         std::vector<unsigned char> bytes;
         if (named.get() == nullptr) {
-            outcome = Ended(CreateOutcome::ReopenFailed, setPath, kReopenFailedText);
+            outcome =
+                EndedAt(CreateOutcome{}, CreateOutcome::ReopenFailed, setPath, kReopenFailedText);
         } else if (!WriteSetName(named.get(), DeriveSetName(setPath)) || !named.Take(bytes)) {
-            outcome = Ended(CreateOutcome::WriteError, setPath, kWriteErrorText);
+            outcome = EndedAt(CreateOutcome{}, CreateOutcome::WriteError, setPath, kWriteErrorText);
         } else {
             set = std::move(bytes);
         }
@@ -211,19 +202,19 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
     const FileStatus status =
         jobs::CreateSet(setPath, set, flush, outcome.replaced, lockWaitMs, same == kNothingThere);
     if (status.inUse) {
-        return Ended(
-            CreateOutcome::SetInUse, setPath,
+        return EndedAt(
+            CreateOutcome{}, CreateOutcome::SetInUse, setPath,
             "The file " + setPath + " is in use by another program. No set was made for it",
             status.reason);
     }
     if (!status.ok && status.writeFailed) {
-        return Ended(CreateOutcome::SetNotWritten, setPath,
-                     "Could not write the file " + setPath + ". No set was made for it",
-                     status.reason);
+        return EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, setPath,
+                       "Could not write the file " + setPath + ". No set was made for it",
+                       status.reason);
     }
     if (!status.ok) {
-        return Ended(CreateOutcome::SetNotCreated, setPath, "Could not create the file " + setPath,
-                     status.reason);
+        return EndedAt(CreateOutcome{}, CreateOutcome::SetNotCreated, setPath,
+                       "Could not create the file " + setPath, status.reason);
     }
     return outcome;
 }
@@ -235,9 +226,9 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
     DiskFlush flush;
     CreateOutcome outcome = CreateSet(wavePath, startupDir, flush, lockWaitMs);
     if (const FileStatus flushed = flush.Flush(); !flushed.ok && outcome.Done()) {
-        outcome = Ended(CreateOutcome::SetNotWritten, outcome.path,
-                        "Could not write the file " + outcome.path + ". No set was made for it",
-                        flushed.reason);
+        outcome = EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, outcome.path,
+                          "Could not write the file " + outcome.path + ". No set was made for it",
+                          flushed.reason);
     }
     return outcome;
 }
@@ -257,9 +248,9 @@ std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePath
         for (CreateOutcome& outcome : outcomes) {
             if (outcome.Done()) {
                 outcome =
-                    Ended(CreateOutcome::SetNotWritten, outcome.path,
-                          "Could not write the file " + outcome.path + ". No set was made for it",
-                          flushed.reason);
+                    EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, outcome.path,
+                            "Could not write the file " + outcome.path + ". No set was made for it",
+                            flushed.reason);
             }
         }
     }

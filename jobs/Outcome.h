@@ -26,4 +26,12 @@ JobOutcome Ended(JobOutcome outcome, Result result, std::string text, std::strin
     return outcome;
 }
 
+// `outcome`, ended with `result` at the file `path`, the text to show and the system's reason.
+template <typename JobOutcome, typename Result>
+JobOutcome EndedAt(JobOutcome outcome, Result result, std::string path, std::string text,
+                   std::string reason = {}) {
+    outcome.path = std::move(path);
+    return Ended(std::move(outcome), result, std::move(text), std::move(reason));
+}
+
 }  // namespace jobs
