@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 #include <unordered_set>
@@ -632,6 +633,120 @@ bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& 
 }
 #endif
 
+// A file being made in a folder before it has its name: nameless where the file system can make
+// such files, so that a kill leaves nothing behind; elsewhere under a temporary name of its own
+// (".stskit-collect-" and six letters), which goes once the file has its name or is given up.
+class NewFile {
+public:
+    explicit NewFile(const std::string& folder) : m_folder(folder) {
+#ifdef O_TMPFILE
+        m_fd.Reset(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+        if (m_fd.valid() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+            return;
+        }
+#endif
+        OpenNamed();
+    }
+    ~NewFile() {
+        if (!m_temporary.empty()) {
+            ::unlink(m_temporary.c_str());
+        }
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    bool valid() const {
+        return m_fd.valid();
+    }
+    int get() const {
+        return m_fd.get();
+    }
+
+    // Gives the file the name path, never taking it from another file or link; false with errno
+    // (EEXIST when something has the name).
+    bool LinkAs(const std::string& path) {
+#ifdef O_TMPFILE
+        if (m_temporary.empty()) {
+            if (LinkNameless(m_fd.get(), path)) {
+                return true;
+            }
+            if (errno != ENOENT) {
+                return false;
+            }
+            // No /proc to link through: the bytes move to a file with a name of its own.
+            if (!MoveToNamed()) {
+                return false;
+            }
+        }
+#endif
+        // Signals wait, so that the file is never left under two names.
+        const SignalHold hold;
+#ifdef RENAME_NOREPLACE
+        if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) ==
+            0) {
+            m_temporary.clear();
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+#endif
+        if (::link(m_temporary.c_str(), path.c_str()) != 0) {
+            return false;
+        }
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+        return true;
+    }
+
+private:
+    bool OpenNamed() {
+        static constexpr char kLetters[] =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        static std::mt19937 random{std::random_device{}()};
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            std::string name = m_folder + "/.stskit-collect-";
+            for (int i = 0; i < 6; ++i) {
+                name += kLetters[pick(random)];
+            }
+            m_fd.Reset(
+                ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (m_fd.valid()) {
+                m_temporary = std::move(name);
+                return true;
+            }
+            if (errno != EEXIST) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+#ifdef O_TMPFILE
+    // Copies the nameless file, bytes and mode, into a file with a temporary name.
+    bool MoveToNamed() {
+        Descriptor nameless = std::move(m_fd);
+        struct stat status {};
+        if (::fstat(nameless.get(), &status) != 0 || !OpenNamed()) {
+            return false;
+        }
+        std::vector<unsigned char> bytes;
+        if (!ReadAll(nameless.get(), static_cast<long>(status.st_size), bytes) ||
+            ::fchmod(m_fd.get(), status.st_mode & 07777) != 0 ||
+            !WriteAll(m_fd.get(), bytes.data(), bytes.size(), 0)) {
+            return false;
+        }
+        return true;
+    }
+#endif
+
+    static constexpr int kNameAttempts = 100;
+    Descriptor m_fd;
+    std::string m_folder;
+    std::string m_temporary;  // empty while the file has no name
+};
+
 }  // namespace
 
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
@@ -724,65 +839,24 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     }
 }
 
-namespace {
-// How many names of its own a new file's temporary tries before it gives up.
-constexpr int kMaxNameAttempts = 100;
-}  // namespace
-
 FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
                          DiskFlush& flush) {
     if (path.find('\0') != std::string::npos) {
         return FileStatus::Failed("the path holds a NUL byte");
     }
     const std::string folder = FolderOf(path);
-    const auto ended = [&](bool linked) {
-        FileStatus status;
-        if (linked) {
-            flush.Note(folder);
-        } else if (errno == EEXIST) {
-            status = FileStatus::Failed(LastReason());
-            status.exists = true;
-        } else {
-            status = FileStatus::Failed(LastReason());
-            status.writeFailed = true;
-        }
-        return status;
-    };
-#ifdef O_TMPFILE
-    if (Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)); fd.valid()) {
-        if (!WriteAll(fd.get(), bytes.data(), bytes.size(), 0)) {
-            return ended(false);
-        }
-        if (LinkNameless(fd.get(), path)) {
-            return ended(true);
-        }
-        if (errno != ENOENT) {
-            return ended(false);
-        }
-        // ENOENT: no /proc to link through; the long way below
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    NewFile file(folder);
+    if (!file.valid()) {
         return FileStatus::Failed(LastReason());
     }
-#endif
-    // No nameless files here: the bytes go into a file of a name of its own, which is then given
-    // the name with link(), which never replaces a file.
-    std::string temporary;
-    Descriptor out;
-    for (int attempt = 0; !out.valid(); ++attempt) {
-        temporary = folder + "/.stskit-collect-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(attempt);
-        out.Reset(
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!out.valid() && (errno != EEXIST || attempt >= kMaxNameAttempts)) {
-            return FileStatus::Failed(LastReason());
-        }
+    if (!WriteAll(file.get(), bytes.data(), bytes.size(), 0) || !file.LinkAs(path)) {
+        FileStatus status = FileStatus::Failed(LastReason());
+        status.exists = errno == EEXIST;
+        status.writeFailed = !status.exists;
+        return status;
     }
-    const bool linked = WriteAll(out.get(), bytes.data(), bytes.size(), 0) &&
-                        ::close(out.Release()) == 0 && ::link(temporary.c_str(), path.c_str()) == 0;
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    errno = error;
-    return ended(linked);
+    flush.Note(folder);
+    return {};
 }
 
 namespace {
@@ -864,15 +938,13 @@ FileStatus CopyFileInto(
     if (!S_ISREG(info.st_mode) || info.st_dev != expected.device || info.st_ino != expected.inode) {
         return FileStatus::Failed("it is not a regular file");
     }
-    std::string temporary = folder + "/.stskit-collect-XXXXXX";
-    Descriptor out(::mkstemp(temporary.data()));
+    NewFile out(folder);
     if (!out.valid()) {
         return FileStatus::Failed(LastReason());
     }
-    const auto fail = [&] {
+    const auto fail = [] {
         FileStatus status = FileStatus::Failed(LastReason());
         status.writeFailed = true;
-        ::unlink(temporary.c_str());
         return status;
     };
     if (::fchmod(out.get(), info.st_mode & 0777) != 0) {
@@ -895,21 +967,15 @@ FileStatus CopyFileInto(
         }
         offset += got;
     }
-    if (::close(out.Release()) != 0) {
-        return fail();
-    }
     std::set<std::string> lost;  // names taken by another file between the look and the link
     const auto takenThere = [&](const std::string& candidate) {
         return lost.count(candidate) != 0 || NameTakenIn(folder, candidate);
     };
     for (;;) {
         const std::string candidate = pickName(takenThere);
-        // link() never replaces a file: a name taken meanwhile fails, and the next is tried.
-        std::string target = folder;
-        target += "/" + candidate;
-        if (::link(temporary.c_str(), target.c_str()) == 0) {
+        // A name taken meanwhile is never taken over: the next is tried.
+        if (out.LinkAs(folder + "/" + candidate)) {
             name = candidate;
-            ::unlink(temporary.c_str());
             return {};
         }
         if (errno != EEXIST) {

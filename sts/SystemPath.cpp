@@ -30,10 +30,13 @@ std::string TextOf(const std::filesystem::path& path) {
         return {};
     }
     const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    // A character the code page lacks becomes "?", which no file name holds, never a look-alike
+    // ("P" for a full-width "Ｐ") that could name another file.
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                           0, "?", nullptr);
     std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length, "?",
+                        nullptr);
     return text;
 }
 

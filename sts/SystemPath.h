@@ -12,6 +12,7 @@ namespace sts {
 
 std::filesystem::path PathOf(const std::string& text);
 
+// On Windows a character the code page lacks comes back as "?", which names no file.
 std::string TextOf(const std::filesystem::path& path);
 
 }  // namespace sts

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# A file that takes the copied set's name while collect is still copying the waves is never
-# replaced: collect says the set already exists and takes back the waves it copied for it.
-# strace holds collect for a while just before it links the copy in, which gives the race a
-# fixed order.
+# collect places each copy only where nothing has its name: a file that takes the copied set's
+# name while the waves are being copied is never replaced; collect says the set already exists
+# and takes back the waves it copied for it. strace holds collect for a while just before it
+# places the set, which gives the race a fixed order. Given a preload library that makes folders
+# look like FAT's (no nameless files, no hard links), the same runs again with it.
 #
-# usage: tests/cli/collect-race.sh BUILD_FOLDER SCRATCH_FOLDER
+# usage: tests/cli/collect-race.sh BUILD_FOLDER SCRATCH_FOLDER [PRELOAD_LIBRARY]
 set -u
 
 build=$(cd "$1" && pwd)
 stskit="$build/cli/stskit"
+preload=${3:+$(cd "$(dirname "$3")" && pwd)/$(basename "$3")}
 if ! command -v strace > /dev/null; then
     echo "strace is not installed; scripts/setup.sh installs it" >&2
     exit 1
 fi
-# LeakSanitizer cannot run under ptrace: in a sanitizer build it would fail every traced run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-rm -rf "$2" && mkdir -p "$2/lib" "$2/out" && scratch=$(cd "$2" && pwd)
+# LeakSanitizer cannot run under ptrace: in a sanitizer build it would fail every traced run. A
+# preload library comes before the sanitizer's runtime, which it would otherwise refuse.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
+rm -rf "$2" && mkdir -p "$2/lib" && scratch=$(cd "$2" && pwd)
 "$build/examples/make-examples" "$scratch/examples" > /dev/null
 for wave in Piano-C3 Strings-A2 Choir-E4; do
     head -c 100000 /dev/zero > "$scratch/lib/$wave.wav"
@@ -23,27 +26,56 @@ done
 cp "$scratch/examples/example.sts" "$scratch/set.sts"
 "$stskit" relink --from /samples --to "$scratch/lib" "$scratch/set.sts" > /dev/null || exit 1
 
-# The waves are copied with link(); linkat is the copied set's own link.
-strace -f -qq -o /dev/null -e inject=linkat:delay_enter=3000000 \
-    "$stskit" collect --into "$scratch/out" "$scratch/set.sts" > "$scratch/said" 2>&1 &
-collect=$!
-for ((i = 0; i < 300; i++)); do
-    [ -e "$scratch/out/samples/Choir-E4.wav" ] && break
-    sleep 0.01
-done
-echo "the user's own file" > "$scratch/out/set.sts"
-wait $collect
-status=$?
-
 failures=0
 fail() {
     echo "FAILED: $*" >&2
     failures=$((failures + 1))
 }
-[ "$status" -ne 0 ] || fail "collect exits 0 although it made no copy of the set"
-grep -q "already exists" "$scratch/said" || fail "collect does not say the set exists: $(cat "$scratch/said")"
-[ "$(cat "$scratch/out/set.sts")" = "the user's own file" ] || fail "the file that took the name was replaced"
-left=$(ls -A "$scratch/out/samples")
-[ -z "$left" ] || fail "the waves copied for the set were left: $left"
-[ "$failures" -eq 0 ] && echo "collect left the file that took its name alone"
+
+# run_collect WHAT PRELOAD PLACING: collect into a new folder, whole; then again into a new
+# folder where a file takes the set's name just before PLACING, the system call that gives the
+# copied set its name (the fourth such call: the three waves come first).
+run_collect() {
+    local what=$1 library=$2 placing=$3
+    local out="$scratch/out-$what" env=()
+    [ -n "$library" ] && env=(env "LD_PRELOAD=$library")
+    rm -rf "$out" "$out-race" && mkdir -p "$out" "$out-race"
+
+    "${env[@]}" "$stskit" collect --into "$out" "$scratch/set.sts" > /dev/null ||
+        fail "$what: collect fails"
+    for wave in Piano-C3 Strings-A2 Choir-E4; do
+        cmp -s "$out/samples/$wave.wav" "$scratch/lib/$wave.wav" ||
+            fail "$what: $wave.wav is not copied whole"
+    done
+    "$stskit" paths "$out/set.sts" | grep -q "found    $out/samples/Piano-C3.wav" ||
+        fail "$what: the copied set does not name its copied waves"
+    [ "$(ls -A "$out" "$out/samples" | grep -c stskit)" -eq 0 ] ||
+        fail "$what: collect leaves files of its own: $(ls -A "$out" "$out/samples")"
+
+    strace -f -qq -o /dev/null -E "LD_PRELOAD=$library" \
+        -e "inject=$placing:delay_enter=3000000:when=4" \
+        "$stskit" collect --into "$out-race" "$scratch/set.sts" > "$scratch/said" 2>&1 &
+    local collect=$!
+    for ((i = 0; i < 300; i++)); do
+        [ -e "$out-race/samples/Choir-E4.wav" ] && break
+        sleep 0.01
+    done
+    echo "the user's own file" > "$out-race/set.sts"
+    wait $collect
+    local status=$?
+    [ "$status" -ne 0 ] || fail "$what: collect exits 0 although it made no copy of the set"
+    grep -q "already exists" "$scratch/said" ||
+        fail "$what: collect does not say the set exists: $(cat "$scratch/said")"
+    [ "$(cat "$out-race/set.sts")" = "the user's own file" ] ||
+        fail "$what: the file that took the name was replaced"
+    local left
+    left=$(ls -A "$out-race/samples")
+    [ -z "$left" ] || fail "$what: the waves copied for the set were left: $left"
+}
+
+run_collect plain "" linkat
+if [ -n "$preload" ]; then
+    run_collect fat-like "$preload" renameat2
+fi
+[ "$failures" -eq 0 ] && echo "collect placed every copy whole and left the file that took its name alone"
 [ "$failures" -eq 0 ]

@@ -109,6 +109,7 @@ protected:
 };
 
 TEST_F(WaveIndexTest, FindsNoneOneOrSeveralIgnoringCaseAndFollowingNoLink) {
+    MakeFile(m_dir.Path() / "b" / fs::path(u8"\uff30iano.wav"));  // a full-width "P"
     const jobs::WaveIndex index({In("a"), In("b"), In("a") + "/"});
     EXPECT_TRUE(index.Problems().empty());
 
@@ -121,6 +122,7 @@ TEST_F(WaveIndexTest, FindsNoneOneOrSeveralIgnoringCaseAndFollowingNoLink) {
     EXPECT_TRUE(index.Candidates("C:/Old/kick.wav/").empty());
     EXPECT_TRUE(index.Candidates("ride.wav").empty()) << "entered a linked folder";
     EXPECT_TRUE(index.Candidates("crash.wav").empty()) << "took a link to a file";
+    EXPECT_TRUE(index.Candidates("Piano.wav").empty()) << "took a look-alike for the name";
 }
 
 TEST_F(WaveIndexTest, ReportsFoldersItCannotSearchAndSearchesTheRest) {
