@@ -921,7 +921,7 @@ int SameFileAs(const std::string& path, const std::vector<std::string>& others) 
 
 bool NameTakenIn(const std::string& folder, const std::string& name) {
     struct stat info {};
-    return ::lstat((folder + "/" + name).c_str(), &info) == 0 || errno != ENOENT;
+    return ::lstat((folder + "/" + name).c_str(), &info) == 0;
 }
 
 FileStatus CopyFileInto(

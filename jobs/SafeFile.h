@@ -144,7 +144,9 @@ bool SameFile(const std::string& a, const std::string& b);
 inline constexpr int kNothingThere = -2;
 int SameFileAs(const std::string& path, const std::vector<std::string>& others);
 
-// True when anything (a file, a folder, a link) has `name` in folder.
+// True when anything (a file, a folder, a link) is seen to have `name` in folder. A name that
+// cannot be looked at counts as free: making a file there then fails with the system's reason,
+// and never takes the name from a file (CreateNewFile, CopyFileInto).
 bool NameTakenIn(const std::string& folder, const std::string& name);
 
 // Copies the regular file at source, which must still be the one `expected` stamps, into folder

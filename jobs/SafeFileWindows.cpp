@@ -706,11 +706,7 @@ int SameFileAs(const std::string& path, const std::vector<std::string>& others) 
 }
 
 bool NameTakenIn(const std::string& folder, const std::string& name) {
-    if (GetFileAttributesW(Wide(folder + "/" + name).c_str()) != INVALID_FILE_ATTRIBUTES) {
-        return true;
-    }
-    const DWORD error = GetLastError();
-    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    return GetFileAttributesW(Wide(folder + "/" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 FileStatus CopyFileInto(

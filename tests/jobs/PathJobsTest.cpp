@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "jobs/SafeFile.h"
+#include "support/Limited.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ public:
         }
     }
     std::string File(const std::string& name) const { return m_dir->File(name); }
+    const fs::path& Path() const { return m_dir->Path(); }
     std::string Wave(const std::string& name, const std::string& content = "RIFF") const {
         const fs::path path = File(name);
         fs::create_directories(path.parent_path());
@@ -284,6 +287,29 @@ TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored)
     EXPECT_EQ(refused.refused.to, "/CW/samples/kick.wav");
     EXPECT_FALSE(fs::exists(m_dir.File("other/s.sts")));
     EXPECT_FALSE(fs::exists(m_dir.File("other/samples/kick.wav")));  // its copy taken back
+}
+
+TEST_F(CollectTest, AFolderItMayNotLookIntoIsReportedWithItsReasonNotAsHoldingTheSet) {
+    const std::string set = Set("s.sts", {m_dir.Wave("kick.wav"), "", "", ""});
+    fs::create_directory(m_dir.File("out"));
+    const fs::perms readable = fs::perms::owner_all | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec;
+    fs::permissions(m_dir.Path(), readable);
+    fs::permissions(m_dir.File("out"),
+                    readable & ~(fs::perms::group_exec | fs::perms::others_exec));
+    // As an ordinary user, for whom the permissions hold: nothing in out/ can be looked at.
+    const int result = ststest::RunInChild([&] {
+        if (geteuid() == 0 && setuid(65534) != 0) {
+            return 254;
+        }
+        const jobs::CollectOutcome outcome = Collect(set);
+        if (outcome.result == jobs::CollectOutcome::SetExists) {
+            return 1;
+        }
+        return outcome.reason == "Permission denied" ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: said the set exists; 2: another reason";
 }
 
 }  // namespace
