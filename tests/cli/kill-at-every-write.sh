@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills stskit at every file-changing system call of each job (strace's fault injection), then
-# checks that every set it touched holds its old bytes or its new bytes, that at most one
-# recognisable temporary file is left per set, and that the next job removes it.
+# checks that every set it touched holds its old bytes or its new bytes, that every copy collect
+# made is whole, that at most one recognisable temporary file is left per set, and that the next
+# job removes it.
 #
 # usage: tests/cli/kill-at-every-write.sh BUILD_FOLDER SCRATCH_FOLDER
 set -u
@@ -39,7 +40,13 @@ prepare() {
         cp "$scratch/examples/example.sts" "$1/set$i.sts"
     done
     cp "$scratch/examples/example.sts" "$1/b.sts"  # an older set that create replaces
+    # set3.sts names waves that are there, for collect.
+    "$stskit" relink --from /samples --to "$scratch/lib" "$1/set3.sts" > /dev/null
 }
+mkdir -p "$scratch/lib"
+for wave in Piano-C3 Strings-A2 Choir-E4; do
+    echo "$wave" > "$scratch/lib/$wave.wav"
+done
 
 # The jobs, each run inside its folder.
 jobs=(
@@ -47,6 +54,7 @@ jobs=(
     "modify --defaults set1.sts set2.sts set3.sts"
     "add --set set1.sts /s/kick.wav /s/snare.wav /s/hat.wav"
     "create a.wav b.wav c.wav"
+    "collect --into out set3.sts"
 )
 
 # check_run JOB WHAT STATUS: every set old or new, nothing stray but temporary files; then the
@@ -56,16 +64,22 @@ check_run() {
     for file in set1.sts set2.sts set3.sts a.sts b.sts c.sts; do
         if [ -e "$scratch/run/$file" ]; then
             if ! cmp -s "$scratch/run/$file" "$scratch/new/$file" &&
-                ! { [[ $file != [ac].sts ]] &&
-                    cmp -s "$scratch/run/$file" "$scratch/examples/example.sts"; }; then
+                ! cmp -s "$scratch/run/$file" "$scratch/old/$file"; then
                 fail "'$job', $what: $file is neither old nor new"
             fi
         fi
     done
-    stray=$(cd "$scratch/run" && ls | grep -v -E '^(set[123]|[abc]|xxxxxxxxxxxy)\.sts$')
+    stray=$(cd "$scratch/run" && ls | grep -v -E '^((set[123]|[abc]|xxxxxxxxxxxy)\.sts|out)$')
     for name in $stray; do
         [[ $name == *.sts.stskit-tmp ]] || fail "'$job', $what: stray file $name"
     done
+    # What collect made: each copy whole or not there, and nothing else.
+    if [ -d "$scratch/run/out" ]; then
+        for file in $(cd "$scratch/run/out" && find . -mindepth 1 \( -type f -o -type l \)); do
+            cmp -s "$scratch/run/out/$file" "$scratch/new/out/$file" ||
+                fail "'$job', $what: out/$file is no whole copy"
+        done
+    fi
     if [ "$status" -ne 0 ]; then
         (cd "$scratch/run" && $stskit $job > /dev/null 2>&1)
         leftover=$(cd "$scratch/run" && ls | grep -c 'stskit-tmp$')
@@ -73,11 +87,13 @@ check_run() {
     fi
 }
 
+# The old bytes: every set as a job finds it.
+prepare "$scratch/old"
 for job in "${jobs[@]}"; do
     # The new bytes: the job run once without faults.
     # (in the same folder as the runs, since create stores the waves' absolute paths)
     prepare "$scratch/run"
-    (cd "$scratch/run" && $stskit $job) || fail "'$job' fails without faults"
+    (cd "$scratch/run" && $stskit $job > /dev/null) || fail "'$job' fails without faults"
     rm -rf "$scratch/new" && cp -a "$scratch/run" "$scratch/new"
     for syscall in "${syscalls[@]}"; do
         for ((n = 1; ; n++)); do
