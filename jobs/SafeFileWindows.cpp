@@ -622,7 +622,11 @@ FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned cha
     }
     // Made whole under a name of its own, then moved to its name, which a move without
     // MOVEFILE_REPLACE_EXISTING never takes from another file.
-    const std::string temporary = TemporaryPathFor(path) + "-" +
+    std::string folder = sts::TextOf(sts::PathOf(path).parent_path());
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const std::string temporary = folder + "/.stskit-collect-" +
                                   std::to_string(GetCurrentProcessId()) + "-" +
                                   std::to_string(GetTickCount64());
     if (FileStatus written = WriteNewFile(temporary, bytes); !written.ok) {
