@@ -850,8 +850,9 @@ FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned cha
         return FileStatus::Failed(LastReason());
     }
     if (!WriteAll(file.get(), bytes.data(), bytes.size(), 0) || !file.LinkAs(path)) {
-        FileStatus status = FileStatus::Failed(LastReason());
-        status.exists = errno == EEXIST;
+        const int error = errno;
+        FileStatus status = FileStatus::Failed(SystemReason(error));
+        status.exists = error == EEXIST;
         status.writeFailed = !status.exists;
         return status;
     }
