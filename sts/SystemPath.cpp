@@ -31,12 +31,17 @@ std::string TextOf(const std::filesystem::path& path) {
     }
     const int size = static_cast<int>(wide.size());
     // A character the code page lacks becomes "?", which no file name holds, never a look-alike
-    // ("P" for a full-width "Ｐ") that could name another file.
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
-                                           0, "?", nullptr);
+    // ("P" for a full-width "Ｐ") that could name another file. UTF-8 (which a system may choose
+    // as its ANSI code page) and a few others lack no character and take neither setting.
+    const UINT page = GetACP();
+    const bool plain = page == CP_UTF8 || page == CP_UTF7 || page == 42 ||
+                       (page >= 50220 && page <= 50229) || (page >= 57002 && page <= 57011);
+    const DWORD flags = plain ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* fallback = plain ? nullptr : "?";
+    const int length =
+        WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, fallback, nullptr);
     std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length, "?",
-                        nullptr);
+    WideCharToMultiByte(CP_ACP, flags, wide.data(), size, text.data(), length, fallback, nullptr);
     return text;
 }
 

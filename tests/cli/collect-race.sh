@@ -34,7 +34,9 @@ fail() {
 
 # run_collect WHAT PRELOAD PLACING: collect into a new folder, whole; then again into a new
 # folder where a file takes the set's name just before PLACING, the system call that gives the
-# copied set its name (the fourth such call: the three waves come first).
+# copied set its name. The three waves come first; every such call from the fourth on is held,
+# so the set's is held too where a wave took two (the first link of a process may be refused
+# and made again another way).
 run_collect() {
     local what=$1 library=$2 placing=$3
     local out="$scratch/out-$what" env=()
@@ -53,7 +55,7 @@ run_collect() {
         fail "$what: collect leaves files of its own: $(ls -A "$out" "$out/samples")"
 
     strace -f -qq -o /dev/null -E "LD_PRELOAD=$library" \
-        -e "inject=$placing:delay_enter=3000000:when=4" \
+        -e "inject=$placing:delay_enter=3000000:when=4+" \
         "$stskit" collect --into "$out-race" "$scratch/set.sts" > "$scratch/said" 2>&1 &
     local collect=$!
     for ((i = 0; i < 300; i++)); do

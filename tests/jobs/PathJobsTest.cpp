@@ -304,12 +304,21 @@ TEST_F(CollectTest, AFolderItMayNotLookIntoIsReportedWithItsReasonNotAsHoldingTh
             return 254;
         }
         const jobs::CollectOutcome outcome = Collect(set);
+        if (outcome.result == jobs::CollectOutcome::ReadFailed) {
+            return 3;
+        }
         if (outcome.result == jobs::CollectOutcome::SetExists) {
             return 1;
         }
-        return outcome.reason == "Permission denied" ? 0 : 2;
+        return outcome.result == jobs::CollectOutcome::CopyFailed &&
+                       outcome.reason == "Permission denied"
+                   ? 0
+                   : 2;
     });
-    EXPECT_EQ(result, 0) << "1: said the set exists; 2: another reason";
+    if (result == 3) {
+        GTEST_SKIP() << "an ordinary user cannot reach the test's folder here";
+    }
+    EXPECT_EQ(result, 0) << "1: said the set exists; 2: another outcome";
 }
 
 }  // namespace
