@@ -381,8 +381,14 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
         return Ended(std::move(outcome), CollectOutcome::CreateFailed,
                      "Could not make the copy of " + setPath, "the working copy failed");
     }
-    // The copy never replaces a file that took its name while the waves were being copied.
-    if (const FileStatus status = CreateNewFile(outcome.copiedSet, made, flush); !status.ok) {
+    // The copy never replaces a file that took its name while the waves were being copied, and
+    // keeps the set's permissions as far as the umask allows (a private set stays private).
+    std::error_code modeError;
+    const fs::perms perms = fs::status(sts::PathOf(setPath), modeError).permissions();
+    const unsigned mode = modeError || perms == fs::perms::unknown
+                              ? 0666
+                              : static_cast<unsigned>(perms & fs::perms::all);
+    if (const FileStatus status = CreateNewFile(outcome.copiedSet, made, flush, mode); !status.ok) {
         takeBack();
         if (status.exists) {
             return setExists();

@@ -636,11 +636,12 @@ bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& 
 // A file being made in a folder before it has its name: nameless where the file system can make
 // such files, so that a kill leaves nothing behind; elsewhere under a temporary name of its own
 // (".stskit-collect-" and six letters), which goes once the file has its name or is given up.
+// It gets the permissions `mode` as far as the umask allows, as a file made by cp does.
 class NewFile {
 public:
-    explicit NewFile(const std::string& folder) : m_folder(folder) {
+    NewFile(const std::string& folder, mode_t mode) : m_folder(folder), m_mode(mode) {
 #ifdef O_TMPFILE
-        m_fd.Reset(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+        m_fd.Reset(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, m_mode));
         if (m_fd.valid() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
             return;
         }
@@ -711,7 +712,7 @@ private:
                 name += kLetters[pick(random)];
             }
             m_fd.Reset(
-                ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+                ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_mode));
             if (m_fd.valid()) {
                 m_temporary = std::move(name);
                 return true;
@@ -744,6 +745,7 @@ private:
     static constexpr int kNameAttempts = 100;
     Descriptor m_fd;
     std::string m_folder;
+    mode_t m_mode;
     std::string m_temporary;  // empty while the file has no name
 };
 
@@ -840,12 +842,12 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
 }
 
 FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                         DiskFlush& flush) {
+                         DiskFlush& flush, unsigned mode) {
     if (path.find('\0') != std::string::npos) {
         return FileStatus::Failed("the path holds a NUL byte");
     }
     const std::string folder = FolderOf(path);
-    NewFile file(folder);
+    NewFile file(folder, static_cast<mode_t>(mode & 0777));
     if (!file.valid()) {
         return FileStatus::Failed(LastReason());
     }
@@ -939,7 +941,7 @@ FileStatus CopyFileInto(
     if (!S_ISREG(info.st_mode) || info.st_dev != expected.device || info.st_ino != expected.inode) {
         return FileStatus::Failed("it is not a regular file");
     }
-    NewFile out(folder);
+    NewFile out(folder, info.st_mode & 0777);
     if (!out.valid()) {
         return FileStatus::Failed(LastReason());
     }
@@ -948,9 +950,6 @@ FileStatus CopyFileInto(
         status.writeFailed = true;
         return status;
     };
-    if (::fchmod(out.get(), info.st_mode & 0777) != 0) {
-        return fail();
-    }
     unsigned char buffer[1 << 16];
     for (long offset = 0;;) {
         const ssize_t got = ::read(in.get(), buffer, sizeof buffer);

@@ -115,9 +115,10 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
 
 // Makes a file at path with exactly these bytes, whole or not at all, only where nothing has the
 // name: a file or link there, even one that appeared a moment ago, is never replaced, and the
-// answer says `exists`.
+// answer says `exists`. On POSIX systems the file gets the permission bits `mode` as far as the
+// umask allows.
 FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                         DiskFlush& flush);
+                         DiskFlush& flush, unsigned mode = 0666);
 
 // What tells one version of a file from another: which file it is, its length and when it was
 // last changed. Equal stamps mean the same bytes, as far as the system can tell.
@@ -152,7 +153,8 @@ bool NameTakenIn(const std::string& folder, const std::string& name);
 // Copies the regular file at source, which must still be the one `expected` stamps, into folder
 // under the first name pickName offers (it is given a test of whether a name is taken there); a
 // name taken by any file is never replaced, and one taken meanwhile makes it ask again. The copy
-// appears under its name whole or not at all; `name` is the name it got.
+// appears under its name whole or not at all, with the source's permission bits as far as the
+// umask allows (as cp makes it); `name` is the name it got.
 FileStatus CopyFileInto(
     const std::string& source, const FileStamp& expected, const std::string& folder,
     const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,

@@ -616,7 +616,7 @@ FileStatus WriteNewFile(const std::string& path, const std::vector<unsigned char
 }  // namespace
 
 FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                         DiskFlush&) {
+                         DiskFlush&, unsigned) {
     if (path.find('\0') != std::string::npos) {
         return FileStatus::Failed("the path holds a NUL byte");
     }

@@ -321,4 +321,43 @@ TEST_F(CollectTest, AFolderItMayNotLookIntoIsReportedWithItsReasonNotAsHoldingTh
     EXPECT_EQ(result, 0) << "1: said the set exists; 2: another outcome";
 }
 
+TEST(Collect, CopiesKeepTheOriginalsPermissionsAsFarAsTheUmaskAllows) {
+    struct Case {
+        mode_t umask, set, wave;
+        mode_t copiedSet, copiedWave;
+    };
+    const Case cases[] = {
+        {022, 0600, 0644, 0600, 0644},  // a private set stays private
+        {022, 0664, 0640, 0644, 0640},
+        {077, 0644, 0644, 0600, 0600},  // the umask holds for the copies too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::oct << "umask " << c.umask << ", set " << c.set
+                                          << ", wave " << c.wave);
+        ScratchDir dir;
+        const std::string wave = dir.Wave("kick.wav");
+        ASSERT_TRUE(fixtures::WriteFile(dir.File("s.sts"),
+                                        SetBuilder().AddKeygroup({wave, "", "", ""}).Build()));
+        ASSERT_EQ(chmod(dir.File("s.sts").c_str(), c.set), 0);
+        ASSERT_EQ(chmod(wave.c_str(), c.wave), 0);
+        // The umask is the process's: the collect runs in a child.
+        const int modes = ststest::RunInChild([&] {
+            umask(c.umask);
+            jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
+            jobs::DiskFlush flush;
+            if (!jobs::CollectSet(dir.File("s.sts"), samples, flush).Done()) {
+                return 255;
+            }
+            struct stat set {};
+            struct stat copied {};
+            stat(dir.File("out/s.sts").c_str(), &set);
+            stat(dir.File("out/samples/kick.wav").c_str(), &copied);
+            return (set.st_mode & 0777) == c.copiedSet && (copied.st_mode & 0777) == c.copiedWave
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(modes, 0) << "255: the collect failed; 1: a copy has other permissions";
+    }
+}
+
 }  // namespace
