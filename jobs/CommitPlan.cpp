@@ -3,8 +3,16 @@
 
 #include "jobs/SafeFile.h"
 
+#include <algorithm>
+
 namespace jobs {
 namespace detail {
+
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return std::max(0, static_cast<int>(left.count()));
+}
 
 CommitPlan PlanCommit(const std::vector<unsigned char>& original,
                       const std::vector<unsigned char>& bytes) {

@@ -1,6 +1,7 @@
 // Internal to the commit path: what both systems' sides decide alike, before any system call.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct CommitPlan {
 
 CommitPlan PlanCommit(const std::vector<unsigned char>& original,
                       const std::vector<unsigned char>& bytes);
+
+// The whole milliseconds from now until deadline; 0 once it has passed.
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
 
 // Why a set with `links` names is not replaced by a new file.
 std::string HardLinksReason(unsigned long long links);

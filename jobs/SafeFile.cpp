@@ -470,9 +470,7 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int w
             return copy;
         }
         state->target = target;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (!Lock(state->fd.get(), std::max<int>(0, static_cast<int>(left.count())), status)) {
+        if (!Lock(state->fd.get(), detail::MillisecondsLeft(deadline), status)) {
             return copy;
         }
         if (::fstat(state->fd.get(), &state->status) != 0 || !S_ISREG(state->status.st_mode)) {
@@ -578,6 +576,12 @@ void RemoveLeftover(const std::string& target, DiskFlush& flush) {
 }
 
 #ifdef O_TMPFILE
+// Whether a failed open with O_TMPFILE answered that the folder's file system makes no nameless
+// files (or the system knows no such open), rather than a failure of its own.
+bool MakesNoNamelessFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
 // Gives the nameless file open as fd the name target. Linking the descriptor itself spares the
 // walk through /proc; kernels that allow it only to privileged callers answer ENOENT, and are
 // not asked again once the way through /proc has worked instead.
@@ -607,7 +611,7 @@ bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& 
     const std::string folder = FolderOf(target);
     Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
     if (!fd.valid()) {
-        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        if (MakesNoNamelessFiles(errno)) {
             return false;
         }
         made = FileStatus::Failed(LastReason());
@@ -642,7 +646,7 @@ public:
     NewFile(const std::string& folder, mode_t mode) : m_folder(folder), m_mode(mode) {
 #ifdef O_TMPFILE
         m_fd.Reset(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, m_mode));
-        if (m_fd.valid() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        if (m_fd.valid() || !MakesNoNamelessFiles(errno)) {
             return;
         }
 #endif
@@ -777,10 +781,7 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     bool looked = known || errno == ENOENT;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        const auto left =
-            std::max<int>(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  deadline - std::chrono::steady_clock::now())
-                                                  .count()));
+        const int left = detail::MillisecondsLeft(deadline);
         const bool there = looked ? known : ::lstat(target.c_str(), &existing) == 0;
         if (!looked && !there && errno != ENOENT) {
             return FileStatus::Failed(LastReason());

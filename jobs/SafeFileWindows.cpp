@@ -553,10 +553,7 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        const auto left =
-            std::max<int>(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  deadline - std::chrono::steady_clock::now())
-                                                  .count()));
+        const int left = detail::MillisecondsLeft(deadline);
         if (GetFileAttributesW(Wide(target).c_str()) != INVALID_FILE_ATTRIBUTES) {
             // A set there already: it is replaced through its working copy, locked like any.
             FileStatus status;

@@ -11,13 +11,7 @@ set -u
 build=$(cd "$1" && pwd)
 stskit="$build/cli/stskit"
 preload=${3:+$(cd "$(dirname "$3")" && pwd)/$(basename "$3")}
-if ! command -v strace > /dev/null; then
-    echo "strace is not installed; scripts/setup.sh installs it" >&2
-    exit 1
-fi
-# LeakSanitizer cannot run under ptrace: in a sanitizer build it would fail every traced run. A
-# preload library comes before the sanitizer's runtime, which it would otherwise refuse.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:verify_asan_link_order=0"
+source "$(dirname "${BASH_SOURCE[0]}")/traced.sh"
 rm -rf "$2" && mkdir -p "$2/lib" && scratch=$(cd "$2" && pwd)
 "$build/examples/make-examples" "$scratch/examples" > /dev/null
 for wave in Piano-C3 Strings-A2 Choir-E4; do

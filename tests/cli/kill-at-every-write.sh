@@ -10,12 +10,7 @@ set -u
 build=$(cd "$1" && pwd)
 stskit="$build/cli/stskit"
 make_examples="$build/examples/make-examples"
-if ! command -v strace > /dev/null; then
-    echo "strace is not installed; scripts/setup.sh installs it" >&2
-    exit 1
-fi
-# LeakSanitizer cannot run under ptrace: in a sanitizer build it would fail every traced run.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "${BASH_SOURCE[0]}")/traced.sh"
 rm -rf "$2" && mkdir -p "$2" && scratch=$(cd "$2" && pwd)
 "$make_examples" "$scratch/examples" > /dev/null
 

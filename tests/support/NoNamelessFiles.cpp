@@ -11,18 +11,25 @@
 
 namespace {
 
-template <typename Function>
-Function Next(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+constexpr int kNoFolder = -1;
+
+// The open the C library would have made, or the refusal of a nameless file.
+int Opened(const char* function, int folder, const char* path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    void* next = dlsym(RTLD_NEXT, function);
+    if (folder == kNoFolder) {
+        return reinterpret_cast<int (*)(const char*, int, ...)>(next)(path, flags, mode);
+    }
+    return reinterpret_cast<int (*)(int, const char*, int, ...)>(next)(folder, path, flags, mode);
 }
 
+// The mode argument, which the caller passes only with O_CREAT or O_TMPFILE.
 mode_t ModeOf(int flags, va_list arguments) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t)
                                                                       : 0;
-}
-
-bool Nameless(int flags) {
-    return (flags & O_TMPFILE) == O_TMPFILE;
 }
 
 }  // namespace
@@ -34,12 +41,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    if (Nameless(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto next = Next<int (*)(const char*, int, ...)>("open");
-    return next(path, flags, mode);
+    return Opened("open", kNoFolder, path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -47,12 +49,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    if (Nameless(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto next = Next<int (*)(const char*, int, ...)>("open64");
-    return next(path, flags, mode);
+    return Opened("open64", kNoFolder, path, flags, mode);
 }
 
 int openat(int folder, const char* path, int flags, ...) {
@@ -60,12 +57,7 @@ int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    if (Nameless(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto next = Next<int (*)(int, const char*, int, ...)>("openat");
-    return next(folder, path, flags, mode);
+    return Opened("openat", folder, path, flags, mode);
 }
 
 int link(const char*, const char*) {
