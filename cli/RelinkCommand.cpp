@@ -44,8 +44,8 @@ int RunRelink(const RelinkOptions& options) {
     int status = kExitCompleted;
     for (const std::string& set : options.sets) {
         const jobs::RelinkOutcome outcome =
-            index ? jobs::RelinkSetBySearch(set, *index, options.dryRun)
-                  : jobs::RelinkSet(set, options.from, options.to, options.dryRun);
+            index ? jobs::RelinkSetBySearch(set, *index, {.dryRun = options.dryRun})
+                  : jobs::RelinkSet(set, options.from, options.to, {.dryRun = options.dryRun});
         if (!outcome.Done()) {
             std::cout.flush();
             ShowOutcome(outcome);

@@ -368,7 +368,8 @@ void CheckRelink(const Bytes& content, const std::uint8_t* args, std::string_vie
     const std::string to = args[4] % 3 == 0 ? std::string(text) : args[4] % 3 == 1 ? "/n" : "D:\\x";
     const bool dryRun = args[5] % 4 == 0;
     const jobs::ListOutcome before = jobs::ListPaths(ScratchPath());
-    const jobs::RelinkOutcome outcome = jobs::RelinkSet(ScratchPath(), from, to, dryRun, 0);
+    const jobs::RelinkOutcome outcome =
+        jobs::RelinkSet(ScratchPath(), from, to, {.lockWaitMs = 0, .dryRun = dryRun});
     std::FILE* reread = std::fopen(ScratchPath().c_str(), "rb");
     const Bytes after = Contents(reread);
     std::fclose(reread);

@@ -45,14 +45,14 @@ int PlaceSample(std::FILE* file, const std::string& zonePath) {
 }  // namespace
 
 AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths,
-                      int lockWaitMs) {
+                      const RunOptions& options) {
     AddOutcome outcome;
     if (setPath.empty()) {
         return EndedAt(std::move(outcome), AddOutcome::NoSetFile, {}, kNoSetFileText);
     }
     const std::string set(setPath);
     FileStatus status;
-    WorkingCopy copy = WorkingCopy::Open(set, status, lockWaitMs);
+    WorkingCopy copy = WorkingCopy::Open(set, status, options.lockWaitMs);
     if (!copy.IsOpen()) {
         if (status.inUse) {
             return EndedAt(

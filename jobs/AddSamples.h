@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jobs/Outcome.h"
+#include "jobs/RunOptions.h"
 
 namespace jobs {
 
@@ -35,10 +36,10 @@ struct AddOutcome : AddResults, Outcome<AddResults::Result> {
 // opened for update, fewer empty keygroups than paths, then each path (empty, over 255 bytes or
 // holding "CW"); any of them leaves the file as it was. A write that fails, or no empty keygroup
 // left, stops the batch at that path (WriteFailed); the samples before it stay placed.
-// The set is locked (waiting up to lockWaitMs for another program), changed in a working copy
-// and committed whole, then flushed to the disk: it holds either its former bytes or all the
+// The set is locked (waiting up to options.lockWaitMs for another program), changed in a working
+// copy and committed whole, then flushed to the disk: it holds either its former bytes or all the
 // samples placed.
 AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& wavePaths,
-                      int lockWaitMs = 5000);
+                      const RunOptions& options = {});
 
 }  // namespace jobs

@@ -103,7 +103,7 @@ BatchOutcome Stopped(BatchOutcome outcome, BatchOutcome::Result result, const st
 }  // namespace
 
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings,
-                      int lockWaitMs) {
+                      const RunOptions& options) {
     BatchOutcome outcome;
     DiskFlush flush;
     // What was committed before a stop is flushed too: those files are done.
@@ -112,9 +112,13 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
         flush.Flush();
         return Stopped(std::move(outcome), result, path, std::move(reason));
     };
+    outcome.total = paths.size();
     for (const std::string& path : paths) {
+        if (options.Cancelled()) {
+            return stop(BatchOutcome::Cancelled, path, {});
+        }
         FileStatus status;
-        WorkingCopy copy = WorkingCopy::Open(path, status, lockWaitMs, &flush);
+        WorkingCopy copy = WorkingCopy::Open(path, status, options.lockWaitMs, &flush);
         if (!copy.IsOpen()) {
             return stop(status.inUse ? BatchOutcome::InUse : BatchOutcome::OpenFailed, path,
                         status.reason);
@@ -135,6 +139,9 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
                         status.reason);
         }
         outcome.changed.push_back(path);
+        if (options.progress) {
+            options.progress({outcome.changed.size(), paths.size()});
+        }
     }
     if (const FileStatus flushed = flush.Flush(); !flushed.ok) {
         // The path is taken before the outcome is moved: the order in which arguments are
@@ -161,6 +168,10 @@ std::string OutcomeText(const BatchOutcome& outcome) {
                    ", and it could not be put back as it was. Operation aborted";
         case BatchOutcome::FlushFailed:
             return "The changed files could not be flushed to the disk. Operation aborted";
+        case BatchOutcome::Cancelled:
+            return "Cancelled after " + std::to_string(outcome.changed.size()) + " of " +
+                   std::to_string(outcome.total) + " files. The files before " + outcome.path +
+                   " were changed; it and the ones after it were left as they were";
         case BatchOutcome::Completed:
             break;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jobs/Outcome.h"
+#include "jobs/RunOptions.h"
 
 namespace jobs {
 
@@ -76,19 +77,21 @@ struct BatchResults {
         InUse,        // another program holds the file; it was left as it was
         Damaged,      // the write failed and the file could not be put back
         FlushFailed,  // the files were written but could not be flushed to the disk
+        Cancelled,    // stopped between two files at the caller's word; `changed` were done
     };
 };
 
 struct BatchOutcome : BatchResults, Outcome<BatchResults::Result> {
     std::vector<std::string> changed;  // the files written, in order, before any stop
+    std::size_t total = 0;             // the files the batch was given
 };
 
 // Processes the paths in order, each locked, changed in a working copy and committed whole; stops
 // at the first file that cannot be opened for update (or is in use by another program for longer
-// than lockWaitMs), has a keygroup count below 1, or could not be written, leaving it and every
-// later file untouched. The files changed are flushed to the disk before it answers.
+// than options.lockWaitMs), has a keygroup count below 1, or could not be written, leaving it and
+// every later file untouched. The files changed are flushed to the disk before it answers.
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings,
-                      int lockWaitMs = 5000);
+                      const RunOptions& options = {});
 
 // The text to show for an outcome (also in its `text`); empty for Completed.
 std::string OutcomeText(const BatchOutcome& outcome);

@@ -4,6 +4,9 @@
 #include "jobs/SafeFile.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "sts/SystemPath.h"
 
 namespace jobs {
 namespace detail {
@@ -49,6 +52,40 @@ FileStatus FileStatus::Failed(std::string reason, bool intact) {
     status.intact = intact;
     status.reason = std::move(reason);
     return status;
+}
+
+FileStatus WorkingCopy::Rehearse() {
+    std::vector<unsigned char> bytes;
+    if (!Bytes(bytes)) {
+        return FileStatus::Failed("the working copy in memory failed");
+    }
+    if (detail::PlanCommit(Original(), bytes).kind == detail::CommitPlan::Whole && Links() > 1) {
+        return FileStatus::Failed(detail::HardLinksReason(Links()));
+    }
+    return {};
+}
+
+FileStatus RehearseCreateSet(const std::string& path, bool& replaced, int waitMs) {
+    replaced = false;
+    if (path.find('\0') != std::string::npos) {
+        return FileStatus::Failed("the path holds a NUL byte");
+    }
+    // Nothing there (a link to nothing included): CreateSet makes the set. Anything else is
+    // opened as CreateSet would open it, and refused the same way.
+    std::error_code error;
+    if (!std::filesystem::exists(sts::PathOf(path), error) && !error) {
+        return {};
+    }
+    FileStatus status;
+    WorkingCopy copy = WorkingCopy::Open(path, status, waitMs, nullptr, true);
+    if (!copy.IsOpen()) {
+        return status;
+    }
+    if (copy.Links() > 1) {
+        return FileStatus::Failed(detail::HardLinksReason(copy.Links()));
+    }
+    replaced = true;
+    return {};
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

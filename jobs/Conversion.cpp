@@ -222,9 +222,9 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
 }  // namespace
 
 CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view startupDir,
-                                int lockWaitMs) {
+                                const RunOptions& options) {
     DiskFlush flush;
-    CreateOutcome outcome = CreateSet(wavePath, startupDir, flush, lockWaitMs);
+    CreateOutcome outcome = CreateSet(wavePath, startupDir, flush, options.lockWaitMs);
     if (const FileStatus flushed = flush.Flush(); !flushed.ok && outcome.Done()) {
         outcome = EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, outcome.path,
                           "Could not write the file " + outcome.path + ". No set was made for it",
@@ -234,12 +234,26 @@ CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view star
 }
 
 std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePaths,
-                                        std::string_view startupDir, int lockWaitMs) {
+                                        std::string_view startupDir, const RunOptions& options) {
     std::vector<CreateOutcome> outcomes;
     DiskFlush flush;
     TemplateCache cache;
     for (const std::string& wavePath : wavePaths) {
-        outcomes.push_back(CreateSet(wavePath, startupDir, flush, lockWaitMs, &cache));
+        if (options.Cancelled()) {
+            const std::size_t made = static_cast<std::size_t>(
+                std::count_if(outcomes.begin(), outcomes.end(),
+                              [](const CreateOutcome& outcome) { return outcome.Done(); }));
+            outcomes.push_back(EndedAt(
+                CreateOutcome{}, CreateOutcome::Cancelled, SetPathFor(wavePath),
+                "Cancelled after " + std::to_string(outcomes.size()) + " of " +
+                    std::to_string(wavePaths.size()) + " wave files; " + std::to_string(made) +
+                    " sets were made. No set was made for " + wavePath + " or the ones after it"));
+            break;
+        }
+        outcomes.push_back(CreateSet(wavePath, startupDir, flush, options.lockWaitMs, &cache));
+        if (options.progress) {
+            options.progress({outcomes.size(), wavePaths.size()});
+        }
         if (outcomes.back().StopsConversion()) {
             break;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jobs/Outcome.h"
+#include "jobs/RunOptions.h"
 
 namespace jobs {
 
@@ -45,6 +46,7 @@ struct CreateResults {
         ReopenFailed,      // "Could not open newly created file"
         WriteError,        // "Write error"
         SetInUse,          // another program holds the set there; it was left as it was
+        Cancelled,         // stopped at the caller's word before this wave; no later one converted
     };
 };
 
@@ -52,21 +54,24 @@ struct CreateResults {
 struct CreateOutcome : CreateResults, Outcome<CreateResults::Result> {
     bool replaced = false;  // an older set of the same name was replaced
 
-    bool StopsConversion() const { return result == TemplateMissing || result == TemplateTooShort; }
+    bool StopsConversion() const {
+        return result == TemplateMissing || result == TemplateTooShort || result == Cancelled;
+    }
 };
 
 // Makes one set file from the template in startupDir and one wave path. The template is read and
 // the wave path checked before the set file is created, so a refusal writes nothing.
 // The set appears under its name whole or not at all, through a file beside it renamed into
-// place; an older set there is locked first (waiting up to lockWaitMs) and keeps its mode and
-// owner. A wave path whose set would be that wave file itself or the template is refused.
+// place; an older set there is locked first (waiting up to options.lockWaitMs) and keeps its mode
+// and owner. A wave path whose set would be that wave file itself or the template is refused.
 CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view startupDir,
-                                int lockWaitMs = 5000);
+                                const RunOptions& options = {});
 
 // Converts each wave path in turn, stopping where an outcome says so; answers one outcome for
 // each wave path converted, in order.
 std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePaths,
-                                        std::string_view startupDir, int lockWaitMs = 5000);
+                                        std::string_view startupDir,
+                                        const RunOptions& options = {});
 
 // The texts of the outcomes that were not Created, in order: what the user is shown.
 std::vector<std::string> FailureTexts(const std::vector<CreateOutcome>& outcomes);

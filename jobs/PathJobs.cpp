@@ -230,15 +230,15 @@ ListOutcome ListPaths(const std::string& setPath) {
 }
 
 RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
-                        bool dryRun, int lockWaitMs) {
-    return Relink(setPath, dryRun, lockWaitMs, [&](const ZonePath& zone, RelinkOutcome&) {
-        return RelinkPath(zone.name, from, to);
-    });
+                        const RunOptions& options) {
+    return Relink(
+        setPath, options.dryRun, options.lockWaitMs,
+        [&](const ZonePath& zone, RelinkOutcome&) { return RelinkPath(zone.name, from, to); });
 }
 
-RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index, bool dryRun,
-                                int lockWaitMs) {
-    return Relink(setPath, dryRun, lockWaitMs,
+RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index,
+                                const RunOptions& options) {
+    return Relink(setPath, options.dryRun, options.lockWaitMs,
                   [&](const ZonePath& zone, RelinkOutcome& outcome) -> std::optional<std::string> {
                       if (NamesExistingFile(zone.name)) {
                           return std::nullopt;

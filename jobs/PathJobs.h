@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jobs/Outcome.h"
+#include "jobs/RunOptions.h"
 #include "jobs/SamplePaths.h"
 
 namespace jobs {
@@ -77,13 +78,13 @@ struct RelinkOutcome : RelinkResults, Outcome<RelinkResults::Result> {
 // before the one commit; a refused one leaves the set byte-identical. A dry run reads the set
 // without a lock, finds and checks the same changes and writes nothing.
 RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
-                        bool dryRun, int lockWaitMs = 5000);
+                        const RunOptions& options = {});
 
 // Relinks every path that names no existing file and whose file name the index holds exactly
 // once to that file's absolute path; the others are reported in `unresolved` and left. All or
 // nothing and dry run as for RelinkSet.
-RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index, bool dryRun,
-                                int lockWaitMs = 5000);
+RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index,
+                                const RunOptions& options = {});
 
 // The waves copied by one collect run: a file named by several zones or sets is copied once.
 class CollectedSamples {

@@ -434,7 +434,7 @@ WorkingCopy::WorkingCopy(WorkingCopy&&) noexcept = default;
 WorkingCopy& WorkingCopy::operator=(WorkingCopy&&) noexcept = default;
 
 WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs,
-                              DiskFlush* batch) {
+                              DiskFlush* batch, bool rehearsal) {
     status = {};
     WorkingCopy copy;
     if (path.find('\0') != std::string::npos) {
@@ -483,7 +483,7 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int w
             continue;
         }
         // What a killed job left beside the set goes; the lock says no job is writing it now.
-        if (batch == nullptr || batch->MayHoldLeftover(target)) {
+        if (!rehearsal && (batch == nullptr || batch->MayHoldLeftover(target))) {
             ::unlink(TemporaryPathFor(target).c_str());
         }
         if (!ReadAll(state->fd.get(), static_cast<long>(state->status.st_size), state->original)) {
@@ -507,11 +507,23 @@ const std::vector<unsigned char>& WorkingCopy::Original() const {
     return m_state->original;
 }
 
+unsigned long long WorkingCopy::Links() const {
+    return m_state->status.st_nlink;
+}
+
 std::FILE* WorkingCopy::Stream() {
     if (!m_state->stream) {
         m_state->stream = std::make_unique<sts::MemoryStream>(m_state->original);
     }
     return m_state->stream->get();
+}
+
+bool WorkingCopy::Bytes(std::vector<unsigned char>& bytes) {
+    if (!m_state->stream) {
+        bytes = m_state->original;
+        return true;
+    }
+    return m_state->stream->Take(bytes);
 }
 
 FileStatus WorkingCopy::Commit(DiskFlush& flush) {

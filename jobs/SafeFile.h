@@ -80,22 +80,33 @@ public:
     // waitMs for another job to finish), removes what a killed job left beside the set, and reads
     // the whole file. `status` says why it failed. A batch that passes itself has the folder
     // looked at once for what killed jobs left, instead of asking at every set.
+    // A rehearsal (a dry run) opens and locks the set just the same, so that it stops where the
+    // change would, but removes nothing.
     static WorkingCopy Open(const std::string& path, FileStatus& status,
-                            int waitMs = kDefaultLockWaitMs, DiskFlush* batch = nullptr);
+                            int waitMs = kDefaultLockWaitMs, DiskFlush* batch = nullptr,
+                            bool rehearsal = false);
 
     bool IsOpen() const;
     // The file that is changed: the path given, with links followed.
     const std::string& Target() const;
     const std::vector<unsigned char>& Original() const;
+    // How many names (hard links) the set has.
+    unsigned long long Links() const;
 
     // A stream over the working copy for the routines to run on; null when none could be made.
     std::FILE* Stream();
+    // The working copy's bytes as the routines have left them (the original when no stream was
+    // made); false when the stream failed.
+    bool Bytes(std::vector<unsigned char>& bytes);
 
     // Makes the working copy the set's content in one step: nothing when it is unchanged, one
     // positioned write when its length stays and the changed bytes lie in one page, otherwise a
     // whole new file beside the set (with its mode and owner) renamed over it. Signals that can
     // wait are held off for the step.
     FileStatus Commit(DiskFlush& flush);
+    // What Commit would refuse before it writes anything (a working copy that failed, a whole
+    // replacement of a set with several names); writes nothing.
+    FileStatus Rehearse();
 
     struct State;
 
@@ -112,6 +123,12 @@ private:
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
                      DiskFlush& flush, bool& replaced, int waitMs = kDefaultLockWaitMs,
                      bool probablyNew = false);
+
+// What CreateSet would meet at path, writing nothing: a set there is opened and locked as for
+// replacing it (in use, no regular file, several names are refused); `replaced` tells whether
+// there is one.
+FileStatus RehearseCreateSet(const std::string& path, bool& replaced,
+                             int waitMs = kDefaultLockWaitMs);
 
 // Makes a file at path with exactly these bytes, whole or not at all, only where nothing has the
 // name: a file or link there, even one that appeared a moment ago, is never replaced, and the

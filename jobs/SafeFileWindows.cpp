@@ -441,7 +441,8 @@ WorkingCopy::~WorkingCopy() = default;
 WorkingCopy::WorkingCopy(WorkingCopy&&) noexcept = default;
 WorkingCopy& WorkingCopy::operator=(WorkingCopy&&) noexcept = default;
 
-WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs, DiskFlush*) {
+WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs, DiskFlush*,
+                              bool rehearsal) {
     status = {};
     WorkingCopy copy;
     std::string reason;
@@ -467,7 +468,9 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int w
         return copy;
     }
     // What a killed job left beside the set goes; the lock says no job is writing it now.
-    DeleteFileW(Wide(TemporaryPathFor(target)).c_str());
+    if (!rehearsal) {
+        DeleteFileW(Wide(TemporaryPathFor(target)).c_str());
+    }
     if (!ReadAll(state->file.get(), state->original)) {
         status = FileStatus::Failed(LastReason());
         return copy;
@@ -488,11 +491,23 @@ const std::vector<unsigned char>& WorkingCopy::Original() const {
     return m_state->original;
 }
 
+unsigned long long WorkingCopy::Links() const {
+    return m_state->info.nNumberOfLinks;
+}
+
 std::FILE* WorkingCopy::Stream() {
     if (!m_state->stream) {
         m_state->stream = std::make_unique<sts::MemoryStream>(m_state->original);
     }
     return m_state->stream->get();
+}
+
+bool WorkingCopy::Bytes(std::vector<unsigned char>& bytes) {
+    if (!m_state->stream) {
+        bytes = m_state->original;
+        return true;
+    }
+    return m_state->stream->Take(bytes);
 }
 
 FileStatus WorkingCopy::Commit(DiskFlush&) {

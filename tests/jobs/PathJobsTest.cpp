@@ -94,7 +94,7 @@ TEST(RelinkSet, ChangesOnlyTheMatchingPathsAndKeepsTheRest) {
                           .Build();
     ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
     const jobs::RelinkOutcome outcome =
-        jobs::RelinkSet(dir.File("a.sts"), "C:\\Samples\\", "/home/u/Samples", false);
+        jobs::RelinkSet(dir.File("a.sts"), "C:\\Samples\\", "/home/u/Samples");
     ASSERT_TRUE(outcome.Done()) << outcome.text;
     EXPECT_EQ(outcome.changes.size(), 3u);
     EXPECT_EQ(Names(dir.File("a.sts")),
@@ -103,7 +103,7 @@ TEST(RelinkSet, ChangesOnlyTheMatchingPathsAndKeepsTheRest) {
                                         "2.2 /keep/me.wav", "2.3 /home/u/Samples"}));
     // Nothing left to change: the set stays byte-identical.
     const Bytes relinked = fixtures::ReadFile(dir.File("a.sts"));
-    EXPECT_TRUE(jobs::RelinkSet(dir.File("a.sts"), "C:/Samples", "/x", false).changes.empty());
+    EXPECT_TRUE(jobs::RelinkSet(dir.File("a.sts"), "C:/Samples", "/x").changes.empty());
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), relinked);
 }
 
@@ -136,7 +136,7 @@ TEST(RelinkSet, ARefusedPathLeavesTheWholeSetAsItWas) {
         ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
         for (const bool dryRun : {true, false}) {
             const jobs::RelinkOutcome outcome =
-                jobs::RelinkSet(dir.File("a.sts"), "/old", c.to, dryRun);
+                jobs::RelinkSet(dir.File("a.sts"), "/old", c.to, {.dryRun = dryRun});
             EXPECT_EQ(outcome.result, jobs::RelinkOutcome::PathRefused);
             EXPECT_TRUE(outcome.changes.empty());
             EXPECT_EQ(outcome.refused.keygroup, c.keygroup);
@@ -161,7 +161,7 @@ TEST(RelinkSet, RefusesASetWhereAStrayMarkerMakesTwoZonesShareBytes) {
                           .Count(2)
                           .Build();
     ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
-    const jobs::RelinkOutcome outcome = jobs::RelinkSet(dir.File("a.sts"), "/old", "/new", false);
+    const jobs::RelinkOutcome outcome = jobs::RelinkSet(dir.File("a.sts"), "/old", "/new");
     EXPECT_EQ(outcome.result, jobs::RelinkOutcome::PathRefused);
     EXPECT_NE(outcome.text.find("a stray CW begins keygroup 2 inside the zone entries of "
                                 "keygroup 1"),
@@ -174,7 +174,8 @@ TEST(RelinkSet, ADryRunFindsTheChangesAndWritesNothing) {
     ScratchDir dir;
     const Bytes set = SetBuilder().AddKeygroup({"D:/kit/a.wav", "D:/kit/a.wav", "", ""}).Build();
     ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
-    const jobs::RelinkOutcome outcome = jobs::RelinkSet(dir.File("a.sts"), "d:", "/mnt/d", true);
+    const jobs::RelinkOutcome outcome =
+        jobs::RelinkSet(dir.File("a.sts"), "d:", "/mnt/d", {.dryRun = true});
     ASSERT_TRUE(outcome.Done()) << outcome.text;
     ASSERT_EQ(outcome.changes.size(), 2u);
     EXPECT_EQ(outcome.changes[1].zone, 2);
@@ -197,7 +198,7 @@ TEST(RelinkSetBySearch, RelinksAMissingPathFoundOnceAndReportsTheOthers) {
                           .Build();
     ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
     const jobs::WaveIndex index({dir.File("lib")});
-    const jobs::RelinkOutcome outcome = jobs::RelinkSetBySearch(dir.File("a.sts"), index, false);
+    const jobs::RelinkOutcome outcome = jobs::RelinkSetBySearch(dir.File("a.sts"), index);
     ASSERT_TRUE(outcome.Done()) << outcome.text;
     EXPECT_EQ(Names(dir.File("a.sts")),
               (std::vector<std::string>{"1.1 " + present, "1.2 " + once, "1.3 C:\\old\\twice.wav",

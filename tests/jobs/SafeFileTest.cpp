@@ -152,13 +152,14 @@ TEST(SafeFile, ASecondJobWaitsForTheFirstOrStopsSayingTheSetIsInUse) {
     });
     char signal;
     ASSERT_EQ(::read(ready[0], &signal, 1), 1);
-    const jobs::BatchOutcome quick = jobs::RunBatch({set}, VolumesOnly(), 50);
+    const jobs::BatchOutcome quick = jobs::RunBatch({set}, VolumesOnly(), {.lockWaitMs = 50});
     EXPECT_EQ(quick.result, jobs::BatchOutcome::InUse);
     EXPECT_NE(quick.text.find("is in use by another program"), std::string::npos);
-    EXPECT_EQ(jobs::AddSamples(set, {"/s/a.wav"}, 50).result, jobs::AddOutcome::InUse);
+    EXPECT_EQ(jobs::AddSamples(set, {"/s/a.wav"}, {.lockWaitMs = 50}).result,
+              jobs::AddOutcome::InUse);
     EXPECT_EQ(fixtures::ReadFile(set), GrowableSet());
     // A job that may wait long enough runs once the lock is let go.
-    EXPECT_TRUE(jobs::RunBatch({set}, VolumesOnly(), 5000).Done());
+    EXPECT_TRUE(jobs::RunBatch({set}, VolumesOnly(), {.lockWaitMs = 5000}).Done());
     holder.Wait();
     ::close(ready[0]);
     ::close(ready[1]);
@@ -173,7 +174,9 @@ TEST(SafeFile, JobsStartedTogetherOnOneSetLoseNoUpdate) {
     children.reserve(8);
     for (int i = 0; i < 8; ++i) {
         children.emplace_back([&set, i] {
-            return jobs::AddSamples(set, {"/s/wave" + std::to_string(i) + ".wav"}, 20000).Done()
+            return jobs::AddSamples(set, {"/s/wave" + std::to_string(i) + ".wav"},
+                                    {.lockWaitMs = 20000})
+                           .Done()
                        ? 0
                        : 1;
         });
