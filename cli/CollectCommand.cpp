@@ -6,7 +6,6 @@
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
 #include "jobs/PathJobs.h"
-#include "jobs/SafeFile.h"
 #include "sts/SystemPath.h"
 
 namespace cli {
@@ -28,10 +27,10 @@ int RunCollect(const CollectOptions& options) {
         return kExitUsage;
     }
     jobs::CollectedSamples samples(into, options.hasPrefix ? options.prefix : into);
-    jobs::DiskFlush flush;
+    const jobs::CollectRun run = jobs::CollectSets(options.sets, samples);
     int status = kExitCompleted;
-    for (const std::string& set : options.sets) {
-        const jobs::CollectOutcome outcome = jobs::CollectSet(set, samples, flush);
+    for (const jobs::CollectOutcome& outcome : run.sets) {
+        const std::string& set = outcome.path;
         if (outcome.result != jobs::CollectOutcome::Collected &&
             outcome.result != jobs::CollectOutcome::WavesMissing) {
             std::cout.flush();
@@ -48,8 +47,9 @@ int RunCollect(const CollectOptions& options) {
         }
     }
     std::cout.flush();
-    if (const jobs::FileStatus flushed = flush.Flush(); !flushed.ok) {
-        ShowText("stskit collect: could not flush " + into + " to the disk: " + flushed.reason);
+    if (!run.batch.flushed) {
+        ShowText("stskit collect: could not flush " + into +
+                 " to the disk: " + run.batch.flushReason);
         status = kExitFailed;
     }
     return status;

@@ -41,11 +41,13 @@ int RunRelink(const RelinkOptions& options) {
             return kExitUsage;
         }
     }
+    const jobs::RunOptions run{.dryRun = options.dryRun};
+    const jobs::RelinkRun relinked =
+        index ? jobs::RelinkSetsBySearch(options.sets, *index, run)
+              : jobs::RelinkSets(options.sets, options.from, options.to, run);
     int status = kExitCompleted;
-    for (const std::string& set : options.sets) {
-        const jobs::RelinkOutcome outcome =
-            index ? jobs::RelinkSetBySearch(set, *index, {.dryRun = options.dryRun})
-                  : jobs::RelinkSet(set, options.from, options.to, {.dryRun = options.dryRun});
+    for (const jobs::RelinkOutcome& outcome : relinked.sets) {
+        const std::string& set = outcome.path;
         if (!outcome.Done()) {
             std::cout.flush();
             ShowOutcome(outcome);

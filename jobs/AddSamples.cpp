@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "jobs/SafeFile.h"
+#include "jobs/Run.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
@@ -51,62 +51,82 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
         return EndedAt(std::move(outcome), AddOutcome::NoSetFile, {}, kNoSetFileText);
     }
     const std::string set(setPath);
-    FileStatus status;
-    WorkingCopy copy = WorkingCopy::Open(set, status, options.lockWaitMs);
-    if (!copy.IsOpen()) {
-        if (status.inUse) {
+    // The samples go into the working copy; a sample that cannot be placed stops the batch, and
+    // the ones before it are committed, as the message says.
+    BatchRun batch = EditSets(
+        {set},
+        [&](std::FILE* file, std::size_t) {
+            outcome.emptyKeygroups = sts::CountEmptyKeygroups(file);
+            if (outcome.emptyKeygroups < static_cast<long long>(wavePaths.size())) {
+                return Edit::Refuse(AddOutcome::NotEnoughKeygroups, kNotEnoughText);
+            }
+            std::vector<std::string> zonePaths;
+            zonePaths.reserve(wavePaths.size());
+            for (const std::string& wavePath : wavePaths) {
+                zonePaths.push_back(sts::ZonePathFor(wavePath));
+                if (const sts::NameRefusal refusal = sts::CheckZoneName(zonePaths.back());
+                    refusal != sts::NameRefusal::None) {
+                    outcome.path = wavePath;
+                    return Edit::Refuse(AddOutcome::PathRefused,
+                                        sts::RefusalText(refusal, wavePath, kNoneAdded));
+                }
+            }
+            Edit edit;
+            for (std::size_t i = 0; i < wavePaths.size(); ++i) {
+                const int keygroup = PlaceSample(file, zonePaths[i]);
+                if (keygroup < 1) {
+                    outcome.path = wavePaths[i];
+                    edit.code = AddOutcome::WriteFailed;
+                    edit.text = "Could not add " + wavePaths[i] +
+                                " to the .sts file. The files before it were added. Aborting...";
+                    break;
+                }
+                outcome.keygroups.push_back(keygroup);
+            }
+            return edit;
+        },
+        options, StopRule::AtFirstFailure);
+
+    const SetRun run = batch.sets.empty() ? SetRun{} : batch.sets.front();
+    outcome.batch = std::move(batch);
+    if (outcome.batch.cancelled) {
+        return EndedAt(std::move(outcome), AddOutcome::Cancelled, set,
+                       "Cancelled. No samples were added to the .sts file " + set);
+    }
+    switch (run.end) {
+        case SetRun::InUse:
             return EndedAt(
                 std::move(outcome), AddOutcome::InUse, {},
                 "The .sts file " + set + " is in use by another program. No samples were added",
-                status.reason);
+                run.reason);
+        case SetRun::OpenFailed:
+        case SetRun::NoStream:
+            return EndedAt(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText,
+                           run.reason);
+        case SetRun::Refused: {
+            std::string wave = outcome.path;  // taken before the outcome moves
+            return EndedAt(std::move(outcome), static_cast<AddOutcome::Result>(run.edit.code),
+                           std::move(wave), run.edit.text);
         }
-        return EndedAt(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText,
-                       status.reason);
+        case SetRun::CommitFailed:
+            break;
+        case SetRun::Done:
+            if (outcome.batch.flushed) {
+                outcome.result = static_cast<AddOutcome::Result>(run.edit.code);
+                outcome.text = run.edit.text;
+                return outcome;
+            }
+            break;
     }
-    std::FILE* file = copy.Stream();
-    if (file == nullptr) {
-        return EndedAt(std::move(outcome), AddOutcome::OpenFailed, set, kOpenFailedText,
-                       "no working copy could be made");
-    }
-    outcome.emptyKeygroups = sts::CountEmptyKeygroups(file);
-    if (outcome.emptyKeygroups < static_cast<long long>(wavePaths.size())) {
-        return EndedAt(std::move(outcome), AddOutcome::NotEnoughKeygroups, {}, kNotEnoughText);
-    }
-    std::vector<std::string> zonePaths;
-    zonePaths.reserve(wavePaths.size());
-    for (const std::string& wavePath : wavePaths) {
-        zonePaths.push_back(sts::ZonePathFor(wavePath));
-        if (const sts::NameRefusal refusal = sts::CheckZoneName(zonePaths.back());
-            refusal != sts::NameRefusal::None) {
-            return EndedAt(std::move(outcome), AddOutcome::PathRefused, wavePath,
-                           sts::RefusalText(refusal, wavePath, kNoneAdded));
-        }
-    }
-    // The samples go into the working copy; a sample that cannot be placed stops the batch, and
-    // the ones before it are committed, as the message says.
-    for (std::size_t i = 0; outcome.result == AddOutcome::Completed && i < wavePaths.size(); ++i) {
-        if (const int keygroup = PlaceSample(file, zonePaths[i]); keygroup > 0) {
-            outcome.keygroups.push_back(keygroup);
-        } else {
-            outcome = EndedAt(std::move(outcome), AddOutcome::WriteFailed, wavePaths[i],
-                              "Could not add " + wavePaths[i] +
-                                  " to the .sts file. The files before it were added. Aborting...");
-        }
-    }
-    DiskFlush flush;
-    status = copy.Commit(flush);
-    if (status.ok) {
-        status = flush.Flush();
-    }
-    if (!status.ok) {
-        outcome.keygroups.clear();
-        return EndedAt(std::move(outcome), AddOutcome::CommitFailed, set,
-                       "Could not write the .sts file " + set +
-                           (status.intact ? ". It was left as it was. No samples were added"
-                                          : ". It could not be put back as it was"),
-                       status.reason);
-    }
-    return outcome;
+    const bool intact = run.end == SetRun::CommitFailed ? run.intact : true;
+    const std::string reason =
+        run.end == SetRun::CommitFailed ? run.reason : outcome.batch.flushReason;
+    outcome.keygroups.clear();
+    return EndedAt(std::move(outcome), AddOutcome::CommitFailed, set,
+                   "Could not write the .sts file " + set +
+                       (intact ? ". It was left as it was. No samples were added"
+                               : ". It could not be put back as it was"),
+                   reason);
 }
 
 }  // namespace jobs

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/BatchRun.h"
 #include "jobs/Outcome.h"
 #include "jobs/RunOptions.h"
 
@@ -20,6 +21,7 @@ struct AddResults {
         WriteFailed,         // stopped inside the batch; the samples before `path` stay placed
         InUse,               // another program holds the set; nothing written
         CommitFailed,        // the set could not be written; no sample was added
+        Cancelled,           // cancelled before the set was taken; nothing written
     };
 };
 
@@ -28,6 +30,7 @@ struct AddResults {
 struct AddOutcome : AddResults, Outcome<AddResults::Result> {
     std::vector<int> keygroups;  // the keygroup each placed wave went into, in the paths' order
     int emptyKeygroups = -1;     // empty keygroups before the batch; -1 when not counted
+    BatchRun batch;              // how the set ended
 };
 
 // Places each wave path, in order, into zones 1 and 2 of the lowest-numbered empty keygroup of

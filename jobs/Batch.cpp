@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "jobs/SafeFile.h"
+#include "jobs/Run.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 
@@ -104,51 +104,61 @@ BatchOutcome Stopped(BatchOutcome outcome, BatchOutcome::Result result, const st
 
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings,
                       const RunOptions& options) {
+    BatchRun batch = EditSets(
+        paths,
+        [&](std::FILE* file, std::size_t) {
+            if (sts::ReadKeygroupCount(file) < 1) {
+                return Edit::Refuse(BatchOutcome::NoKeygroups, {});
+            }
+            if (!ApplySettings(file, settings)) {
+                Edit refusal = Edit::Refuse(BatchOutcome::WriteFailed, {});
+                refusal.reason = "the working copy in memory failed";
+                return refusal;
+            }
+            return Edit{};
+        },
+        options, StopRule::AtFirstFailure);
+
     BatchOutcome outcome;
-    DiskFlush flush;
-    // What was committed before a stop is flushed too: those files are done.
-    const auto stop = [&](BatchOutcome::Result result, const std::string& path,
-                          std::string reason) {
-        flush.Flush();
+    outcome.total = paths.size();
+    const auto stopped = [&](BatchOutcome::Result result, const SetRun& run, std::string reason) {
+        const std::string path = run.path;  // run lies in the batch, which moves into the outcome
+        outcome.batch = std::move(batch);
         return Stopped(std::move(outcome), result, path, std::move(reason));
     };
-    outcome.total = paths.size();
-    for (const std::string& path : paths) {
-        if (options.Cancelled()) {
-            return stop(BatchOutcome::Cancelled, path, {});
-        }
-        FileStatus status;
-        WorkingCopy copy = WorkingCopy::Open(path, status, options.lockWaitMs, &flush);
-        if (!copy.IsOpen()) {
-            return stop(status.inUse ? BatchOutcome::InUse : BatchOutcome::OpenFailed, path,
-                        status.reason);
-        }
-        std::FILE* file = copy.Stream();
-        if (file == nullptr) {
-            return stop(BatchOutcome::WriteFailed, path, "no working copy could be made");
-        }
-        if (sts::ReadKeygroupCount(file) < 1) {
-            return stop(BatchOutcome::NoKeygroups, path, {});
-        }
-        if (!ApplySettings(file, settings)) {
-            return stop(BatchOutcome::WriteFailed, path, "the working copy in memory failed");
-        }
-        status = copy.Commit(flush);
-        if (!status.ok) {
-            return stop(status.intact ? BatchOutcome::WriteFailed : BatchOutcome::Damaged, path,
-                        status.reason);
-        }
-        outcome.changed.push_back(path);
-        if (options.progress) {
-            options.progress({outcome.changed.size(), paths.size()});
+    for (const SetRun& run : batch.sets) {
+        switch (run.end) {
+            case SetRun::Done:
+                outcome.changed.push_back(run.path);
+                continue;
+            case SetRun::Refused:
+                return stopped(static_cast<BatchOutcome::Result>(run.edit.code), run,
+                               run.edit.reason);
+            case SetRun::OpenFailed:
+                return stopped(BatchOutcome::OpenFailed, run, run.reason);
+            case SetRun::InUse:
+                return stopped(BatchOutcome::InUse, run, run.reason);
+            case SetRun::NoStream:
+                return stopped(BatchOutcome::WriteFailed, run, run.reason);
+            case SetRun::CommitFailed:
+                return stopped(run.intact ? BatchOutcome::WriteFailed : BatchOutcome::Damaged, run,
+                               run.reason);
         }
     }
-    if (const FileStatus flushed = flush.Flush(); !flushed.ok) {
+    if (batch.cancelled) {
+        SetRun next;
+        next.path = paths[batch.sets.size()];
+        return stopped(BatchOutcome::Cancelled, next, {});
+    }
+    if (!batch.flushed) {
         // The path is taken before the outcome is moved: the order in which arguments are
         // evaluated is the compiler's to choose.
         const std::string last = outcome.changed.empty() ? std::string() : outcome.changed.back();
-        return Stopped(std::move(outcome), BatchOutcome::FlushFailed, last, flushed.reason);
+        std::string reason = batch.flushReason;
+        outcome.batch = std::move(batch);
+        return Stopped(std::move(outcome), BatchOutcome::FlushFailed, last, std::move(reason));
     }
+    outcome.batch = std::move(batch);
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/BatchRun.h"
 #include "jobs/Outcome.h"
 #include "jobs/RunOptions.h"
 
@@ -84,6 +85,7 @@ struct BatchResults {
 struct BatchOutcome : BatchResults, Outcome<BatchResults::Result> {
     std::vector<std::string> changed;  // the files written, in order, before any stop
     std::size_t total = 0;             // the files the batch was given
+    BatchRun batch;                    // how each file taken ended
 };
 
 // Processes the paths in order, each locked, changed in a working copy and committed whole; stops

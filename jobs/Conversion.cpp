@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "jobs/SafeFile.h"
+#include "jobs/Run.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
 #include "sts/SetName.h"
@@ -132,18 +132,30 @@ bool WriteSetName(std::FILE* file, const SetName& name) {
 
 namespace {
 
-CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, DiskFlush& flush,
-                        int lockWaitMs, TemplateCache* cache = nullptr) {
+NewSet Refused(CreateOutcome::Result result, std::string path, std::string text,
+               std::string reason = {}) {
+    NewSet set;
+    set.edit = Edit::Refuse(
+        result, std::move(text),
+        result == CreateOutcome::TemplateMissing || result == CreateOutcome::TemplateTooShort);
+    set.edit.reason = std::move(reason);
+    set.path = std::move(path);
+    return set;
+}
+
+// The new set for one wave path: its bytes and where it goes, or why there is none.
+NewSet MakeSet(std::string_view wavePath, std::string_view startupDir, NewFiles& files,
+               TemplateCache& cache) {
     const std::string templatePath = TemplatePath(startupDir);
     Bytes tmpl;
     std::string reason;
-    if (!ReadTemplate(templatePath, tmpl, reason, cache)) {
-        return EndedAt(CreateOutcome{}, CreateOutcome::TemplateMissing, templatePath,
+    if (!ReadTemplate(templatePath, tmpl, reason, &cache)) {
+        return Refused(CreateOutcome::TemplateMissing, templatePath,
                        "Could not open the template file " + templatePath + ". Operation aborted",
                        reason);
     }
     if (tmpl.size() < static_cast<std::size_t>(sts::kTemplateLength)) {
-        return EndedAt(CreateOutcome{}, CreateOutcome::TemplateTooShort, templatePath,
+        return Refused(CreateOutcome::TemplateTooShort, templatePath,
                        "The template file " + templatePath + " is shorter than " +
                            std::to_string(sts::kTemplateLength) + " bytes. Operation aborted");
     }
@@ -151,21 +163,21 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
     const std::string setPath = SetPathFor(wavePath);
     const std::string zonePath = sts::ZonePathFor(wavePath);
     if (std::string refusal = RefusalFor(wavePath, zonePath); !refusal.empty()) {
-        return EndedAt(CreateOutcome{}, CreateOutcome::PathRefused, setPath, std::move(refusal));
+        return Refused(CreateOutcome::PathRefused, setPath, std::move(refusal));
     }
     // A wave path that already ends in "sts" names its own set, and one beside the template may
     // name the template: making the set would destroy the file it is made from.
     // A set's place the batch saw empty holds neither the wave nor the template.
-    const int same = flush.MayExist(setPath)
+    const int same = files.MayExist(setPath)
                          ? SameFileAs(setPath, {std::string(wavePath), templatePath})
                          : kNothingThere;
     if (setPath == wavePath || same == 0) {
-        return EndedAt(CreateOutcome{}, CreateOutcome::PathRefused, setPath,
+        return Refused(CreateOutcome::PathRefused, setPath,
                        "The set for " + std::string(wavePath) +
                            " would replace that file itself. No set was made for it");
     }
     if (same == 1) {
-        return EndedAt(CreateOutcome{}, CreateOutcome::PathRefused, setPath,
+        return Refused(CreateOutcome::PathRefused, setPath,
                        "The set for " + std::string(wavePath) + " would replace the template " +
                            templatePath + ". No set was made for it");
     }
@@ -173,49 +185,69 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
     // A path of 87 bytes ("W") after a name ending in "C", or a path starting with "W" after
     // ZoneData ending in "C", would make a pair with the bytes beside it: keygroup 1's marker
     // must stay the only "CW" from 384 to the byte after zone 2's name.
-    Bytes set = ComposeSet(tmpl, zonePath);
-    const auto zonesEnd = set.begin() + sts::kTemplateZone1 +
+    NewSet set;
+    set.path = setPath;
+    set.probablyNew = same == kNothingThere;
+    set.bytes = ComposeSet(tmpl, zonePath);
+    const auto zonesEnd = set.bytes.begin() + sts::kTemplateZone1 +
                           2 * (sts::kZoneEntryHeader + static_cast<long>(zonePath.size())) + 1;
-    const std::string_view markerToZonesEnd(
-        reinterpret_cast<const char*>(&*(set.begin() + sts::kTemplateMarkerOffset)),
-        static_cast<std::size_t>(zonesEnd - (set.begin() + sts::kTemplateMarkerOffset)));
+    const auto marker = set.bytes.begin() + sts::kTemplateMarkerOffset;
+    const std::string_view markerToZonesEnd(reinterpret_cast<const char*>(&*marker),
+                                            static_cast<std::size_t>(zonesEnd - marker));
     if (sts::CountMarkerPairs(markerToZonesEnd) != 1) {
-        return EndedAt(CreateOutcome{}, CreateOutcome::PathRefused, setPath,
+        return Refused(CreateOutcome::PathRefused, setPath,
                        sts::RefusalText(sts::NameRefusal::FormsMarker, wavePath, kNoSetMade));
     }
 
     // The set is named in its working copy; a set whose name could not be written is still a
     // complete set and takes its place like any other.
-    CreateOutcome outcome = EndedAt(CreateOutcome{}, CreateOutcome::Created, setPath, {});
-    {
-        sts::MemoryStream named(set);
-        std::vector<unsigned char> bytes;
-        if (named.get() == nullptr) {
-            outcome =
-                EndedAt(CreateOutcome{}, CreateOutcome::ReopenFailed, setPath, kReopenFailedText);
-        } else if (!WriteSetName(named.get(), DeriveSetName(setPath)) || !named.Take(bytes)) {
-            outcome = EndedAt(CreateOutcome{}, CreateOutcome::WriteError, setPath, kWriteErrorText);
-        } else {
-            set = std::move(bytes);
-        }
+    sts::MemoryStream named(set.bytes);
+    std::vector<unsigned char> bytes;
+    if (named.get() == nullptr) {
+        set.edit.code = CreateOutcome::ReopenFailed;
+        set.edit.text = kReopenFailedText;
+    } else if (!WriteSetName(named.get(), DeriveSetName(setPath)) || !named.Take(bytes)) {
+        set.edit.code = CreateOutcome::WriteError;
+        set.edit.text = kWriteErrorText;
+    } else {
+        set.bytes = std::move(bytes);
     }
-    const FileStatus status =
-        jobs::CreateSet(setPath, set, flush, outcome.replaced, lockWaitMs, same == kNothingThere);
-    if (status.inUse) {
-        return EndedAt(
-            CreateOutcome{}, CreateOutcome::SetInUse, setPath,
-            "The file " + setPath + " is in use by another program. No set was made for it",
-            status.reason);
+    return set;
+}
+
+// The outcome of one wave's set, as the batch ended it.
+CreateOutcome OutcomeOf(const SetRun& run, const BatchRun& batch) {
+    const std::string& setPath = run.target;
+    switch (run.end) {
+        case SetRun::Refused:
+            return EndedAt(CreateOutcome{}, static_cast<CreateOutcome::Result>(run.edit.code),
+                           setPath, run.edit.text, run.edit.reason);
+        case SetRun::InUse:
+            return EndedAt(
+                CreateOutcome{}, CreateOutcome::SetInUse, setPath,
+                "The file " + setPath + " is in use by another program. No set was made for it",
+                run.reason);
+        case SetRun::CommitFailed:
+        case SetRun::OpenFailed:
+        case SetRun::NoStream:
+            if (run.writeFailed) {
+                return EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, setPath,
+                               "Could not write the file " + setPath + ". No set was made for it",
+                               run.reason);
+            }
+            return EndedAt(CreateOutcome{}, CreateOutcome::SetNotCreated, setPath,
+                           "Could not create the file " + setPath, run.reason);
+        case SetRun::Done:
+            break;
     }
-    if (!status.ok && status.writeFailed) {
+    if (!batch.flushed) {
         return EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, setPath,
                        "Could not write the file " + setPath + ". No set was made for it",
-                       status.reason);
+                       batch.flushReason);
     }
-    if (!status.ok) {
-        return EndedAt(CreateOutcome{}, CreateOutcome::SetNotCreated, setPath,
-                       "Could not create the file " + setPath, status.reason);
-    }
+    CreateOutcome outcome = EndedAt(
+        CreateOutcome{}, static_cast<CreateOutcome::Result>(run.edit.code), setPath, run.edit.text);
+    outcome.replaced = run.replaced;
     return outcome;
 }
 
@@ -223,50 +255,33 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
 
 CreateOutcome CreateSetFromWave(std::string_view wavePath, std::string_view startupDir,
                                 const RunOptions& options) {
-    DiskFlush flush;
-    CreateOutcome outcome = CreateSet(wavePath, startupDir, flush, options.lockWaitMs);
-    if (const FileStatus flushed = flush.Flush(); !flushed.ok && outcome.Done()) {
-        outcome = EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, outcome.path,
-                          "Could not write the file " + outcome.path + ". No set was made for it",
-                          flushed.reason);
-    }
-    return outcome;
+    return ConvertWaves({std::string(wavePath)}, startupDir, options).front();
 }
 
 std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePaths,
                                         std::string_view startupDir, const RunOptions& options) {
-    std::vector<CreateOutcome> outcomes;
-    DiskFlush flush;
     TemplateCache cache;
-    for (const std::string& wavePath : wavePaths) {
-        if (options.Cancelled()) {
-            const std::size_t made = static_cast<std::size_t>(
-                std::count_if(outcomes.begin(), outcomes.end(),
-                              [](const CreateOutcome& outcome) { return outcome.Done(); }));
-            outcomes.push_back(EndedAt(
-                CreateOutcome{}, CreateOutcome::Cancelled, SetPathFor(wavePath),
-                "Cancelled after " + std::to_string(outcomes.size()) + " of " +
-                    std::to_string(wavePaths.size()) + " wave files; " + std::to_string(made) +
-                    " sets were made. No set was made for " + wavePath + " or the ones after it"));
-            break;
-        }
-        outcomes.push_back(CreateSet(wavePath, startupDir, flush, options.lockWaitMs, &cache));
-        if (options.progress) {
-            options.progress({outcomes.size(), wavePaths.size()});
-        }
-        if (outcomes.back().StopsConversion()) {
-            break;
-        }
+    const BatchRun batch = MakeSets(
+        wavePaths,
+        [&](const std::string& wavePath, NewFiles& files) {
+            return MakeSet(wavePath, startupDir, files, cache);
+        },
+        options, StopRule::GoOn);
+    std::vector<CreateOutcome> outcomes;
+    outcomes.reserve(batch.sets.size() + 1);
+    for (const SetRun& run : batch.sets) {
+        outcomes.push_back(OutcomeOf(run, batch));
     }
-    if (const FileStatus flushed = flush.Flush(); !flushed.ok) {
-        for (CreateOutcome& outcome : outcomes) {
-            if (outcome.Done()) {
-                outcome =
-                    EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, outcome.path,
-                            "Could not write the file " + outcome.path + ". No set was made for it",
-                            flushed.reason);
-            }
-        }
+    if (batch.cancelled) {
+        const std::string& next = wavePaths[batch.sets.size()];
+        const auto made =
+            std::count_if(outcomes.begin(), outcomes.end(),
+                          [](const CreateOutcome& outcome) { return outcome.Done(); });
+        outcomes.push_back(
+            EndedAt(CreateOutcome{}, CreateOutcome::Cancelled, SetPathFor(next),
+                    "Cancelled after " + std::to_string(batch.sets.size()) + " of " +
+                        std::to_string(wavePaths.size()) + " wave files; " + std::to_string(made) +
+                        " sets were made. No set was made for " + next + " or the ones after it"));
     }
     return outcomes;
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "jobs/SafeFile.h"
+#include "jobs/Run.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Stream.h"
@@ -99,68 +99,75 @@ std::optional<std::string> StoreChanges(std::FILE* file, const std::string& set,
 
 using Mapper = std::function<std::optional<std::string>(const ZonePath&, RelinkOutcome&)>;
 
-RelinkOutcome Relink(const std::string& setPath, bool dryRun, int lockWaitMs,
-                     const Mapper& mapper) {
-    RelinkOutcome outcome;
-    outcome.path = setPath;
-    const std::string cannotRead = "Could not read the .sts file " + setPath + ". " + kLeftAsItWas;
-    // A dry run reads the set like a report and runs the changes on a copy in memory.
-    std::vector<unsigned char> bytes;
-    std::optional<sts::MemoryStream> memory;
-    WorkingCopy copy;
-    std::FILE* file = nullptr;
-    if (dryRun) {
-        if (const FileStatus read = ReadRegularFile(setPath, bytes); !read.ok) {
-            return Ended(std::move(outcome), RelinkOutcome::ReadFailed, cannotRead, read.reason);
-        }
-        memory.emplace(std::move(bytes));
-        file = memory->get();
-    } else {
-        FileStatus status;
-        copy = WorkingCopy::Open(setPath, status, lockWaitMs);
-        if (!copy.IsOpen()) {
-            if (status.inUse) {
-                return Ended(
-                    std::move(outcome), RelinkOutcome::InUse,
-                    "The .sts file " + setPath + " is in use by another program. " + kLeftAsItWas,
-                    status.reason);
-            }
-            return Ended(std::move(outcome), RelinkOutcome::ReadFailed, cannotRead, status.reason);
-        }
-        file = copy.Stream();
+std::string CannotRead(const std::string& setPath) {
+    return "Could not read the .sts file " + setPath + ". " + kLeftAsItWas;
+}
+
+// The outcome of one set, as the batch ended it; `outcome` holds what the transform found.
+RelinkOutcome RelinkEnded(RelinkOutcome outcome, const SetRun& run, const BatchRun& batch) {
+    const std::string setPath = run.path;
+    switch (run.end) {
+        case SetRun::InUse:
+            return Ended(
+                std::move(outcome), RelinkOutcome::InUse,
+                "The .sts file " + setPath + " is in use by another program. " + kLeftAsItWas,
+                run.reason);
+        case SetRun::OpenFailed:
+        case SetRun::NoStream:
+            outcome.changes.clear();
+            return Ended(std::move(outcome), RelinkOutcome::ReadFailed, CannotRead(setPath),
+                         run.reason);
+        case SetRun::Refused:
+            return Ended(std::move(outcome), RelinkOutcome::PathRefused, run.edit.text);
+        case SetRun::CommitFailed:
+            outcome.intact = run.intact;
+            outcome.changes.clear();
+            return Ended(std::move(outcome), RelinkOutcome::CommitFailed,
+                         "Could not write the .sts file " + setPath +
+                             (run.intact ? std::string(". ") + kLeftAsItWas
+                                         : ". It could not be put back as it was"),
+                         run.reason);
+        case SetRun::Done:
+            break;
     }
-    if (file == nullptr) {
-        return Ended(std::move(outcome), RelinkOutcome::ReadFailed, cannotRead,
-                     "no working copy could be made");
-    }
-    for (const ZonePath& zone : ReadZones(file)) {
-        if (std::optional<std::string> to = mapper(zone, outcome); to && *to != zone.name) {
-            outcome.changes.push_back({zone.keygroup, zone.zone, zone.name, std::move(*to)});
-        }
-    }
-    if (std::optional<std::string> refusal =
-            StoreChanges(file, setPath, outcome.changes, outcome.refused, kLeftAsItWas)) {
-        outcome.changes.clear();
-        return Ended(std::move(outcome), RelinkOutcome::PathRefused, std::move(*refusal));
-    }
-    if (dryRun) {
-        return outcome;
-    }
-    DiskFlush flush;
-    FileStatus status = copy.Commit(flush);
-    if (status.ok) {
-        status = flush.Flush();
-    }
-    if (!status.ok) {
-        outcome.intact = status.intact;
+    if (!batch.flushed && !outcome.changes.empty()) {
+        outcome.intact = false;
         outcome.changes.clear();
         return Ended(std::move(outcome), RelinkOutcome::CommitFailed,
-                     "Could not write the .sts file " + setPath +
-                         (status.intact ? std::string(". ") + kLeftAsItWas
-                                        : ". It could not be put back as it was"),
-                     status.reason);
+                     "Could not flush the .sts file " + setPath + " to the disk",
+                     batch.flushReason);
     }
     return outcome;
+}
+
+RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options,
+                 const Mapper& mapper) {
+    std::vector<RelinkOutcome> found(sets.size());
+    BatchRun batch = EditSets(
+        sets,
+        [&](std::FILE* file, std::size_t index) {
+            RelinkOutcome& outcome = found[index];
+            for (const ZonePath& zone : ReadZones(file)) {
+                if (std::optional<std::string> to = mapper(zone, outcome); to && *to != zone.name) {
+                    outcome.changes.push_back(
+                        {zone.keygroup, zone.zone, zone.name, std::move(*to)});
+                }
+            }
+            if (std::optional<std::string> refusal = StoreChanges(
+                    file, sets[index], outcome.changes, outcome.refused, kLeftAsItWas)) {
+                outcome.changes.clear();
+                return Edit::Refuse(RelinkOutcome::PathRefused, std::move(*refusal));
+            }
+            return Edit{};
+        },
+        options, StopRule::GoOn);
+    RelinkRun run;
+    for (std::size_t i = 0; i < batch.sets.size(); ++i) {
+        found[i].path = sets[i];
+        run.sets.push_back(RelinkEnded(std::move(found[i]), batch.sets[i], batch));
+    }
+    run.batch = std::move(batch);
+    return run;
 }
 
 // The file a stored path names, when it is a regular file here (links followed).
@@ -176,20 +183,15 @@ std::string SourceKey(const FileStamp& stamp) {
     return std::to_string(stamp.device) + ":" + std::to_string(stamp.inode);
 }
 
-bool NameTaken(const std::string& folder, const std::string& name) {
-    return NameTakenIn(folder, name);
-}
-
 // Copies the regular file `source` (whose stamp was `expected`) into the samples folder under the
 // first free name from fileName on; the copy appears whole under its name or not at all. The
 // name given, or nothing with the reason.
 std::optional<std::string> CopyWave(const std::string& source, const FileStamp& expected,
                                     CollectedSamples& samples, const std::string& fileName,
-                                    std::string& reason) {
-    const std::string& folder = samples.SamplesDir();
+                                    NewFiles& files, std::string& reason) {
     std::string name;
-    const FileStatus copied = CopyFileInto(
-        source, expected, folder,
+    const FileStatus copied = files.Copy(
+        source, expected, samples.SamplesDir(),
         [&](const std::function<bool(const std::string&)>& takenThere) {
             return FreeSampleName(
                 fileName, [&](const std::string& n) { return samples.Taken(n) || takenThere(n); });
@@ -229,16 +231,16 @@ ListOutcome ListPaths(const std::string& setPath) {
     return outcome;
 }
 
-RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
-                        const RunOptions& options) {
-    return Relink(
-        setPath, options.dryRun, options.lockWaitMs,
-        [&](const ZonePath& zone, RelinkOutcome&) { return RelinkPath(zone.name, from, to); });
+RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from,
+                     std::string_view to, const RunOptions& options) {
+    return Relink(sets, options, [&](const ZonePath& zone, RelinkOutcome&) {
+        return RelinkPath(zone.name, from, to);
+    });
 }
 
-RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index,
-                                const RunOptions& options) {
-    return Relink(setPath, options.dryRun, options.lockWaitMs,
+RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,
+                             const RunOptions& options) {
+    return Relink(sets, options,
                   [&](const ZonePath& zone, RelinkOutcome& outcome) -> std::optional<std::string> {
                       if (NamesExistingFile(zone.name)) {
                           return std::nullopt;
@@ -250,6 +252,16 @@ RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& ind
                       outcome.unresolved.push_back({zone.keygroup, zone.zone, zone.name, found});
                       return std::nullopt;
                   });
+}
+
+RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
+                        const RunOptions& options) {
+    return std::move(RelinkSets({setPath}, from, to, options).sets.front());
+}
+
+RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index,
+                                const RunOptions& options) {
+    return std::move(RelinkSetsBySearch({setPath}, index, options).sets.front());
 }
 
 CollectedSamples::CollectedSamples(std::string intoDir, std::string pathRoot)
@@ -271,6 +283,11 @@ void CollectedSamples::Forget(const std::string& sourceKey) {
 }
 
 namespace {
+
+std::string SetExistsText(const CollectOutcome& outcome) {
+    return outcome.copiedSet + " already exists. Nothing was collected for " + outcome.path;
+}
+
 std::string Lowered(std::string name) {
     for (char& c : name) {
         if (c >= 'A' && c <= 'Z') {
@@ -297,47 +314,54 @@ void CollectedSamples::Take(const std::string& name) {
     m_taken.insert(Lowered(name));
 }
 
-CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples, DiskFlush& flush) {
-    CollectOutcome outcome;
+namespace {
+
+NewSet NoSet(CollectOutcome::Result result, std::string text, std::string reason = {}) {
+    NewSet set;
+    set.edit = Edit::Refuse(result, std::move(text));
+    set.edit.reason = std::move(reason);
+    return set;
+}
+
+// The copy of one set: its waves copied through `files`, and the set's new bytes, or why not.
+NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFiles& files,
+                  CollectOutcome& outcome) {
     outcome.path = setPath;
     std::vector<unsigned char> bytes;
+    const std::string cannotRead =
+        "Could not read the .sts file " + setPath + ". Nothing was collected for it";
     if (const FileStatus read = ReadRegularFile(setPath, bytes); !read.ok) {
-        return Ended(std::move(outcome), CollectOutcome::ReadFailed,
-                     "Could not read the .sts file " + setPath + ". Nothing was collected for it",
-                     read.reason);
+        return NoSet(CollectOutcome::ReadFailed, cannotRead, read.reason);
     }
     const std::string setName = sts::TextOf(sts::PathOf(setPath).filename());
     outcome.copiedSet = samples.IntoDir() + "/" + setName;
-    const auto setExists = [&] {
-        std::string text =
-            outcome.copiedSet + " already exists. Nothing was collected for " + setPath;
-        return Ended(std::move(outcome), CollectOutcome::SetExists, std::move(text));
-    };
-    if (NameTaken(samples.IntoDir(), setName)) {
-        return setExists();
+    if (NameTakenIn(samples.IntoDir(), setName)) {
+        return NoSet(CollectOutcome::SetExists, SetExistsText(outcome));
     }
     sts::MemoryStream stream(bytes);
     if (stream.get() == nullptr) {
-        return Ended(std::move(outcome), CollectOutcome::ReadFailed,
-                     "Could not read the .sts file " + setPath + ". Nothing was collected for it",
-                     "no working copy could be made");
+        return NoSet(CollectOutcome::ReadFailed, cannotRead, "no working copy could be made");
     }
-    std::error_code error;
-    fs::create_directories(sts::PathOf(samples.SamplesDir()), error);
-    if (error) {
-        return Ended(std::move(outcome), CollectOutcome::CopyFailed,
+    if (const FileStatus made = files.MakeFolder(samples.SamplesDir()); !made.ok) {
+        return NoSet(CollectOutcome::CopyFailed,
                      "Could not make the folder " + samples.SamplesDir() +
                          ". Nothing was collected for " + setPath,
-                     error.message());
+                     made.reason);
     }
     // The waves first, each copied once: the copy's name is known only once it is in place.
-    std::vector<std::string> copiedHere;  // source keys of the copies this set made
-    const auto takeBack = [&] {
-        for (const std::string& key : copiedHere) {
-            std::error_code ignored;
-            fs::remove(sts::PathOf(samples.SamplesDir() + "/" + samples.NameOf(key)), ignored);
+    // What this set copied is forgotten if the set is not made (the runner removes the copies).
+    auto copiedHere = std::make_shared<std::vector<std::string>>();  // the copies' source keys
+    NewSet set;
+    set.undone = [copiedHere, &samples] {
+        for (const std::string& key : *copiedHere) {
             samples.Forget(key);
         }
+    };
+    const auto noSet = [&set](CollectOutcome::Result result, std::string text,
+                              std::string reason = {}) {
+        set.edit = Edit::Refuse(result, std::move(text));
+        set.edit.reason = std::move(reason);
+        return std::move(set);
     };
     std::vector<PathChange> changes;
     for (const ZonePath& zone : ReadZones(stream.get())) {
@@ -352,52 +376,64 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
             const std::string source = SlashPath(zone.name);
             std::string reason;
             const std::optional<std::string> name = CopyWave(
-                source, *info, samples, sts::TextOf(sts::PathOf(source).filename()), reason);
+                source, *info, samples, sts::TextOf(sts::PathOf(source).filename()), files, reason);
             if (!name) {
-                takeBack();
                 std::string text = "Could not copy " + source;
                 text += " into " + samples.SamplesDir() + ". No set was made for " + setPath;
-                return Ended(std::move(outcome), CollectOutcome::CopyFailed, std::move(text),
-                             reason);
+                return noSet(CollectOutcome::CopyFailed, std::move(text), reason);
             }
             sample = *name;
             samples.Remember(key, sample);
-            copiedHere.push_back(key);
+            copiedHere->push_back(key);
         }
         const std::string stored = CollectedZonePath(samples.PathRoot(), sample);
         outcome.waves.push_back(
             {zone.keygroup, zone.zone, zone.name, samples.SamplesDir() + "/" + sample, stored});
         changes.push_back({zone.keygroup, zone.zone, zone.name, stored});
     }
-    flush.Note(samples.SamplesDir());
     if (std::optional<std::string> refusal = StoreChanges(
             stream.get(), setPath, changes, outcome.refused, "No copy was made of the set")) {
-        takeBack();
-        return Ended(std::move(outcome), CollectOutcome::PathRefused, std::move(*refusal));
+        return noSet(CollectOutcome::PathRefused, std::move(*refusal));
     }
-    std::vector<unsigned char> made;
-    if (!stream.Take(made)) {
-        takeBack();
-        return Ended(std::move(outcome), CollectOutcome::CreateFailed,
-                     "Could not make the copy of " + setPath, "the working copy failed");
+    if (!stream.Take(set.bytes)) {
+        return noSet(CollectOutcome::CreateFailed, "Could not make the copy of " + setPath,
+                     "the working copy failed");
     }
     // The copy never replaces a file that took its name while the waves were being copied, and
     // keeps the set's permissions as far as the umask allows (a private set stays private).
     std::error_code modeError;
     const fs::perms perms = fs::status(sts::PathOf(setPath), modeError).permissions();
-    const unsigned mode = modeError || perms == fs::perms::unknown
-                              ? 0666
-                              : static_cast<unsigned>(perms & fs::perms::all);
-    if (const FileStatus status = CreateNewFile(outcome.copiedSet, made, flush, mode); !status.ok) {
-        takeBack();
-        if (status.exists) {
-            return setExists();
+    set.mode = modeError || perms == fs::perms::unknown
+                   ? 0666
+                   : static_cast<unsigned>(perms & fs::perms::all);
+    set.placing = NewSet::OnlyNew;
+    set.path = outcome.copiedSet;
+    return set;
+}
+
+// The outcome of one set, as the batch ended it; `outcome` holds what the maker found.
+CollectOutcome CollectEnded(CollectOutcome outcome, const SetRun& run) {
+    const std::string setPath = run.path;
+    switch (run.end) {
+        case SetRun::Refused:
+            return Ended(std::move(outcome), static_cast<CollectOutcome::Result>(run.edit.code),
+                         run.edit.text, run.edit.reason);
+        case SetRun::InUse:
+        case SetRun::OpenFailed:
+        case SetRun::NoStream:
+        case SetRun::CommitFailed: {
+            if (run.exists) {
+                std::string text = SetExistsText(outcome);
+                return Ended(std::move(outcome), CollectOutcome::SetExists, std::move(text));
+            }
+            outcome.path = outcome.copiedSet;
+            std::string text =
+                "Could not write " + outcome.copiedSet + ". No set was made for " + setPath;
+            return Ended(std::move(outcome), CollectOutcome::CreateFailed, std::move(text),
+                         run.reason);
         }
-        outcome.path = outcome.copiedSet;
-        std::string text =
-            "Could not write " + outcome.copiedSet + ". No set was made for " + setPath;
-        return Ended(std::move(outcome), CollectOutcome::CreateFailed, std::move(text),
-                     status.reason);
+        case SetRun::Done:
+            break;
     }
     if (!outcome.missing.empty()) {
         std::string text = setPath + ": " + std::to_string(outcome.missing.size()) +
@@ -405,6 +441,31 @@ CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
         return Ended(std::move(outcome), CollectOutcome::WavesMissing, std::move(text));
     }
     return outcome;
+}
+
+}  // namespace
+
+CollectRun CollectSets(const std::vector<std::string>& sets, CollectedSamples& samples,
+                       const RunOptions& options) {
+    std::vector<CollectOutcome> found(sets.size());
+    std::size_t next = 0;
+    BatchRun batch = MakeSets(
+        sets,
+        [&](const std::string& setPath, NewFiles& files) {
+            return CollectOne(setPath, samples, files, found[next++]);
+        },
+        options, StopRule::GoOn);
+    CollectRun run;
+    for (std::size_t i = 0; i < batch.sets.size(); ++i) {
+        run.sets.push_back(CollectEnded(std::move(found[i]), batch.sets[i]));
+    }
+    run.batch = std::move(batch);
+    return run;
+}
+
+CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
+                          const RunOptions& options) {
+    return std::move(CollectSets({setPath}, samples, options).sets.front());
 }
 
 }  // namespace jobs

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "jobs/BatchRun.h"
 #include "jobs/Outcome.h"
 #include "jobs/RunOptions.h"
 #include "jobs/SamplePaths.h"
 
 namespace jobs {
-
-class DiskFlush;
 
 // One zone that holds a path: its keygroup (1 to KeygroupCount), zone (1 to 4) and the path
 // exactly as stored.
@@ -73,16 +72,29 @@ struct RelinkOutcome : RelinkResults, Outcome<RelinkResults::Result> {
     bool intact = true;  // for CommitFailed: the set still holds its former bytes
 };
 
-// Relinks every path of the set that lies at or under `from` (RelinkPath) to lie under `to`.
-// The set is all or nothing: every new path is checked against the zone-name rules, in place,
-// before the one commit; a refused one leaves the set byte-identical. A dry run reads the set
-// without a lock, finds and checks the same changes and writes nothing.
-RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
-                        const RunOptions& options = {});
+// A relink of many sets: one outcome for each set taken, in order, and how the batch ended.
+struct RelinkRun {
+    std::vector<RelinkOutcome> sets;
+    BatchRun batch;
+};
+
+// Relinks every path of each set that lies at or under `from` (RelinkPath) to lie under `to`.
+// Each set is all or nothing: every new path is checked against the zone-name rules, in place,
+// before the one commit; a refused one leaves the set byte-identical. A failing set does not stop
+// the batch. A dry run opens and locks each set as the change would, finds and checks the same
+// changes and writes nothing.
+RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from,
+                     std::string_view to, const RunOptions& options = {});
 
 // Relinks every path that names no existing file and whose file name the index holds exactly
 // once to that file's absolute path; the others are reported in `unresolved` and left. All or
-// nothing and dry run as for RelinkSet.
+// nothing and dry run as for RelinkSets.
+RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,
+                             const RunOptions& options = {});
+
+// The same for one set.
+RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
+                        const RunOptions& options = {});
 RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index,
                                 const RunOptions& options = {});
 
@@ -144,14 +156,27 @@ struct CollectOutcome : CollectResults, Outcome<CollectResults::Result> {
     PathChange refused;                // for PathRefused
 };
 
-// Copies the set at setPath to IntoDir()/NAME and each existing regular wave it names to the
+// A collect of many sets: one outcome for each set taken, in order, and how the batch ended
+// (a flush that failed is the batch's, not a set's).
+struct CollectRun {
+    std::vector<CollectOutcome> sets;
+    BatchRun batch;
+};
+
+// Copies each set at setPath to IntoDir()/NAME and each existing regular wave it names to the
 // samples folder, and makes the copy name the copied waves. The original is only read. No file
 // already in the folder is replaced: a set of the same name refuses the set, and a sample name
 // already taken (ignoring ASCII case) gets a numeric suffix (FreeSampleName); a wave copied earlier
 // in the run is reused, a file already in the samples folder never is. Only regular files are
 // copied (a FIFO or device is reported missing and never opened). Each wave is copied whole or not
-// at all, and the set is made whole through CreateSet once every wave is in place. Nothing is
-// flushed to the disk until `flush` is.
-CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples, DiskFlush& flush);
+// at all, and the set is made whole once every wave is in place; a set that cannot be made has
+// its copies taken back. A failing set does not stop the batch. A dry run copies nothing and
+// makes nothing, and answers the names the copies would get.
+CollectRun CollectSets(const std::vector<std::string>& sets, CollectedSamples& samples,
+                       const RunOptions& options = {});
+
+// The same for one set.
+CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
+                          const RunOptions& options = {});
 
 }  // namespace jobs

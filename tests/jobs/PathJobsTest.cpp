@@ -217,7 +217,7 @@ protected:
             m_samples = std::make_unique<jobs::CollectedSamples>(
                 m_dir.File("out"), root.empty() ? m_dir.File("out") : root);
         }
-        return jobs::CollectSet(set, *m_samples, m_flush);
+        return jobs::CollectSet(set, *m_samples);
     }
     std::string Set(const std::string& name, const std::array<std::string, 4>& zones) {
         EXPECT_TRUE(fixtures::WriteFile(m_dir.File(name), SetBuilder().AddKeygroup(zones).Build()));
@@ -225,7 +225,6 @@ protected:
     }
 
     ScratchDir m_dir;
-    jobs::DiskFlush m_flush;
     std::unique_ptr<jobs::CollectedSamples> m_samples;
 };
 
@@ -241,7 +240,6 @@ TEST_F(CollectTest, CopiesEachWaveOnceGivesClashingNamesASuffixAndKeepsTheOrigin
     ASSERT_EQ(first.result, jobs::CollectOutcome::Collected) << first.text << first.reason;
     const jobs::CollectOutcome second = Collect(two);
     ASSERT_EQ(second.result, jobs::CollectOutcome::Collected) << second.text;
-    ASSERT_TRUE(m_flush.Flush().ok);
 
     const std::string samples = m_dir.File("out/samples/");
     EXPECT_EQ(
@@ -283,7 +281,7 @@ TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored)
     EXPECT_FALSE(fs::exists(m_dir.File("out/samples/kick.wav")));
 
     jobs::CollectedSamples marked(m_dir.File("other"), "/CW");
-    const jobs::CollectOutcome refused = jobs::CollectSet(set, marked, m_flush);
+    const jobs::CollectOutcome refused = jobs::CollectSet(set, marked);
     EXPECT_EQ(refused.result, jobs::CollectOutcome::PathRefused);
     EXPECT_EQ(refused.refused.to, "/CW/samples/kick.wav");
     EXPECT_FALSE(fs::exists(m_dir.File("other/s.sts")));
@@ -345,8 +343,7 @@ TEST(Collect, CopiesKeepTheOriginalsPermissionsAsFarAsTheUmaskAllows) {
         const int modes = ststest::RunInChild([&] {
             umask(c.umask);
             jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
-            jobs::DiskFlush flush;
-            if (!jobs::CollectSet(dir.File("s.sts"), samples, flush).Done()) {
+            if (!jobs::CollectSet(dir.File("s.sts"), samples).Done()) {
                 return 255;
             }
             struct stat set {};

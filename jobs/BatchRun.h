@@ -1,0 +1,65 @@
+// What a batch of any job did: how each set ended, and how the batch ended. The job's outcome
+// carries it, so that every front end can show the same things for every job.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace jobs {
+
+// Which failures end a batch. A transform's own stop (Edit::stop) ends it under either rule.
+enum class StopRule {
+    AtFirstFailure,  // the first set that is not done ends the batch: later sets are not taken
+    GoOn,            // every set is taken, each all or nothing
+};
+
+// What a transform answers for one set.
+struct Edit {
+    int code = 0;        // the job's own result for the set; 0 when it did all it was asked
+    bool commit = true;  // whether the working copy is written (false: the set is left alone)
+    bool stop = false;   // no later set is taken, whatever the stop rule
+    std::string text;    // the job's message when code is not 0
+    std::string reason;  // the system's reason behind it, if any
+
+    static Edit Refuse(int code, std::string text, bool stop = false);
+};
+
+// How one set of a batch ended.
+struct SetRun {
+    enum End {
+        Done,          // written (in a dry run: would be), or already as asked
+        Refused,       // the transform left the set alone: `edit` says why
+        OpenFailed,    // it could not be opened for the change: `reason` says why
+        InUse,         // another job held it for longer than the wait
+        NoStream,      // no stream over the working copy could be made
+        CommitFailed,  // it could not be written: `intact` says whether it holds its former bytes
+    };
+    std::string path;    // as given (for a new set, the item it was made for)
+    std::string target;  // a new set: where it is placed
+    End end = Done;
+    Edit edit;           // the transform's answer (when it ran)
+    std::string reason;  // the system's reason, for OpenFailed, InUse, NoStream and CommitFailed
+    bool intact = true;
+    bool exists = false;       // a new set: a file (or link) had its name, which is never replaced
+    bool writeFailed = false;  // a new set: the failure came while writing it
+    bool changed = false;      // its bytes differ from the set's: written, or in a dry run would be
+    bool replaced = false;     // a new set: one was there already and is replaced
+    // The files made for it beside the set (collect's waves), as they are named; in a dry run
+    // the names they would get.
+    std::vector<std::string> made;
+    std::vector<unsigned char> before;  // with RunOptions::listChanges or a dry run: the bytes
+    std::vector<unsigned char> after;   // the set held and holds (or would hold)
+
+    bool Ok() const { return end == Done; }
+};
+
+// A whole batch: one SetRun for each set taken, in order.
+struct BatchRun {
+    std::vector<SetRun> sets;
+    std::size_t total = 0;   // the sets the batch was given
+    bool cancelled = false;  // the caller's cancel stopped it before sets.size() == total
+    bool flushed = true;     // what was committed reached the disk
+    std::string flushReason;
+};
+
+}  // namespace jobs

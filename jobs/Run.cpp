@@ -1,0 +1,223 @@
+// The runner: opening, locking, the stop rules, the commit and flush of a whole batch, the dry
+// run, progress and cancel, once for every job.
+#include "jobs/Run.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "sts/SystemPath.h"
+
+namespace jobs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kNoStreamReason[] = "no working copy could be made";
+
+// Whether the set's end ends the batch under the rule.
+bool EndsBatch(const SetRun& run, StopRule rule) {
+    return run.edit.stop || (rule == StopRule::AtFirstFailure && (!run.Ok() || run.edit.code != 0));
+}
+
+void Report(const RunOptions& options, const BatchRun& batch) {
+    if (options.progress) {
+        options.progress({batch.sets.size(), batch.total});
+    }
+}
+
+// What was committed reaches the disk, at the end, a stop or a cancel alike.
+void Finish(BatchRun& batch, DiskFlush& flush, const RunOptions& options) {
+    if (options.dryRun) {
+        return;
+    }
+    const FileStatus flushed = flush.Flush();
+    batch.flushed = flushed.ok;
+    batch.flushReason = flushed.reason;
+}
+
+void Failed(SetRun& run, SetRun::End end, const FileStatus& status) {
+    run.end = end;
+    run.reason = status.reason;
+    run.intact = status.intact;
+    run.exists = status.exists;
+    run.writeFailed = status.writeFailed;
+}
+
+// Commits the working copy (in a dry run, rehearses the commit), keeping the bytes before and
+// after when asked.
+void CommitCopy(WorkingCopy& copy, SetRun& run, DiskFlush& flush, const RunOptions& options) {
+    if (options.dryRun || options.listChanges) {
+        if (!copy.Bytes(run.after)) {
+            Failed(run, SetRun::CommitFailed,
+                   FileStatus::Failed("the working copy in memory failed"));
+            return;
+        }
+        run.before = copy.Original();
+        run.changed = run.after != run.before;
+    }
+    const FileStatus status = options.dryRun ? copy.Rehearse() : copy.Commit(flush);
+    if (!status.ok) {
+        Failed(run, SetRun::CommitFailed, status);
+    }
+}
+
+}  // namespace
+
+Edit Edit::Refuse(int code, std::string text, bool stop) {
+    Edit edit;
+    edit.code = code;
+    edit.commit = false;
+    edit.stop = stop;
+    edit.text = std::move(text);
+    return edit;
+}
+
+BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transform,
+                  const RunOptions& options, StopRule rule) {
+    BatchRun batch;
+    batch.total = paths.size();
+    DiskFlush flush;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (options.Cancelled()) {
+            batch.cancelled = true;
+            break;
+        }
+        SetRun& run = batch.sets.emplace_back();
+        run.path = paths[i];
+        FileStatus status;
+        WorkingCopy copy =
+            WorkingCopy::Open(paths[i], status, options.lockWaitMs, &flush, options.dryRun);
+        if (!copy.IsOpen()) {
+            Failed(run, status.inUse ? SetRun::InUse : SetRun::OpenFailed, status);
+        } else if (std::FILE* file = copy.Stream(); file == nullptr) {
+            Failed(run, SetRun::NoStream, FileStatus::Failed(kNoStreamReason));
+        } else {
+            run.edit = transform(file, i);
+            if (!run.edit.commit) {
+                run.end = run.edit.code == 0 ? SetRun::Done : SetRun::Refused;
+            } else {
+                CommitCopy(copy, run, flush, options);
+            }
+        }
+        Report(options, batch);
+        if (EndsBatch(run, rule)) {
+            break;
+        }
+    }
+    Finish(batch, flush, options);
+    return batch;
+}
+
+FileStatus NewFiles::Copy(
+    const std::string& source, const FileStamp& expected, const std::string& folder,
+    const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,
+    std::string& name) {
+    if (m_dryRun) {
+        name = pickName([&](const std::string& n) { return NameTakenIn(folder, n); });
+        m_made.push_back(folder + "/" + name);
+        return {};
+    }
+    FileStatus status = CopyFileInto(source, expected, folder, pickName, name);
+    if (status.ok) {
+        m_made.push_back(folder + "/" + name);
+        m_flush.Note(folder);
+    }
+    return status;
+}
+
+FileStatus NewFiles::MakeFolder(const std::string& folder) {
+    if (m_dryRun) {
+        return {};
+    }
+    std::error_code error;
+    fs::create_directories(sts::PathOf(folder), error);
+    return error ? FileStatus::Failed(error.message()) : FileStatus{};
+}
+
+bool NewFiles::MayExist(const std::string& path) {
+    return m_flush.MayExist(path);
+}
+
+// Places the sets a maker answers; a friend of NewFiles, whose list of made files it takes back.
+class MakeRunner {
+public:
+    static void TakeBack(NewFiles& files, bool dryRun) {
+        if (!dryRun) {
+            for (const std::string& made : files.m_made) {
+                std::error_code ignored;
+                fs::remove(sts::PathOf(made), ignored);
+            }
+        }
+        files.m_made.clear();
+    }
+    static std::vector<std::string> Made(NewFiles& files) { return std::move(files.m_made); }
+    static NewFiles For(DiskFlush& flush, bool dryRun) { return NewFiles(flush, dryRun); }
+};
+
+namespace {
+
+FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOptions& options) {
+    if (set.placing == NewSet::Replacing) {
+        return options.dryRun ? RehearseCreateSet(set.path, run.replaced, options.lockWaitMs)
+                              : CreateSet(set.path, set.bytes, flush, run.replaced,
+                                          options.lockWaitMs, set.probablyNew);
+    }
+    if (options.dryRun) {
+        const fs::path path = sts::PathOf(set.path);
+        if (NameTakenIn(sts::TextOf(path.parent_path()), sts::TextOf(path.filename()))) {
+            FileStatus status = FileStatus::Failed("File exists");
+            status.exists = true;
+            return status;
+        }
+        return {};
+    }
+    return CreateNewFile(set.path, set.bytes, flush, set.mode);
+}
+
+}  // namespace
+
+BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
+                  const RunOptions& options, StopRule rule) {
+    BatchRun batch;
+    batch.total = items.size();
+    DiskFlush flush;
+    for (const std::string& item : items) {
+        if (options.Cancelled()) {
+            batch.cancelled = true;
+            break;
+        }
+        SetRun& run = batch.sets.emplace_back();
+        run.path = item;
+        NewFiles files = MakeRunner::For(flush, options.dryRun);
+        NewSet set = maker(item, files);
+        run.edit = std::move(set.edit);
+        run.target = set.path;
+        bool made = false;
+        if (!run.edit.commit) {
+            run.end = run.edit.code == 0 ? SetRun::Done : SetRun::Refused;
+        } else if (const FileStatus status = Place(set, run, flush, options); !status.ok) {
+            Failed(run, status.inUse ? SetRun::InUse : SetRun::CommitFailed, status);
+        } else {
+            made = true;
+            run.changed = true;
+            if (options.dryRun || options.listChanges) {
+                run.after = std::move(set.bytes);
+            }
+        }
+        if (!made) {
+            MakeRunner::TakeBack(files, options.dryRun);
+            if (set.undone) {
+                set.undone();
+            }
+        }
+        run.made = MakeRunner::Made(files);
+        Report(options, batch);
+        if (EndsBatch(run, rule)) {
+            break;
+        }
+    }
+    Finish(batch, flush, options);
+    return batch;
+}
+
+}  // namespace jobs

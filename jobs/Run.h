@@ -1,0 +1,75 @@
+// The runner: the one batch loop every job that writes sets runs on; for the jobs' own sources. A
+// job is a transform of a set's bytes (or a maker of a new set); the runner opens, locks, stops,
+// commits, flushes, rehearses a dry run, reports progress and hears a cancel, for every job alike.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jobs/BatchRun.h"
+#include "jobs/RunOptions.h"
+#include "jobs/SafeFile.h"
+
+namespace jobs {
+
+// Changes existing sets. Each is opened for the change (links followed, only a regular file,
+// locked with options.lockWaitMs), given to the transform as a stream over its working copy
+// together with its index in `paths`, and committed whole if the transform asks; the batch is
+// flushed once at its end (or at its stop or cancel). In a dry run everything but the writes
+// happens: the set is opened and locked as for the change, and the commit is rehearsed.
+using Transform = std::function<Edit(std::FILE* set, std::size_t index)>;
+BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transform,
+                  const RunOptions& options, StopRule rule);
+
+// The new files a maker asks for on a set's behalf (collect's waves), through the runner: each
+// appears whole or not at all, and all are taken back when the set they serve is not made.
+class NewFiles {
+public:
+    // Copies the regular file source (still the one `expected` stamps) into folder under the
+    // first name pickName offers; see CopyFileInto. In a dry run only the name is picked, names
+    // picked earlier in the run counting as taken.
+    FileStatus Copy(
+        const std::string& source, const FileStamp& expected, const std::string& folder,
+        const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,
+        std::string& name);
+    // Makes the folder and any missing above it; nothing in a dry run.
+    FileStatus MakeFolder(const std::string& folder);
+    // Whether anything stood at path when the batch first looked at its folder (DiskFlush).
+    bool MayExist(const std::string& path);
+
+private:
+    friend class MakeRunner;
+    NewFiles(DiskFlush& flush, bool dryRun) : m_flush(flush), m_dryRun(dryRun) {}
+    DiskFlush& m_flush;
+    bool m_dryRun;
+    std::vector<std::string> m_made;  // made (or picked) for the set in hand
+    std::vector<std::string> m_picked;
+};
+
+// What a maker answers for one item: a new set to place, or a refusal (an Edit with commit
+// false).
+struct NewSet {
+    enum Placing {
+        Replacing,  // an older set at path is locked and replaced (CreateSet)
+        OnlyNew,    // nothing that has the name is ever replaced (CreateNewFile); `exists` then
+    };
+    Edit edit;
+    std::string path;
+    std::vector<unsigned char> bytes;
+    Placing placing = Replacing;
+    unsigned mode = 0666;          // for OnlyNew: the permission bits, as far as the umask allows
+    bool probablyNew = false;      // nothing was at path a moment ago (CreateSet's short way)
+    std::function<void()> undone;  // called when the set is not made and its files are taken back
+};
+
+// Makes a new set for each item (a wave path, a set to collect). The maker reads what it needs
+// and answers the set's bytes; the runner places it (a dry run rehearses the placing), takes back
+// the item's new files when it cannot, and flushes once at the end. SetRun::path is the item;
+// SetRun::edit says how a refused item ended.
+using Maker = std::function<NewSet(const std::string& item, NewFiles& files)>;
+BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
+                  const RunOptions& options, StopRule rule);
+
+}  // namespace jobs
