@@ -24,18 +24,13 @@ int RunAdd(const AddOptions& options) {
 
 }  // namespace
 
-void AddAddCommand(CLI::App& app, int& status) {
+void AddAddCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<AddOptions>();
-    CLI::App* command = app.add_subcommand(
-        "add",
-        "Put each wave path into zones 1 and 2 of the next empty keygroup of a sample-set file; "
-        "a check that fails before the first write places none, and a write that fails keeps the "
-        "samples placed before it.");
     command->add_option("--set", options->setPath, "The sample-set file to add to")
         ->type_name("FILE")
         ->required();
     command->add_option("WAVE", options->waves, "Wave file paths")->type_name("")->required();
-    command->callback([options, &status] { status = RunAdd(*options); });
+    command->callback([options, &context] { context.status = RunAdd(*options); });
 }
 
 }  // namespace cli

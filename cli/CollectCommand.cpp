@@ -57,14 +57,8 @@ int RunCollect(const CollectOptions& options) {
 
 }  // namespace
 
-void AddCollectCommand(CLI::App& app, int& status) {
+void AddCollectCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<CollectOptions>();
-    CLI::App* command = app.add_subcommand(
-        "collect",
-        "Make a portable copy of sample-set files: each set goes into --into DIR and each wave "
-        "it names into DIR/samples, and the copied sets name the copies. The originals are "
-        "never changed and no file already in DIR is replaced. Exit status 1 when a wave was "
-        "missing.");
     command->add_option("--into", options->into, "The folder to collect into")
         ->type_name("DIR")
         ->required();
@@ -76,9 +70,9 @@ void AddCollectCommand(CLI::App& app, int& status) {
     command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
     command->footer(
         ExampleFooter("stskit collect --into /media/usb/kit --prefix 'D:\\kit' kit.sts"));
-    command->callback([options, prefix, &status] {
+    command->callback([options, prefix, &context] {
         options->hasPrefix = prefix->count() > 0;
-        status = RunCollect(*options);
+        context.status = RunCollect(*options);
     });
 }
 

@@ -38,14 +38,11 @@ void ShowOutcome(const Outcome& outcome) {
     }
 }
 
-// Registers the subcommands on app. Each sets `status` when it runs.
-void AddInfoCommand(CLI::App& app, int& status);
-void AddModifyCommand(CLI::App& app, int& status);
-void AddCreateCommand(CLI::App& app, int& status, const std::filesystem::path& startupDir);
-void AddAddCommand(CLI::App& app, int& status);
-void AddPathsCommand(CLI::App& app, int& status);
-void AddCheckCommand(CLI::App& app, int& status);
-void AddRelinkCommand(CLI::App& app, int& status);
-void AddCollectCommand(CLI::App& app, int& status);
+// What stskit hands every command's add function (see cli/Commands.h): the folder it was started
+// in, and the exit status the command that runs sets.
+struct CommandContext {
+    std::filesystem::path startupDir;  // empty when the current directory could not be read
+    int status = kExitCompleted;
+};
 
 }  // namespace cli

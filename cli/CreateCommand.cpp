@@ -66,12 +66,8 @@ int RunCreate(const CreateOptions& options, const fs::path& startupDir) {
 
 }  // namespace
 
-void AddCreateCommand(CLI::App& app, int& status, const fs::path& startupDir) {
+void AddCreateCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<CreateOptions>();
-    CLI::App* command = app.add_subcommand(
-        "create",
-        "Make a sample-set file beside each wave file (same name, .sts) from the template "
-        "xxxxxxxxxxxy.sts. The wave files need not exist.");
     command
         ->add_option("--template", options->templatePath,
                      "The template: a folder holding xxxxxxxxxxxy.sts, or that file itself "
@@ -86,7 +82,8 @@ void AddCreateCommand(CLI::App& app, int& status, const fs::path& startupDir) {
             ""))
         ->type_name("PATH");
     command->add_option("WAVE", options->waves, "Wave file paths")->type_name("")->required();
-    command->callback([options, &status, startupDir] { status = RunCreate(*options, startupDir); });
+    command->callback(
+        [options, &context] { context.status = RunCreate(*options, context.startupDir); });
 }
 
 }  // namespace cli

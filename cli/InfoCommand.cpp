@@ -54,15 +54,13 @@ int RunInfo(const InfoOptions& options) {
 
 }  // namespace
 
-void AddInfoCommand(CLI::App& app, int& status) {
+void AddInfoCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<InfoOptions>();
-    CLI::App* command = app.add_subcommand(
-        "info", "Show the header fields, keygroups and problems of sample-set files.");
     command->add_flag("--json", options->json, "Print one JSON array, an object per file");
     command->add_option("FILE", options->files, "Sample-set files to show")
         ->type_name("")
         ->required();
-    command->callback([options, &status] { status = RunInfo(*options); });
+    command->callback([options, &context] { context.status = RunInfo(*options); });
 }
 
 }  // namespace cli

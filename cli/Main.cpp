@@ -3,9 +3,11 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
 #include "cli/CommandLine.h"
+#include "cli/Commands.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -17,38 +19,21 @@
 namespace {
 
 int Run(int argc, char** argv) {
+    cli::CommandContext context;
     // The template of `create` is looked for in the directory stskit was started in.
     std::error_code error;
-    const std::filesystem::path startupDir = std::filesystem::current_path(error);
-
-    CLI::App app{"Reads and changes sample-set (.sts) files.", "stskit"};
-    app.set_version_flag("--version", "stskit " STSKIT_VERSION);
-    app.require_subcommand(1);
-    // Options start with "-" on every system: on Windows, CLI11 would otherwise take an
-    // argument such as "/Samples/a.wav" for an option. Set before the subcommands, which take
-    // it over.
-    app.allow_windows_style_options(false);
-
-    int status = cli::kExitCompleted;
-    cli::AddInfoCommand(app, status);
-    cli::AddModifyCommand(app, status);
-    cli::AddCreateCommand(app, status, startupDir);
-    cli::AddAddCommand(app, status);
-    cli::AddPathsCommand(app, status);
-    cli::AddCheckCommand(app, status);
-    cli::AddRelinkCommand(app, status);
-    cli::AddCollectCommand(app, status);
-
+    context.startupDir = std::filesystem::current_path(error);
+    const std::unique_ptr<CLI::App> app = cli::MakeApp(context);
     try {
-        app.parse(argc, argv);
+        app->parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // Help and version end with status 0; every other parse error is a usage error.
-        return app.exit(e) == 0 ? cli::kExitCompleted : cli::kExitUsage;
+        return app->exit(e) == 0 ? cli::kExitCompleted : cli::kExitUsage;
     } catch (const std::exception& e) {
         std::cerr << "stskit: " << e.what() << '\n';
         return cli::kExitFailed;
     }
-    return status;
+    return context.status;
 }
 
 }  // namespace

@@ -44,12 +44,8 @@ int RunModify(const ModifyOptions& options) {
 
 }  // namespace
 
-void AddModifyCommand(CLI::App& app, int& status) {
+void AddModifyCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<ModifyOptions>();
-    CLI::App* command = app.add_subcommand(
-        "modify",
-        "Write volumes and outputs into sample-set files, in the order given. Without value "
-        "options each file is only opened and checked.");
     for (std::size_t i = 0; i < kValueOptions.size(); ++i) {
         const jobs::ModifierField& option = kValueOptions[i];
         const std::string help = std::string(option.description) + " (" +
@@ -67,7 +63,7 @@ void AddModifyCommand(CLI::App& app, int& status) {
     command->add_option("FILE", options->files, "Sample-set files to change")
         ->type_name("")
         ->required();
-    command->callback([options, &status] { status = RunModify(*options); });
+    command->callback([options, &context] { context.status = RunModify(*options); });
 }
 
 }  // namespace cli

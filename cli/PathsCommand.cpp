@@ -122,26 +122,18 @@ int RunCheck(const PathsOptions& options) {
 
 }  // namespace
 
-void AddPathsCommand(CLI::App& app, int& status) {
+void AddPathsCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<PathsOptions>();
-    CLI::App* command = app.add_subcommand(
-        "paths",
-        "List every zone of sample-set files that holds a wave path, and whether that path names "
-        "an existing file here.");
     command->add_flag("--json", options->json,
                       "Print one JSON array, an object per set; a path that is not UTF-8 also "
                       "comes as name_hex, its bytes in hex");
     command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
     command->footer(ExampleFooter("stskit paths --json kit.sts"));
-    command->callback([options, &status] { status = RunPaths(*options); });
+    command->callback([options, &context] { context.status = RunPaths(*options); });
 }
 
-void AddCheckCommand(CLI::App& app, int& status) {
+void AddCheckCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<PathsOptions>();
-    CLI::App* command = app.add_subcommand(
-        "check",
-        "Report the wave paths of sample-set files that name no existing file, and where files "
-        "of the same name lie under the --search folders. Exit status 1 when any is missing.");
     command
         ->add_option("--search", options->folders,
                      "A folder to look for the missing files in, recursively (repeatable)")
@@ -151,7 +143,7 @@ void AddCheckCommand(CLI::App& app, int& status) {
                       "Print one JSON array, an object per set with its missing paths");
     command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
     command->footer(ExampleFooter("stskit check --search ~/Samples kit.sts"));
-    command->callback([options, &status] { status = RunCheck(*options); });
+    command->callback([options, &context] { context.status = RunCheck(*options); });
 }
 
 }  // namespace cli

@@ -80,15 +80,8 @@ CLI::Validator NotEmpty() {
 
 }  // namespace
 
-void AddRelinkCommand(CLI::App& app, int& status) {
+void AddRelinkCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<RelinkOptions>();
-    CLI::App* command = app.add_subcommand(
-        "relink",
-        "Point the wave paths of sample-set files at where the waves are now: every path at or "
-        "under --from moves under --to (a drive letter's case is ignored, `\\` is read as `/`), "
-        "or, with --search, every missing path whose file name lies exactly once under the "
-        "folders becomes that file's absolute path. Each set is changed all or nothing; a path "
-        "that cannot be stored leaves its whole set as it was.");
     CLI::Option* from =
         command->add_option("--from", options->from, "The folder the paths name now")
             ->type_name("OLD")
@@ -111,11 +104,11 @@ void AddRelinkCommand(CLI::App& app, int& status) {
     command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
     command->footer(ExampleFooter("stskit relink --from 'C:\\Samples' --to ~/Samples kit.sts") +
                     "  stskit relink --search ~/Samples --dry-run kit.sts\n");
-    command->callback([options, search, from, &status] {
+    command->callback([options, search, from, &context] {
         if (from->count() == 0 && search->count() == 0) {
             throw CLI::ValidationError("relink needs --from and --to, or --search");
         }
-        status = RunRelink(*options);
+        context.status = RunRelink(*options);
     });
 }
 
