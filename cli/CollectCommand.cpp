@@ -3,6 +3,8 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/BatchControl.h"
+#include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
 #include "jobs/PathJobs.h"
@@ -15,8 +17,42 @@ struct CollectOptions {
     std::string into;
     std::string prefix;
     bool hasPrefix = false;
+    ReportOptions report;
     std::vector<std::string> sets;
 };
+
+// The names of the outcomes in JSON results, in the order of CollectOutcome::Result.
+constexpr const char* kResultNames[] = {"collected",    "waves-missing", "read-failed",
+                                        "set-exists",   "path-refused",  "copy-failed",
+                                        "create-failed"};
+
+nlohmann::json CollectJson(const jobs::CollectOutcome& outcome, bool made) {
+    nlohmann::json set = SetJson(outcome.path, kResultNames[outcome.result], made,
+                                 made ? std::string() : outcome.text, outcome.reason);
+    if (made) {
+        PutName(set, outcome.copiedSet);
+        set["copy"] = set["name"];
+        set.erase("name");
+        set.erase("name_hex");
+    }
+    nlohmann::json waves = nlohmann::json::array();
+    for (const jobs::CollectedWave& wave : outcome.waves) {
+        nlohmann::json entry{{"keygroup", wave.keygroup}, {"zone", wave.zone}};
+        PutName(entry, wave.name);
+        entry["sample"] = wave.sample;
+        entry["stored"] = wave.stored;
+        waves.push_back(std::move(entry));
+    }
+    set["waves"] = std::move(waves);
+    nlohmann::json missing = nlohmann::json::array();
+    for (const jobs::ZonePath& zone : outcome.missing) {
+        nlohmann::json entry{{"keygroup", zone.keygroup}, {"zone", zone.zone}};
+        PutName(entry, zone.name);
+        missing.push_back(std::move(entry));
+    }
+    set["missing"] = std::move(missing);
+    return set;
+}
 
 int RunCollect(const CollectOptions& options) {
     const std::string into = AbsolutePaths({options.into}).front();
@@ -27,30 +63,67 @@ int RunCollect(const CollectOptions& options) {
         return kExitUsage;
     }
     jobs::CollectedSamples samples(into, options.hasPrefix ? options.prefix : into);
-    const jobs::CollectRun run = jobs::CollectSets(options.sets, samples);
-    int status = kExitCompleted;
+    const bool dryRun = options.report.dryRun;
+    jobs::CollectRun run;
+    {
+        BatchControl control("collect");
+        run = jobs::CollectSets(options.sets, samples, control.Options({.dryRun = dryRun}));
+    }
+    int status = run.batch.cancelled ? kExitInterrupted : kExitCompleted;
+    const auto failed = [&status] { status = status == kExitCompleted ? kExitFailed : status; };
+    nlohmann::json sets = nlohmann::json::array();
     for (const jobs::CollectOutcome& outcome : run.sets) {
-        const std::string& set = outcome.path;
-        if (outcome.result != jobs::CollectOutcome::Collected &&
-            outcome.result != jobs::CollectOutcome::WavesMissing) {
-            std::cout.flush();
-            ShowOutcome(outcome);
-            status = kExitFailed;
+        const bool made = outcome.result == jobs::CollectOutcome::Collected ||
+                          outcome.result == jobs::CollectOutcome::WavesMissing;
+        if (!made || !outcome.missing.empty()) {
+            failed();
+        }
+        if (options.report.json) {
+            sets.push_back(CollectJson(outcome, made));
             continue;
         }
+        if (!made) {
+            std::cout.flush();
+            ShowOutcome(outcome);
+            continue;
+        }
+        const std::string& set = outcome.path;
         std::cout << set << " -> " << ShownPath(outcome.copiedSet) << ": " << outcome.waves.size()
-                  << (outcome.waves.size() == 1 ? " wave" : " waves") << " collected\n";
+                  << (outcome.waves.size() == 1 ? " wave" : " waves")
+                  << (dryRun ? " would be collected\n" : " collected\n");
+        if (dryRun) {
+            for (const jobs::CollectedWave& wave : outcome.waves) {
+                std::cout << "  keygroup " << wave.keygroup << " zone " << wave.zone << ": "
+                          << ShownPath(wave.name) << " -> " << ShownPath(wave.sample) << "\n";
+            }
+        }
         for (const jobs::ZonePath& zone : outcome.missing) {
             std::cout << "  keygroup " << zone.keygroup << " zone " << zone.zone << ": "
                       << ShownPath(zone.name) << " is missing; the copy keeps the path\n";
-            status = kExitFailed;
+        }
+    }
+    if (!run.batch.flushed) {
+        failed();
+    }
+    if (options.report.json) {
+        ShowJson(
+            BatchJson("collect", options.report, BatchEnd::Of(run.batch), std::move(sets), status));
+        for (const jobs::CollectOutcome& outcome : run.sets) {
+            if (outcome.result != jobs::CollectOutcome::Collected &&
+                outcome.result != jobs::CollectOutcome::WavesMissing) {
+                ShowOutcome(outcome);
+            }
         }
     }
     std::cout.flush();
     if (!run.batch.flushed) {
         ShowText("stskit collect: could not flush " + into +
                  " to the disk: " + run.batch.flushReason);
-        status = kExitFailed;
+    }
+    if (run.batch.cancelled) {
+        ShowText("stskit collect: interrupted after " + std::to_string(run.sets.size()) + " of " +
+                 std::to_string(options.sets.size()) +
+                 " sets; nothing was collected for the ones after");
     }
     return status;
 }
@@ -67,6 +140,7 @@ void AddCollectCommand(CLI::App* command, CommandContext& context) {
         "What the copied sets' paths begin with in place of DIR: P/samples/NAME, for the "
         "machine the folder moves to");
     prefix->type_name("P");
+    AddReportOptions(command, options->report);
     command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
     command->footer(
         ExampleFooter("stskit collect --into /media/usb/kit --prefix 'D:\\kit' kit.sts"));

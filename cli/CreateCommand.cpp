@@ -1,7 +1,11 @@
 // `stskit create [--template PATH] WAVE...`: Corvane's conversion of each wave path into a set.
+#include <iostream>
 #include <memory>
 
+#include "cli/BatchControl.h"
+#include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
+#include "cli/PathText.h"
 #include "jobs/Conversion.h"
 #include "sts/SystemPath.h"
 
@@ -31,7 +35,13 @@ std::optional<fs::path> TemplateFolder(const std::string& value) {
     return std::nullopt;
 }
 
+// The names of the outcomes in JSON results, in the order of CreateOutcome::Result.
+constexpr const char* kResultNames[] = {
+    "created",         "template-missing", "template-too-short", "path-refused", "set-not-created",
+    "set-not-written", "reopen-failed",    "write-error",        "set-in-use",   "cancelled"};
+
 struct CreateOptions {
+    ReportOptions report;
     std::string templatePath;
     std::vector<std::string> waves;
 };
@@ -53,12 +63,41 @@ int RunCreate(const CreateOptions& options, const fs::path& startupDir) {
         }
         folder = *given;
     }
-    int status = kExitCompleted;
-    for (const jobs::CreateOutcome& outcome :
-         jobs::ConvertWaves(AbsolutePaths(options.waves), sts::TextOf(folder))) {
+    std::vector<jobs::CreateOutcome> outcomes;
+    {
+        BatchControl control("create");
+        outcomes = jobs::ConvertWaves(AbsolutePaths(options.waves), sts::TextOf(folder),
+                                      control.Options({.dryRun = options.report.dryRun}));
+    }
+    const bool cancelled =
+        !outcomes.empty() && outcomes.back().result == jobs::CreateOutcome::Cancelled;
+    int status = cancelled ? kExitInterrupted : kExitCompleted;
+    BatchEnd end{options.waves.size(), outcomes.size() - (cancelled ? 1 : 0), cancelled};
+    nlohmann::json sets = nlohmann::json::array();
+    for (const jobs::CreateOutcome& outcome : outcomes) {
+        if (!outcome.Done() && status == kExitCompleted) {
+            status = kExitFailed;
+        }
+        if (outcome.result == jobs::CreateOutcome::Cancelled) {
+            continue;
+        }
+        if (options.report.json) {
+            nlohmann::json set = SetJson(outcome.path, kResultNames[outcome.result], outcome.Done(),
+                                         outcome.text, outcome.reason);
+            set["replaced"] = outcome.replaced;
+            sets.push_back(std::move(set));
+        } else if (options.report.dryRun && outcome.Done()) {
+            std::cout << ShownPath(outcome.path)
+                      << (outcome.replaced ? ": would be replaced\n" : ": would be made\n");
+        }
+    }
+    if (options.report.json) {
+        ShowJson(BatchJson("create", options.report, end, std::move(sets), status));
+    }
+    std::cout.flush();
+    for (const jobs::CreateOutcome& outcome : outcomes) {
         if (!outcome.Done()) {
             ShowOutcome(outcome);
-            status = kExitFailed;
         }
     }
     return status;
@@ -81,6 +120,7 @@ void AddCreateCommand(CLI::App* command, CommandContext& context) {
             },
             ""))
         ->type_name("PATH");
+    AddReportOptions(command, options->report);
     command->add_option("WAVE", options->waves, "Wave file paths")->type_name("")->required();
     command->callback(
         [options, &context] { context.status = RunCreate(*options, context.startupDir); });

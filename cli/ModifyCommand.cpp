@@ -1,6 +1,10 @@
 // `stskit modify [value options] [--defaults] FILE...`: Valdry's batch over the files given.
 #include <memory>
 
+#include <iostream>
+
+#include "cli/BatchControl.h"
+#include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
 #include "jobs/Batch.h"
 
@@ -15,6 +19,7 @@ struct ModifyOptions {
     std::array<std::string, kValueOptions.size()> values;  // as typed, checked by IntegerIn
     std::array<CLI::Option*, kValueOptions.size()> given{};
     bool defaults = false;
+    ReportOptions report;
     std::vector<std::string> files;
 };
 
@@ -33,13 +38,44 @@ ModifierSettings SettingsFrom(const ModifyOptions& options) {
     return settings;
 }
 
+// The names of the outcomes in JSON results, in the order of BatchOutcome::Result.
+constexpr const char* kResultNames[] = {"completed", "open-failed", "no-keygroups", "write-failed",
+                                        "in-use",    "damaged",     "flush-failed", "cancelled"};
+
 int RunModify(const ModifyOptions& options) {
-    const jobs::BatchOutcome outcome = jobs::RunBatch(options.files, SettingsFrom(options));
-    if (outcome.result == jobs::BatchOutcome::Completed) {
-        return kExitCompleted;
+    jobs::BatchOutcome outcome;
+    {
+        BatchControl control("modify");
+        outcome = jobs::RunBatch(
+            options.files, SettingsFrom(options),
+            control.Options({.dryRun = options.report.dryRun, .listChanges = options.report.json}));
     }
-    ShowOutcome(outcome);
-    return kExitFailed;
+    const int status = outcome.result == jobs::BatchOutcome::Completed   ? kExitCompleted
+                       : outcome.result == jobs::BatchOutcome::Cancelled ? kExitInterrupted
+                                                                         : kExitFailed;
+    const std::vector<jobs::SetRun>& runs = outcome.batch.sets;
+    if (options.report.json) {
+        nlohmann::json sets = nlohmann::json::array();
+        for (const jobs::SetRun& run : runs) {
+            const bool stoppedHere = &run == &runs.back() && !run.Ok();
+            sets.push_back(stoppedHere ? SetJson(run, kResultNames[outcome.result], false,
+                                                 outcome.text, outcome.reason)
+                                       : SetJson(run, kResultNames[0], true));
+        }
+        ShowJson(BatchJson("modify", options.report, BatchEnd::Of(outcome.batch), std::move(sets),
+                           status));
+    } else if (options.report.dryRun) {
+        for (const jobs::SetRun& run : runs) {
+            if (run.Ok()) {
+                ShowChanges(run);
+            }
+        }
+    }
+    std::cout.flush();
+    if (status != kExitCompleted) {
+        ShowOutcome(outcome);
+    }
+    return status;
 }
 
 }  // namespace
@@ -60,6 +96,7 @@ void AddModifyCommand(CLI::App* command, CommandContext& context) {
                       "Switch all seven settings on with the dialog's start values (0, 99, 1, 0, "
                       "1, 0, 0); value options override them. Zone values 13 and 14 leave the "
                       "zone's byte unchanged");
+    AddReportOptions(command, options->report);
     command->add_option("FILE", options->files, "Sample-set files to change")
         ->type_name("")
         ->required();

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/BatchControl.h"
+#include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
 #include "jobs/PathJobs.h"
@@ -11,11 +13,15 @@
 namespace cli {
 namespace {
 
+// The names of the outcomes in JSON results, in the order of RelinkOutcome::Result.
+constexpr const char* kResultNames[] = {"relinked", "read-failed", "in-use", "path-refused",
+                                        "commit-failed"};
+
 struct RelinkOptions {
     std::string from;
     std::string to;
     std::vector<std::string> folders;
-    bool dryRun = false;
+    ReportOptions report;
     std::vector<std::string> sets;
 };
 
@@ -41,23 +47,65 @@ int RunRelink(const RelinkOptions& options) {
             return kExitUsage;
         }
     }
-    const jobs::RunOptions run{.dryRun = options.dryRun};
-    const jobs::RelinkRun relinked =
-        index ? jobs::RelinkSetsBySearch(options.sets, *index, run)
-              : jobs::RelinkSets(options.sets, options.from, options.to, run);
-    int status = kExitCompleted;
+    const bool dryRun = options.report.dryRun;
+    jobs::RelinkRun relinked;
+    {
+        BatchControl control("relink");
+        const jobs::RunOptions run =
+            control.Options({.dryRun = dryRun, .listChanges = options.report.json});
+        relinked = index ? jobs::RelinkSetsBySearch(options.sets, *index, run)
+                         : jobs::RelinkSets(options.sets, options.from, options.to, run);
+    }
+    int status = relinked.batch.cancelled ? kExitInterrupted : kExitCompleted;
+    if (options.report.json) {
+        nlohmann::json sets = nlohmann::json::array();
+        for (std::size_t i = 0; i < relinked.sets.size(); ++i) {
+            const jobs::RelinkOutcome& outcome = relinked.sets[i];
+            nlohmann::json set = SetJson(relinked.batch.sets[i], kResultNames[outcome.result],
+                                         outcome.Done(), outcome.text, outcome.reason);
+            nlohmann::json unresolved = nlohmann::json::array();
+            for (const jobs::UnresolvedPath& path : outcome.unresolved) {
+                nlohmann::json entry{{"keygroup", path.keygroup}, {"zone", path.zone}};
+                PutName(entry, path.name);
+                nlohmann::json candidates = nlohmann::json::array();
+                for (const std::string& candidate : path.candidates) {
+                    nlohmann::json one;
+                    PutName(one, candidate);
+                    candidates.push_back(std::move(one));
+                }
+                entry["candidates"] = std::move(candidates);
+                unresolved.push_back(std::move(entry));
+            }
+            set["unresolved"] = std::move(unresolved);
+            sets.push_back(std::move(set));
+            if (!outcome.Done() || !outcome.unresolved.empty()) {
+                status = status == kExitCompleted ? kExitFailed : status;
+            }
+        }
+        ShowJson(BatchJson("relink", options.report, BatchEnd::Of(relinked.batch), std::move(sets),
+                           status));
+        std::cout.flush();
+        for (const jobs::RelinkOutcome& outcome : relinked.sets) {
+            if (!outcome.Done()) {
+                ShowOutcome(outcome);
+            }
+        }
+    }
     for (const jobs::RelinkOutcome& outcome : relinked.sets) {
+        if (options.report.json) {
+            break;
+        }
         const std::string& set = outcome.path;
         if (!outcome.Done()) {
             std::cout.flush();
             ShowOutcome(outcome);
-            status = kExitFailed;
+            status = status == kExitCompleted ? kExitFailed : status;
             continue;
         }
         const std::size_t count = outcome.changes.size();
         std::cout << set << ": " << count << (count == 1 ? " path" : " paths")
-                  << (options.dryRun ? " would change" : " changed") << "\n";
-        if (options.dryRun) {
+                  << (dryRun ? " would change" : " changed") << "\n";
+        if (dryRun) {
             for (const jobs::PathChange& change : outcome.changes) {
                 std::cout << "  " << change.keygroup << " " << change.zone << ": "
                           << ShownPath(change.from) << " -> " << ShownPath(change.to) << "\n";
@@ -65,10 +113,15 @@ int RunRelink(const RelinkOptions& options) {
         }
         for (const jobs::UnresolvedPath& path : outcome.unresolved) {
             ShowUnresolved(set, path);
-            status = kExitFailed;
+            status = status == kExitCompleted ? kExitFailed : status;
         }
     }
     std::cout.flush();
+    if (relinked.batch.cancelled) {
+        ShowText("stskit relink: interrupted after " + std::to_string(relinked.sets.size()) +
+                 " of " + std::to_string(options.sets.size()) +
+                 " sets; the ones after were left as they were");
+    }
     return status;
 }
 
@@ -100,7 +153,8 @@ void AddRelinkCommand(CLI::App* command, CommandContext& context) {
     to->needs(from);
     search->excludes(from);
     search->excludes(to);
-    command->add_flag("--dry-run", options->dryRun, "Show each change; write nothing");
+    command->add_flag("--dry-run", options->report.dryRun, "Show each change; write nothing");
+    AddJsonOption(command, options->report);
     command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
     command->footer(ExampleFooter("stskit relink --from 'C:\\Samples' --to ~/Samples kit.sts") +
                     "  stskit relink --search ~/Samples --dry-run kit.sts\n");

@@ -1,0 +1,177 @@
+// --dry-run and --json of every writing command: a dry run writes nothing, and answers exactly
+// what the real run then does, set by set, with the same exit status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "RunProgram.h"
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "sts/Layout.h"
+#include "sts/SystemPath.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+namespace fs = std::filesystem;
+
+// Every regular file below a folder, by its path relative to it, with its bytes.
+std::map<std::string, Bytes> Tree(const fs::path& root) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) {
+            files[sts::TextOf(fs::relative(entry.path(), root))] =
+                fixtures::ReadFile(sts::TextOf(entry.path()));
+        }
+    }
+    return files;
+}
+
+void Put(const fs::path& dir, const std::string& name, const Bytes& bytes) {
+    fs::create_directories((dir / name).parent_path());
+    ASSERT_TRUE(fixtures::WriteFile(sts::TextOf(dir / name), bytes));
+}
+
+Bytes Wave() {
+    return {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+}
+
+// The folder's real path in the text, as "@", so two runs in two folders compare.
+std::string Anonymous(std::string text, const fs::path& dir) {
+    const std::string real = sts::TextOf(fs::canonical(dir));
+    for (std::size_t at; (at = text.find(real)) != std::string::npos;) {
+        text.replace(at, real.size(), "@");
+    }
+    return text;
+}
+
+struct Case {
+    const char* why;
+    void (*build)(const fs::path& dir);
+    std::vector<std::string> args;  // {DIR} stands for the folder's real path
+};
+
+void ThreeSets(const fs::path& dir) {
+    Put(dir, "a.sts",
+        SetBuilder().HeaderByte(sts::kMainVolumeOffset, 80).AddKeygroup({"/s/k.wav"}).Build());
+    Put(dir, "b.sts", SetBuilder().HeaderByte(sts::kMainVolumeOffset, 90).AddKeygroup().Build());
+    Put(dir, "c.sts", SetBuilder().AddKeygroup({"/s/k.wav", "/s/k.wav"}).Build());
+}
+
+void SecondHasNoKeygroups(const fs::path& dir) {
+    ThreeSets(dir);
+    Put(dir, "b.sts", SetBuilder().Count(0).Build());
+}
+
+void Library(const fs::path& dir) {
+    Put(dir, "lib/kick.wav", Wave());
+    Put(dir, "lib/snare.wav", Wave());
+    const std::string lib = sts::TextOf(fs::canonical(dir) / "lib");
+    Put(dir, "kit.sts",
+        SetBuilder()
+            .AddKeygroup({lib + "/kick.wav", lib + "/snare.wav"})
+            .AddEmptyKeygroups(2)
+            .Build());
+    Put(dir, "more.sts", SetBuilder().AddKeygroup({lib + "/kick.wav", "/gone/hat.wav"}).Build());
+    Put(dir, "old.sts", SetBuilder().AddKeygroup({"/old/kick.wav", "C:/old/x.wav"}).Build());
+    Put(dir, "bad.sts", SetBuilder().AddKeygroup({"/old/kick.wav"}).Build());
+    Put(dir, "out/samples/KICK.wav", Wave());  // a clash: the copy gets a suffix
+    Put(dir, "out/more.sts", Bytes{1, 2, 3});  // taken: that set is not collected
+    Put(dir, "xxxxxxxxxxxy.sts", fixtures::MakeTemplate());
+    Put(dir, "new.wav", Wave());
+    Put(dir, "kit.wav", Wave());  // its set kit.sts is there: replaced
+}
+
+TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
+    const std::vector<Case> cases = {
+        {"modify, in place and with the zone-2 copy",
+         ThreeSets,
+         {"modify", "--main-volume", "80", "--zone2-ind-out", "3", "a.sts", "b.sts", "c.sts"}},
+        {"modify stops at a set without keygroups",
+         SecondHasNoKeygroups,
+         {"modify", "--main-volume", "7", "a.sts", "b.sts", "c.sts"}},
+        {"modify stops at a folder given as a set",
+         Library,
+         {"modify", "--main-volume", "7", "kit.sts", "lib", "more.sts"}},
+        {"add into empty keygroups", Library, {"add", "--set", "kit.sts", "lib/kick.wav", "x.wav"}},
+        {"add, too few empty keygroups",
+         Library,
+         {"add", "--set", "kit.sts", "a.wav", "b.wav", "c.wav"}},
+        {"add refuses a path that holds CW", Library, {"add", "--set", "kit.sts", "/s/CW.wav"}},
+        {"create makes one set and replaces another", Library, {"create", "new.wav", "kit.wav"}},
+        {"create without a template", ThreeSets, {"create", "x.wav"}},
+        {"relink by prefix",
+         Library,
+         {"relink", "--from", "/old", "--to", "/new", "old.sts", "kit.sts"}},
+        {"relink refuses a new path holding CW, and goes on",
+         Library,
+         {"relink", "--from", "/old", "--to", "/CW", "bad.sts", "old.sts"}},
+        {"relink by search", Library, {"relink", "--search", "lib", "more.sts", "old.sts"}},
+        {"collect: copies, a clash, a missing wave, a name taken",
+         Library,
+         {"collect", "--into", "out", "kit.sts", "more.sts", "old.sts"}},
+    };
+    bool anyChanged = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fixtures::TempDir dry;
+        fixtures::TempDir real;
+        c.build(dry.Path());
+        c.build(real.Path());
+        const std::map<std::string, Bytes> before = Tree(dry.Path());
+
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), STSKIT_PATH);
+        args.push_back("--json");
+        std::vector<std::string> dryArgs = args;
+        dryArgs.push_back("--dry-run");
+        const clitest::RunResult rehearsed = clitest::Run(dryArgs, dry.Path());
+        const clitest::RunResult done = clitest::Run(args, real.Path());
+
+        EXPECT_EQ(Tree(dry.Path()), before) << "a dry run wrote";
+        EXPECT_EQ(rehearsed.status, done.status) << rehearsed.err << done.err;
+        EXPECT_EQ(Anonymous(rehearsed.err, dry.Path()), Anonymous(done.err, real.Path()));
+        const nlohmann::json dryJson = nlohmann::json::parse(rehearsed.out, nullptr, false);
+        const nlohmann::json realJson = nlohmann::json::parse(done.out, nullptr, false);
+        ASSERT_FALSE(dryJson.is_discarded()) << rehearsed.out;
+        ASSERT_FALSE(realJson.is_discarded()) << done.out;
+        EXPECT_TRUE(dryJson["dry_run"].get<bool>());
+        EXPECT_FALSE(realJson["dry_run"].get<bool>());
+        EXPECT_EQ(Anonymous(dryJson["sets"].dump(1), dry.Path()),
+                  Anonymous(realJson["sets"].dump(1), real.Path()));
+        EXPECT_EQ(dryJson["end"], realJson["end"]);
+        anyChanged = anyChanged || Tree(real.Path()) != before;
+    }
+    EXPECT_TRUE(anyChanged) << "no case changed anything: the comparison shows nothing";
+}
+
+// The lines a dry run shows, one for each field a set would change, in the field table's names.
+TEST(DryRun, ShowsEachChangeOfEachSet) {
+    fixtures::TempDir dir;
+    ThreeSets(dir.Path());
+    const std::map<std::string, Bytes> before = Tree(dir.Path());
+    const clitest::RunResult modify =
+        clitest::Run({STSKIT_PATH, "modify", "--dry-run", "--main-volume", "80", "--zone2-ind-out",
+                      "3", "a.sts", "b.sts", "c.sts"},
+                     dir.Path());
+    EXPECT_EQ(modify.status, 0) << modify.err;
+    EXPECT_EQ(modify.out,
+              "a.sts: keygroup 1 zone 2 ZoneIndOut: 0 -> 3\n"
+              "a.sts: keygroup 1 zone 2 ZoneName: \"\" -> \"/s/k.wav\"\n"
+              "b.sts: MainVolume: 90 -> 80\n"
+              "b.sts: keygroup 1 zone 2 ZoneIndOut: 0 -> 3\n"
+              "c.sts: MainVolume: 0 -> 80\n"
+              "c.sts: keygroup 1 zone 2 ZoneIndOut: 0 -> 3\n");
+    const clitest::RunResult add =
+        clitest::Run({STSKIT_PATH, "add", "--dry-run", "--set", "a.sts", "/s/hat.wav"}, dir.Path());
+    EXPECT_EQ(add.status, 1);  // no empty keygroup: the real run's stop and message
+    EXPECT_EQ(add.err, "Not enough empty keygroups in .sts file. Aborting...\n");
+    EXPECT_EQ(Tree(dir.Path()), before);
+}
+
+}  // namespace
