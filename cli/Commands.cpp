@@ -14,6 +14,7 @@ void AddPathsCommand(CLI::App* command, CommandContext& context);
 void AddCheckCommand(CLI::App* command, CommandContext& context);
 void AddRelinkCommand(CLI::App* command, CommandContext& context);
 void AddCollectCommand(CLI::App* command, CommandContext& context);
+void AddNameCommand(CLI::App* command, CommandContext& context);
 
 namespace {
 
@@ -55,6 +56,10 @@ constexpr Command kCommands[] = {
      "originals are never changed and no file already in DIR is replaced. Exit status "
      "1 when a wave was missing.",
      AddCollectCommand},
+    {"name",
+     "Write into each sample-set file the 12-character set name its file name gives, as "
+     "Corvane names the sets it makes.",
+     AddNameCommand},
 };
 
 }  // namespace

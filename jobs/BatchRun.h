@@ -62,4 +62,10 @@ struct BatchRun {
     std::string flushReason;
 };
 
+// The runner's standard text for a set that did not end Done, naming the set and what was left:
+// "Could not open the .sts file P", "The .sts file P is in use by another program. It was left
+// as it was", "Could not write the .sts file P. It was left as it was" (or "It could not be put
+// back as it was"), or the transform's own text for a refusal. Empty for Done.
+std::string FailureText(const SetRun& run);
+
 }  // namespace jobs

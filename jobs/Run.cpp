@@ -63,6 +63,26 @@ void CommitCopy(WorkingCopy& copy, SetRun& run, DiskFlush& flush, const RunOptio
 
 }  // namespace
 
+std::string FailureText(const SetRun& run) {
+    const std::string& set = run.target.empty() ? run.path : run.target;
+    switch (run.end) {
+        case SetRun::Done:
+            return {};
+        case SetRun::Refused:
+            return run.edit.text;
+        case SetRun::OpenFailed:
+        case SetRun::NoStream:
+            return "Could not open the .sts file " + set;
+        case SetRun::InUse:
+            return "The .sts file " + set + " is in use by another program. It was left as it was";
+        case SetRun::CommitFailed:
+            return "Could not write the .sts file " + set +
+                   (run.intact ? ". It was left as it was"
+                               : ". It could not be put back as it was");
+    }
+    return {};
+}
+
 Edit Edit::Refuse(int code, std::string text, bool stop) {
     Edit edit;
     edit.code = code;

@@ -68,6 +68,12 @@ void SecondHasNoKeygroups(const fs::path& dir) {
     Put(dir, "b.sts", SetBuilder().Count(0).Build());
 }
 
+void ThreeSetsAndAShortOne(const fs::path& dir) {
+    ThreeSets(dir);
+    Put(dir, "Grand Piano.sts", SetBuilder().AddKeygroup().Build());
+    Put(dir, "short.sts", Bytes{1, 2, 3});
+}
+
 void Library(const fs::path& dir) {
     Put(dir, "lib/kick.wav", Wave());
     Put(dir, "lib/snare.wav", Wave());
@@ -153,7 +159,7 @@ TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
 // The lines a dry run shows, one for each field a set would change, in the field table's names.
 TEST(DryRun, ShowsEachChangeOfEachSet) {
     fixtures::TempDir dir;
-    ThreeSets(dir.Path());
+    ThreeSetsAndAShortOne(dir.Path());
     const std::map<std::string, Bytes> before = Tree(dir.Path());
     const clitest::RunResult modify =
         clitest::Run({STSKIT_PATH, "modify", "--dry-run", "--main-volume", "80", "--zone2-ind-out",
@@ -172,6 +178,11 @@ TEST(DryRun, ShowsEachChangeOfEachSet) {
     EXPECT_EQ(add.status, 1);  // no empty keygroup: the real run's stop and message
     EXPECT_EQ(add.err, "Not enough empty keygroups in .sts file. Aborting...\n");
     EXPECT_EQ(Tree(dir.Path()), before);
+
+    const clitest::RunResult name =
+        clitest::Run({STSKIT_PATH, "name", "--dry-run", "Grand Piano.sts"}, dir.Path());
+    EXPECT_EQ(name.out, "Grand Piano.sts: SetName: \"000000000000\" -> \"GRAND PIANO\"\n")
+        << name.err;  // a built set holds zero bytes, code 0 each
 }
 
 }  // namespace
