@@ -1,12 +1,16 @@
 // The fields of a sample-set file that the suite reads and that jobs may change, named once: what
-// reports call them and where each lies.
+// reports call them, where each lies, and the difference of two sets field by field.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "sts/Layout.h"
+#include "sts/SetReport.h"
 
 namespace sts {
 
@@ -88,8 +92,45 @@ static_assert(
     }(),
     "kFields is indexed by FieldId");
 
+// A field's value in one set: a number (0 to 255) or a name's bytes.
+using FieldValue = std::variant<long, std::string>;
+
+// One field whose value differs between two versions of a set. A value the file is too short to
+// hold (or, for a keygroup's fields, a keygroup the set does not have) is absent: std::nullopt.
+struct FieldChange {
+    FieldId field;
+    int keygroup = 0;  // 1 to 255 for keygroup and zone fields, 0 for header fields
+    int zone = 0;      // 1 to 4 for zone fields, 0 otherwise
+    std::optional<FieldValue> before;
+    std::optional<FieldValue> after;
+
+    bool operator==(const FieldChange&) const = default;
+};
+
+// Every field whose value differs between the reports of two versions of one set, in a stable
+// order: the header fields in table order, then keygroup by keygroup (from 1 to the larger of the
+// two counts) each zone's ZoneIndOut and ZoneName, zone 1 to 4, and then the keygroup's TailFlag.
+// The values are those the reports hold: SetName decoded as `stskit info` shows it, ZoneIndOut
+// and TailFlag as the bytes stored, a zone name as its exact bytes. A name whose bytes the file
+// cannot hold whole is absent, even where its NameLength can be read. Empty when nothing differs.
+std::vector<FieldChange> ChangedFields(const SetReport& before, const SetReport& after);
+
+// The same for two versions of a set given as their bytes (a working copy before and after a
+// job's routines ran on it), each read as `stskit info` reads a file. Nothing when either cannot
+// be put in a memory stream to be read.
+std::optional<std::vector<FieldChange>> ChangedFields(const std::vector<unsigned char>& before,
+                                                      const std::vector<unsigned char>& after);
+
 // A name's bytes in double quotes, as `stskit info` shows them: bytes outside printable ASCII,
 // the quote and the backslash become \xNN, so the text stays on one line.
 std::string QuotedName(std::string_view bytes);
+
+// One change as a line of text, without a line end:
+//   MainVolume: 80 -> 90
+//   keygroup 1 TailFlag: 0 -> 1
+//   keygroup 1 zone 2 ZoneIndOut: 0 -> 1
+//   keygroup 1 zone 2 ZoneName: "" -> "C:/Samples/kick.wav"
+// An absent value shows as "-", as in `stskit info`.
+std::string FormatChange(const FieldChange& change);
 
 }  // namespace sts
