@@ -1,13 +1,26 @@
 // The table and the JSON form of `stskit info` reports.
 #include "cli/InfoPrinter.h"
 
-#include <cstdio>
 #include <sstream>
+
+#include "sts/Fields.h"
 
 namespace cli {
 namespace {
 
+using sts::FieldId;
+using sts::FieldOf;
+
 constexpr char kMissing[] = "-";
+
+// A field's JSON key and table label, from the one field table.
+std::string Key(FieldId field) {
+    return std::string(FieldOf(field).key);
+}
+
+std::string Label(FieldId field) {
+    return std::string(FieldOf(field).label);
+}
 
 template <typename T>
 std::string Value(const std::optional<T>& value) {
@@ -19,23 +32,6 @@ nlohmann::json JsonValue(const std::optional<T>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
-// A name in double quotes; bytes outside printable ASCII, the quote and the backslash are
-// written as \xNN so that the table stays on one line.
-std::string Quoted(const std::string& bytes) {
-    std::string out = "\"";
-    for (const char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string Zone(const ZoneReport& zone) {
     if (!zone.length) {
         return kMissing;
@@ -43,7 +39,8 @@ std::string Zone(const ZoneReport& zone) {
     if (*zone.length == 0) {
         return "0";
     }
-    return std::to_string(*zone.length) + " " + (zone.name ? Quoted(*zone.name) : kMissing);
+    return std::to_string(*zone.length) + " " +
+           (zone.name ? sts::QuotedName(*zone.name) : kMissing);
 }
 
 std::string Padded(const std::string& text, std::size_t width, bool right = false) {
@@ -73,21 +70,22 @@ std::string BytesAsLatin1(const std::string& bytes) {
 std::string FormatReport(const SetReport& report) {
     std::ostringstream out;
     out << report.path << "\n";
-    const auto field = [&out](const char* label, const std::string& value) {
+    const auto field = [&out](const std::string& label, const std::string& value) {
         out << "  " << Padded(label, 16) << value << "\n";
     };
     field("length", Value(report.length));
-    field("set name", report.setName ? Quoted(*report.setName) : kMissing);
-    field("main ind out", Value(report.mainIndOut));
-    field("main volume", Value(report.mainVolume));
-    field("keygroup count", Value(report.keygroupCount));
-    field("ind out volume", Value(report.indOutVolume));
+    field(Label(FieldId::SetName), report.setName ? sts::QuotedName(*report.setName) : kMissing);
+    field(Label(FieldId::MainIndOut), Value(report.mainIndOut));
+    field(Label(FieldId::MainVolume), Value(report.mainVolume));
+    field(Label(FieldId::KeygroupCount), Value(report.keygroupCount));
+    field(Label(FieldId::IndOutVolume), Value(report.indOutVolume));
     field("tag offset", Value(report.tagOffset));
 
     if (!report.keygroups.empty()) {
         out << "  " << Padded("kg", 4, true) << "  " << Padded("zone list", 10, true) << "  "
-            << Padded("ind out", 15) << "  " << Padded("empty", 5) << "  "
-            << Padded("tail", 4, true) << "  zones 1 to 4 (length name)\n";
+            << Padded(Label(FieldId::ZoneIndOut), 15) << "  " << Padded("empty", 5) << "  "
+            << Padded(Label(FieldId::TailFlag), 4, true) << "  " << Label(FieldId::ZoneName)
+            << "\n";
         for (const KeygroupReport& keygroup : report.keygroups) {
             std::string outputs;
             for (const std::optional<int>& output : keygroup.zoneIndOut) {
@@ -127,27 +125,28 @@ nlohmann::json ReportToJson(const SetReport& report) {
         nlohmann::json zones = nlohmann::json::array();
         for (const ZoneReport& zone : keygroup.zones) {
             zones.push_back({
-                {"name", zone.name ? nlohmann::json(BytesAsLatin1(*zone.name)) : nullptr},
-                {"length", JsonValue(zone.length)},
+                {Key(FieldId::ZoneName),
+                 zone.name ? nlohmann::json(BytesAsLatin1(*zone.name)) : nullptr},
+                {std::string(sts::kNameLengthKey), JsonValue(zone.length)},
             });
         }
         keygroups.push_back({
             {"number", keygroup.number},
             {"zoneList", JsonValue(keygroup.zoneList)},
-            {"zoneIndOut", outputs},
+            {Key(FieldId::ZoneIndOut), outputs},
             {"zones", zones},
             {"empty", JsonValue(keygroup.empty)},
-            {"tailFlag", JsonValue(keygroup.tailFlag)},
+            {Key(FieldId::TailFlag), JsonValue(keygroup.tailFlag)},
         });
     }
     return {
         {"path", report.path},
         {"length", JsonValue(report.length)},
-        {"setName", JsonValue(report.setName)},
-        {"mainIndOut", JsonValue(report.mainIndOut)},
-        {"mainVolume", JsonValue(report.mainVolume)},
-        {"keygroupCount", JsonValue(report.keygroupCount)},
-        {"indOutVolume", JsonValue(report.indOutVolume)},
+        {Key(FieldId::SetName), JsonValue(report.setName)},
+        {Key(FieldId::MainIndOut), JsonValue(report.mainIndOut)},
+        {Key(FieldId::MainVolume), JsonValue(report.mainVolume)},
+        {Key(FieldId::KeygroupCount), JsonValue(report.keygroupCount)},
+        {Key(FieldId::IndOutVolume), JsonValue(report.indOutVolume)},
         {"tagOffset", JsonValue(report.tagOffset)},
         {"keygroups", keygroups},
         {"problems", report.problems},

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "jobs/PathJobs.h"
 #include "jobs/SamplePaths.h"
 #include "sts/Access.h"
+#include "sts/Fields.h"
 #include "sts/File.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
@@ -126,6 +128,29 @@ void CheckReaders(const Bytes& content, int k, int z) {
     Check(first == 0 || sts::KeygroupIsEmpty(file, first) == 1, "the keygroup found is empty");
     sts::SeekKeygroupRecord(file, k);
     Check(Contents(file) == content, "the readers change nothing");
+    const std::optional<std::vector<sts::FieldChange>> same = sts::ChangedFields(content, content);
+    Check(same && same->empty(), "a set differs from itself in no field");
+}
+
+// The field diff of a set and the set with a name stored into zone z of keygroup k lists that
+// name, and read the other way round it lists the same changes with the values swapped.
+void CheckNameInDiff(const Bytes& content, const Bytes& after, int k, int z,
+                     std::string_view text) {
+    const std::optional<std::vector<sts::FieldChange>> changes = sts::ChangedFields(content, after);
+    const std::optional<std::vector<sts::FieldChange>> back = sts::ChangedFields(after, content);
+    Check(changes && back && changes->size() == back->size(), "the field diff reads both sets");
+    bool named = text.empty();
+    for (std::size_t i = 0; i < changes->size(); ++i) {
+        const sts::FieldChange& change = (*changes)[i];
+        const sts::FieldChange& swapped = (*back)[i];
+        Check(change.field == swapped.field && change.keygroup == swapped.keygroup &&
+                  change.zone == swapped.zone && change.before == swapped.after &&
+                  change.after == swapped.before,
+              "the field diff read backwards swaps the values");
+        named = named || change == sts::FieldChange{sts::FieldId::ZoneName, k, z, std::string(),
+                                                    std::string(text)};
+    }
+    Check(named, "a stored name shows in the field diff");
 }
 
 void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_view text) {
@@ -171,6 +196,7 @@ void CheckWriters(const Bytes& content, const std::uint8_t* args, std::string_vi
             Check(after.size() == content.size() + text.size(),
                   "WriteZoneName grows the file by the name's length");
             Check(text.find("CW") == std::string_view::npos, "no name with CW is stored");
+            CheckNameInDiff(content, after, k, z, text);
         } else {
             Check(after == content, "a refused WriteZoneName changes nothing");
         }
