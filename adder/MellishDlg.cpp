@@ -14,6 +14,7 @@
 
 #include "adder/MellishApp.h"
 #include "jobs/AddSamples.h"
+#include "jobs/Selection.h"
 #include "platform/FileDrop.h"
 #include "platform/Modal.h"
 #include "platform/TextFit.h"
@@ -21,7 +22,6 @@
 #include "shell/MainDialogShell.h"
 #include "shell/ProgramIcon.h"
 #include "sts/Occupancy.h"
-#include "sts/Selection.h"
 
 namespace {
 
@@ -119,13 +119,14 @@ void CMellishDlg::ShowEmptyKeygroups() {
 }
 
 void CMellishDlg::OnSelectSts() {
-    const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
+    const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
         this,
         {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Single});
     if (!selection) {
         return;
     }
-    const std::vector<std::string> paths = sts::SplitSelection(*selection);
+    const std::vector<std::string> paths =
+        jobs::SplitSelection(selection->folder, selection->names);
     if (paths.empty()) {
         return;
     }
@@ -141,13 +142,13 @@ void CMellishDlg::ChooseSetFile(const std::string& path) {
 }
 
 void CMellishDlg::OnSelectWav() {
-    const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
+    const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
         this,
         {QStringLiteral("wav files"), QStringLiteral("*.wav"), platform::SelectionMode::Multiple});
     if (!selection) {
         return;
     }
-    AddWaves(sts::SplitSelection(*selection));
+    AddWaves(jobs::SplitSelection(selection->folder, selection->names));
 }
 
 void CMellishDlg::AddWaves(const std::vector<std::string>& wavePaths) {

@@ -23,10 +23,10 @@
 #include "creator/DocTemplate.h"
 #include "creator/Resources.h"
 #include "jobs/Conversion.h"
+#include "jobs/Selection.h"
 #include "platform/FileDrop.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
-#include "sts/Selection.h"
 
 using namespace corvane;
 
@@ -176,13 +176,13 @@ void CMainFrame::OnFileOpen() {
         platform::ShowMessage(this, QString::fromLocal8Bit(kNoStartupDirText));
         return;
     }
-    const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
+    const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
         this,
         {QStringLiteral("*.wav"), QStringLiteral("*.wav"), platform::SelectionMode::Multiple});
     if (!selection) {
         return;
     }
-    Convert(sts::SplitSelection(*selection));
+    Convert(jobs::SplitSelection(selection->folder, selection->names));
 }
 
 void CMainFrame::Convert(const std::vector<std::string>& wavePaths) {

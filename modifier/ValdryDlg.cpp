@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdio>
 
+#include "jobs/Selection.h"
 #include "modifier/ValdryApp.h"
 #include "platform/FileDrop.h"
 #include "platform/IntegerFields.h"
@@ -18,7 +19,6 @@
 #include "platform/WaitCursor.h"
 #include "shell/MainDialogShell.h"
 #include "shell/ProgramIcon.h"
-#include "sts/Selection.h"
 
 namespace {
 
@@ -180,11 +180,11 @@ void CValdryDlg::OnOK() {
     }
     std::optional<std::vector<std::string>> files = m_chosenFiles;
     if (!files) {
-        const std::optional<sts::FileSelection> selection =
+        const std::optional<platform::FileSelection> selection =
             platform::AskOpenFiles(this, {QStringLiteral("sts files"), QStringLiteral("*.sts"),
                                           platform::SelectionMode::Multiple});
         if (selection) {
-            files = sts::SplitSelection(*selection);
+            files = jobs::SplitSelection(selection->folder, selection->names);
         }
     }
     if (files && !RunBatchOn(*files)) {
