@@ -8,20 +8,19 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "adder/MellishApp.h"
 #include "jobs/AddSamples.h"
 #include "jobs/Selection.h"
+#include "jobs/SetFacts.h"
 #include "platform/FileDrop.h"
 #include "platform/Modal.h"
 #include "platform/TextFit.h"
 #include "platform/WaitCursor.h"
 #include "shell/MainDialogShell.h"
 #include "shell/ProgramIcon.h"
-#include "sts/Occupancy.h"
 
 namespace {
 
@@ -107,13 +106,11 @@ bool CMellishDlg::ExchangeValues(bool read) {
 void CMellishDlg::ShowEmptyKeygroups() {
     QString text;
     if (!m_setPath.empty()) {
-        // Read only, to count: nothing is written until samples are added.
-        if (std::FILE* file = std::fopen(m_setPath.c_str(), "rb")) {
-            text = QStringLiteral("This set has ") + KeygroupCount(sts::CountEmptyKeygroups(file));
-            std::fclose(file);
-        } else {
-            text = QStringLiteral("This set cannot be read");
-        }
+        // Read only, to count: nothing is written until samples are added, and a set that is no
+        // regular file is refused at once rather than waited on.
+        const jobs::EmptyKeygroupsOutcome empty = jobs::CountEmptyKeygroups(m_setPath);
+        text = empty.Done() ? QStringLiteral("This set has ") + KeygroupCount(empty.count)
+                            : QString::fromLocal8Bit(empty.text);
     }
     ShowLine(*ControlAs<QLabel>(kEmptyLine), text, text);
 }
