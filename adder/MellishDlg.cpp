@@ -15,6 +15,7 @@
 #include "jobs/AddSamples.h"
 #include "jobs/Selection.h"
 #include "jobs/SetFacts.h"
+#include "platform/BatchProgress.h"
 #include "platform/FileDrop.h"
 #include "platform/Modal.h"
 #include "platform/TextFit.h"
@@ -152,7 +153,15 @@ void CMellishDlg::AddWaves(const std::vector<std::string>& wavePaths) {
     jobs::AddOutcome outcome;
     {
         platform::WaitCursor wait;
-        outcome = jobs::AddSamples(m_setPath, wavePaths);
+        // One set, committed in one step: the dialog shows only if the job reports progress for
+        // long, and Cancel stops it only where the job looks at the flag.
+        platform::BatchProgress progress(this, QStringLiteral("Adding the samples..."));
+        jobs::RunOptions options;
+        options.progress = [&progress](const jobs::Progress& done) {
+            progress.Step(done.done, done.total);
+        };
+        options.cancel = progress.CancelFlag();
+        outcome = jobs::AddSamples(m_setPath, wavePaths, options);
     }
     // Where each wave went, on a line of the dialog rather than in a box.
     QStringList placed;

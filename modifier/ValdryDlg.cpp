@@ -13,6 +13,7 @@
 
 #include "jobs/Selection.h"
 #include "modifier/ValdryApp.h"
+#include "platform/BatchProgress.h"
 #include "platform/FileDrop.h"
 #include "platform/IntegerFields.h"
 #include "platform/Modal.h"
@@ -199,7 +200,15 @@ bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
     jobs::BatchOutcome outcome;
     {
         platform::WaitCursor wait;
-        outcome = jobs::RunBatch(paths, SettingsToApply());
+        // A long batch shows its progress; Cancel stops it between two files.
+        platform::BatchProgress progress(this,
+                                         QStringLiteral("Writing the values into the files..."));
+        jobs::RunOptions options;
+        options.progress = [&progress](const jobs::Progress& done) {
+            progress.Step(done.done, done.total);
+        };
+        options.cancel = progress.CancelFlag();
+        outcome = jobs::RunBatch(paths, SettingsToApply(), options);
     }
     // The window closes after a batch; a user who started Valdry from a terminal reads there
     // what it did, a failed batch included.

@@ -31,6 +31,7 @@
 #include "platform/ScriptedModals.h"
 #include "support/Drops.h"
 #include "support/Listing.h"
+#include "support/Progress.h"
 
 namespace {
 
@@ -312,6 +313,20 @@ TEST_F(MellishDialog, BatchesGoIntoTheRememberedSetOneAfterAnother) {
     EXPECT_EQ(dialog->SetPath(), set);
     EXPECT_EQ(PathLabel(*dialog)->text().toStdString(), set);
     EXPECT_EQ(fixtures::ReadFile(SettingsFile()), remembered);
+}
+
+// Adding a few waves, done within the progress dialog's waiting time, shows no dialog at all.
+TEST_F(MellishDialog, AShortBatchShowsNoProgress) {
+    const std::string set = m_dir.File("drums.sts");
+    ASSERT_TRUE(fixtures::WriteFile(set, SetBuilder().AddEmptyKeygroups(3).Build()));
+    auto dialog = Open();
+    ChooseSet(*dialog, set);
+    ststest::ProgressWatch watch;
+    m_script.QueueFiles({"/Samples", {"kick.wav", "snare.wav"}});
+    Click(*dialog, 1001);
+    EXPECT_EQ(Line(*dialog, 1003), QStringLiteral("This set has 1 empty keygroup"));
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_TRUE(watch.ShownDialogs().empty());
 }
 
 TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen) {
