@@ -8,20 +8,20 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "adder/MellishApp.h"
 #include "jobs/AddSamples.h"
+#include "jobs/Selection.h"
+#include "jobs/SetFacts.h"
+#include "platform/BatchProgress.h"
 #include "platform/FileDrop.h"
 #include "platform/Modal.h"
 #include "platform/TextFit.h"
 #include "platform/WaitCursor.h"
 #include "shell/MainDialogShell.h"
 #include "shell/ProgramIcon.h"
-#include "sts/Occupancy.h"
-#include "sts/Selection.h"
 
 namespace {
 
@@ -107,25 +107,24 @@ bool CMellishDlg::ExchangeValues(bool read) {
 void CMellishDlg::ShowEmptyKeygroups() {
     QString text;
     if (!m_setPath.empty()) {
-        // Read only, to count: nothing is written until samples are added.
-        if (std::FILE* file = std::fopen(m_setPath.c_str(), "rb")) {
-            text = QStringLiteral("This set has ") + KeygroupCount(sts::CountEmptyKeygroups(file));
-            std::fclose(file);
-        } else {
-            text = QStringLiteral("This set cannot be read");
-        }
+        // Read only, to count: nothing is written until samples are added, and a set that is no
+        // regular file is refused at once rather than waited on.
+        const jobs::EmptyKeygroupsOutcome empty = jobs::CountEmptyKeygroups(m_setPath);
+        text = empty.Done() ? QStringLiteral("This set has ") + KeygroupCount(empty.count)
+                            : QString::fromLocal8Bit(empty.text);
     }
     ShowLine(*ControlAs<QLabel>(kEmptyLine), text, text);
 }
 
 void CMellishDlg::OnSelectSts() {
-    const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
+    const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
         this,
         {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Single});
     if (!selection) {
         return;
     }
-    const std::vector<std::string> paths = sts::SplitSelection(*selection);
+    const std::vector<std::string> paths =
+        jobs::SplitSelection(selection->folder, selection->names);
     if (paths.empty()) {
         return;
     }
@@ -141,20 +140,28 @@ void CMellishDlg::ChooseSetFile(const std::string& path) {
 }
 
 void CMellishDlg::OnSelectWav() {
-    const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
+    const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
         this,
         {QStringLiteral("wav files"), QStringLiteral("*.wav"), platform::SelectionMode::Multiple});
     if (!selection) {
         return;
     }
-    AddWaves(sts::SplitSelection(*selection));
+    AddWaves(jobs::SplitSelection(selection->folder, selection->names));
 }
 
 void CMellishDlg::AddWaves(const std::vector<std::string>& wavePaths) {
     jobs::AddOutcome outcome;
     {
         platform::WaitCursor wait;
-        outcome = jobs::AddSamples(m_setPath, wavePaths);
+        // One set, committed in one step: the dialog shows only if the job reports progress for
+        // long, and Cancel stops it only where the job looks at the flag.
+        platform::BatchProgress progress(this, QStringLiteral("Adding the samples..."));
+        jobs::RunOptions options;
+        options.progress = [&progress](const jobs::Progress& done) {
+            progress.Step(done.done, done.total);
+        };
+        options.cancel = progress.CancelFlag();
+        outcome = jobs::AddSamples(m_setPath, wavePaths, options);
     }
     // Where each wave went, on a line of the dialog rather than in a box.
     QStringList placed;

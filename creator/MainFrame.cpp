@@ -23,10 +23,11 @@
 #include "creator/DocTemplate.h"
 #include "creator/Resources.h"
 #include "jobs/Conversion.h"
+#include "jobs/Selection.h"
+#include "platform/BatchProgress.h"
 #include "platform/FileDrop.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
-#include "sts/Selection.h"
 
 using namespace corvane;
 
@@ -176,51 +177,68 @@ void CMainFrame::OnFileOpen() {
         platform::ShowMessage(this, QString::fromLocal8Bit(kNoStartupDirText));
         return;
     }
-    const std::optional<sts::FileSelection> selection = platform::AskOpenFiles(
+    const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
         this,
         {QStringLiteral("*.wav"), QStringLiteral("*.wav"), platform::SelectionMode::Multiple});
     if (!selection) {
         return;
     }
-    Convert(sts::SplitSelection(*selection));
+    Convert(jobs::SplitSelection(selection->folder, selection->names));
 }
 
 void CMainFrame::Convert(const std::vector<std::string>& wavePaths) {
-    // Each failure is shown as it happens, after its conversion's wait cursor has ended, so the
-    // box shows the normal one. From the second box of a run on, the user may silence the rest
-    // of the run; the view lists every outcome all the same.
+    std::vector<jobs::CreateOutcome> outcomes;
+    {
+        platform::WaitCursor wait;
+        // A long conversion shows its progress; Cancel stops it between two waves.
+        platform::BatchProgress progress(this,
+                                         QStringLiteral("Making a set from each wave file..."));
+        jobs::RunOptions options;
+        options.progress = [&progress](const jobs::Progress& done) {
+            progress.Step(done.done, done.total);
+        };
+        options.cancel = progress.CancelFlag();
+        outcomes = jobs::ConvertWaves(wavePaths, m_startupDir, options);
+    }
+    // The outcomes are told in the order of the waves, each failure's box after its line, once
+    // the wait cursor and the progress dialog have gone, so the boxes show the normal cursor.
+    // From the second box of a run on, the user may silence the rest of the run; the view lists
+    // every outcome all the same.
     int made = 0;
     int failed = 0;
+    int boxes = 0;
+    bool cancelled = false;
     bool quiet = false;
-    for (const std::string& wavePath : wavePaths) {
-        jobs::CreateOutcome outcome;
-        {
-            platform::WaitCursor wait;
-            outcome = jobs::CreateSetFromWave(wavePath, m_startupDir);
-        }
+    for (const jobs::CreateOutcome& outcome : outcomes) {
         const QString path = QString::fromLocal8Bit(outcome.path);
         const QString reason = QString::fromLocal8Bit(outcome.reason);
         if (outcome.Done()) {
             ++made;
             m_view->AddLine(
                 (outcome.replaced ? QStringLiteral("Replaced ") : QStringLiteral("Made ")) + path);
-        } else {
-            const QString text = QString::fromLocal8Bit(outcome.text);
-            m_view->AddLine(text.trimmed() +
-                            (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + ")"));
-            if (!quiet) {
-                quiet = platform::ShowMessage(this, {text, reason, failed > 0});
-            }
-            ++failed;
+            continue;
         }
-        if (outcome.StopsConversion()) {
-            break;
+        const QString text = QString::fromLocal8Bit(outcome.text);
+        m_view->AddLine(text.trimmed() +
+                        (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + ")"));
+        if (!quiet) {
+            quiet = platform::ShowMessage(this, {text, reason, boxes > 0});
+        }
+        ++boxes;
+        // A cancelled run ends with the outcome that says so; no wave of it failed.
+        if (outcome.result == jobs::CreateOutcome::Cancelled) {
+            cancelled = true;
+        } else {
+            ++failed;
         }
     }
     QString status =
         made == 1 ? QStringLiteral("1 set made") : QStringLiteral("%1 sets made").arg(made);
     if (failed > 0) {
         status += QStringLiteral(", %1 failed").arg(failed);
+    }
+    if (cancelled) {
+        status += QStringLiteral(", cancelled");
     }
     SetStatusText(status);
 }

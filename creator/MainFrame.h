@@ -38,7 +38,8 @@ public:
     void OnCommand(int command);
 
     // File > Open: the wave files chosen in a multiple-selection dialog each become a set file
-    // beside them, made from the template in the start-up directory; every failure is shown.
+    // beside them, made from the template in the start-up directory, in one conversion that
+    // shows its progress and Cancel when it runs long; every failure is shown once it is over.
     // The view lists what each conversion did, the status bar how many sets were made.
     void OnFileOpen();
 

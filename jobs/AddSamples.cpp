@@ -7,7 +7,7 @@
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
-#include "sts/Selection.h"
+#include "sts/PathSyntax.h"
 #include "sts/ZoneNamePolicy.h"
 
 namespace jobs {

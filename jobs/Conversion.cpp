@@ -5,7 +5,7 @@
 
 #include "jobs/Run.h"
 #include "sts/Layout.h"
-#include "sts/Selection.h"
+#include "sts/PathSyntax.h"
 #include "sts/SetName.h"
 #include "sts/Stream.h"
 #include "sts/ZoneNamePolicy.h"

@@ -11,14 +11,15 @@
 #include <array>
 #include <cstdio>
 
+#include "jobs/Selection.h"
 #include "modifier/ValdryApp.h"
+#include "platform/BatchProgress.h"
 #include "platform/FileDrop.h"
 #include "platform/IntegerFields.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
 #include "shell/MainDialogShell.h"
 #include "shell/ProgramIcon.h"
-#include "sts/Selection.h"
 
 namespace {
 
@@ -180,11 +181,11 @@ void CValdryDlg::OnOK() {
     }
     std::optional<std::vector<std::string>> files = m_chosenFiles;
     if (!files) {
-        const std::optional<sts::FileSelection> selection =
+        const std::optional<platform::FileSelection> selection =
             platform::AskOpenFiles(this, {QStringLiteral("sts files"), QStringLiteral("*.sts"),
                                           platform::SelectionMode::Multiple});
         if (selection) {
-            files = sts::SplitSelection(*selection);
+            files = jobs::SplitSelection(selection->folder, selection->names);
         }
     }
     if (files && !RunBatchOn(*files)) {
@@ -199,7 +200,15 @@ bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
     jobs::BatchOutcome outcome;
     {
         platform::WaitCursor wait;
-        outcome = jobs::RunBatch(paths, SettingsToApply());
+        // A long batch shows its progress; Cancel stops it between two files.
+        platform::BatchProgress progress(this,
+                                         QStringLiteral("Writing the values into the files..."));
+        jobs::RunOptions options;
+        options.progress = [&progress](const jobs::Progress& done) {
+            progress.Step(done.done, done.total);
+        };
+        options.cancel = progress.CancelFlag();
+        outcome = jobs::RunBatch(paths, SettingsToApply(), options);
     }
     // The window closes after a batch; a user who started Valdry from a terminal reads there
     // what it did, a failed batch included.

@@ -27,7 +27,7 @@ protected:
     bool ExchangeValues(bool read) override;
     // "Do It": checks the values, asks for the files and runs the batch over them. Closes the
     // dialog when the batch completes or the file dialog is cancelled; stays open after a
-    // failure, which it reports.
+    // failure or a cancelled batch, which it reports.
     void OnOK() override;
     // Dropped .sts files: "Do It" on them, with no file dialog. A drag holding anything else is
     // refused.
@@ -38,8 +38,9 @@ private:
     // An option box was clicked: `edit` becomes editable when the box is ticked.
     void OnOption(int box, int edit);
     jobs::ModifierSettings SettingsToApply() const;
-    // Runs the batch over the paths and prints a line for each file it changed on standard
-    // output; true when it completed, false after showing its failure.
+    // Runs the batch over the paths, with its progress and Cancel shown when it runs long, and
+    // prints a line for each file it changed on standard output; true when it completed, false
+    // after showing why it stopped.
     bool RunBatchOn(const std::vector<std::string>& paths);
 
     jobs::ModifierSettings m_values;  // the seven values; the switches are the boxes

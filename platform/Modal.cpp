@@ -21,8 +21,8 @@ std::string EncodePath(const QString& path) {
 
 class RealModals : public ModalHost {
 public:
-    std::optional<sts::FileSelection> OpenFiles(QWidget* parent,
-                                                const OpenFileRequest& request) override {
+    std::optional<FileSelection> OpenFiles(QWidget* parent,
+                                           const OpenFileRequest& request) override {
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // A single choice may name a file that does not exist yet; its opening tells. Qt's
@@ -72,7 +72,7 @@ ModalHost* SetModalHost(ModalHost* host) {
     return previous;
 }
 
-std::optional<sts::FileSelection> AskOpenFiles(QWidget* parent, const OpenFileRequest& request) {
+std::optional<FileSelection> AskOpenFiles(QWidget* parent, const OpenFileRequest& request) {
     return g_host->OpenFiles(parent, request);
 }
 
@@ -92,8 +92,8 @@ int RunModal(QDialog& dialog) {
     return g_host->Modal(dialog);
 }
 
-sts::FileSelection SelectionFromPaths(const QStringList& paths) {
-    sts::FileSelection selection;
+FileSelection SelectionFromPaths(const QStringList& paths) {
+    FileSelection selection;
     if (paths.size() == 1) {
         selection.folder = EncodePath(paths.front());
         return selection;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "sts/Selection.h"
+#include "platform/FileSelection.h"
 
 class QDialog;
 class QWidget;
@@ -37,8 +37,8 @@ QString QuietChoiceText();
 class ModalHost {
 public:
     virtual ~ModalHost() = default;
-    virtual std::optional<sts::FileSelection> OpenFiles(QWidget* parent,
-                                                        const OpenFileRequest& request) = 0;
+    virtual std::optional<FileSelection> OpenFiles(QWidget* parent,
+                                                   const OpenFileRequest& request) = 0;
     // Answers whether the offered check box was ticked (false when none was offered).
     virtual bool Message(QWidget* parent, const QString& title, const MessageRequest& request) = 0;
     virtual int Modal(QDialog& dialog) = 0;
@@ -47,7 +47,7 @@ public:
 // Shows the open-file dialog with no file name filled in. Answers the folder and the names
 // chosen in it (one chosen file: its full path as the folder and no names), or nullopt when the
 // user cancels.
-std::optional<sts::FileSelection> AskOpenFiles(QWidget* parent, const OpenFileRequest& request);
+std::optional<FileSelection> AskOpenFiles(QWidget* parent, const OpenFileRequest& request);
 
 // A modal message box with an OK button and a warning icon, titled with the application's name,
 // showing the text exactly as given, and the details under it when there are any.
@@ -65,6 +65,6 @@ ModalHost* SetModalHost(ModalHost* host);
 
 // Turns the full paths chosen in one dialog into a selection: one path stands alone as the
 // folder, several are split into their common folder and their names below it.
-sts::FileSelection SelectionFromPaths(const QStringList& paths);
+FileSelection SelectionFromPaths(const QStringList& paths);
 
 }  // namespace platform

@@ -12,7 +12,7 @@ ScriptedModals::~ScriptedModals() {
     SetModalHost(m_previous);
 }
 
-void ScriptedModals::QueueFiles(sts::FileSelection selection) {
+void ScriptedModals::QueueFiles(FileSelection selection) {
     m_files.emplace_back(std::move(selection));
 }
 
@@ -24,13 +24,13 @@ void ScriptedModals::QueueDialog(DialogHandler handler) {
     m_handlers.push_back(std::move(handler));
 }
 
-std::optional<sts::FileSelection> ScriptedModals::OpenFiles(QWidget* /*parent*/,
-                                                            const OpenFileRequest& request) {
+std::optional<FileSelection> ScriptedModals::OpenFiles(QWidget* /*parent*/,
+                                                       const OpenFileRequest& request) {
     m_fileRequests.push_back(request);
     if (m_files.empty()) {
         return std::nullopt;
     }
-    std::optional<sts::FileSelection> answer = std::move(m_files.front());
+    std::optional<FileSelection> answer = std::move(m_files.front());
     m_files.pop_front();
     return answer;
 }

@@ -34,7 +34,7 @@ public:
     ScriptedModals& operator=(const ScriptedModals&) = delete;
 
     // The answer of the next open-file dialog. With nothing queued a dialog is cancelled.
-    void QueueFiles(sts::FileSelection selection);
+    void QueueFiles(FileSelection selection);
     void QueueCancel();
     // The next modal dialog is handed to `handler`, which answers its result, instead of being
     // run. With nothing queued a modal dialog is recorded and answers QDialog::Rejected at once.
@@ -48,14 +48,14 @@ public:
     // The window titles of the modal dialogs run, in order.
     const std::vector<QString>& DialogsRun() const { return m_dialogs; }
 
-    std::optional<sts::FileSelection> OpenFiles(QWidget* parent,
-                                                const OpenFileRequest& request) override;
+    std::optional<FileSelection> OpenFiles(QWidget* parent,
+                                           const OpenFileRequest& request) override;
     bool Message(QWidget* parent, const QString& title, const MessageRequest& request) override;
     int Modal(QDialog& dialog) override;
 
 private:
     ModalHost* m_previous;
-    std::deque<std::optional<sts::FileSelection>> m_files;
+    std::deque<std::optional<FileSelection>> m_files;
     std::deque<DialogHandler> m_handlers;
     int m_quietChoices = 0;
     std::vector<ShownMessage> m_messages;

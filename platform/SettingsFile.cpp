@@ -3,12 +3,9 @@
 
 #include <QFile>
 #include <QStandardPaths>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <vector>
-
-#include "sts/File.h"
 
 namespace platform {
 
@@ -62,25 +59,34 @@ std::optional<std::pair<std::string, std::string>> KeyValue(const Line& line) {
     return std::make_pair(Trim(line.text.substr(0, equals)), Trim(line.text.substr(equals + 1)));
 }
 
+// The file at a path in the system's own text; nullopt for a path holding a NUL byte, which the
+// system would read as the shorter path before it.
+std::optional<QString> FileName(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
 // The file's lines; an empty list for a missing file, nullopt when it exists but cannot be read.
 std::optional<std::vector<Line>> ReadLines(const std::string& path) {
-    const sts::File file = sts::File::Open(path, "rb");
-    if (!file) {
+    const std::optional<QString> name = FileName(path);
+    if (!name) {
+        return std::nullopt;
+    }
+    QFile file(*name);
+    if (!file.open(QIODevice::ReadOnly)) {
         std::error_code error;
         if (!std::filesystem::exists(path, error) && !error) {
             return std::vector<Line>{};
         }
         return std::nullopt;
     }
-    std::string bytes;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, count);
-    }
-    if (std::ferror(file.get())) {
+    const QByteArray read = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
         return std::nullopt;
     }
+    const std::string bytes = read.toStdString();
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -114,28 +120,34 @@ std::string Unquoted(const std::string& value) {
 
 bool WriteWhole(const std::string& path, const std::vector<Line>& lines) {
     const std::string temporary = path + ".new";
+    const std::optional<QString> name = FileName(temporary);
+    if (!name) {
+        return false;
+    }
     {
-        sts::File file = sts::File::Open(temporary, "wb");
-        if (!file) {
+        QFile file(*name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return false;
         }
         bool written = true;
         for (const Line& line : lines) {
-            written =
-                written &&
-                std::fwrite(line.text.data(), 1, line.text.size(), file.get()) ==
-                    line.text.size() &&
-                std::fwrite(line.end.data(), 1, line.end.size(), file.get()) == line.end.size();
+            written = written &&
+                      file.write(line.text.data(), static_cast<qint64>(line.text.size())) ==
+                          static_cast<qint64>(line.text.size()) &&
+                      file.write(line.end.data(), static_cast<qint64>(line.end.size())) ==
+                          static_cast<qint64>(line.end.size());
         }
-        if (!file.Close() || !written) {
-            std::remove(temporary.c_str());
+        // Closing flushes what is buffered; a failure there is the file's error.
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError) {
+            file.remove();
             return false;
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
-        std::remove(temporary.c_str());
+        QFile::remove(*name);
         return false;
     }
     return true;

@@ -13,9 +13,9 @@ mkdir -p "$out"
 
 # Each line: the tool (relative to the build folder), then the pictures it writes.
 shots=(
-    "modifier/valdry_screenshot valdry.png valdry-about.png"
-    "adder/mellish_screenshot mellish.png mellish-about.png"
-    "creator/corvane_screenshot corvane.png corvane-about.png"
+    "screenshots/valdry_screenshot valdry.png valdry-about.png"
+    "screenshots/mellish_screenshot mellish.png mellish-about.png"
+    "screenshots/corvane_screenshot corvane.png corvane-about.png"
 )
 
 for program in xvfb-run openbox; do

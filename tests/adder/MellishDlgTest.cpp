@@ -1,7 +1,10 @@
 // Mellish end to end: the dialog from its table, the remembered set file, "Select .sts",
 // "Select .wav" with its batch and its messages, leaving, the About entry, the application
 // object and the settings file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -10,10 +13,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "adder/MellishApp.h"
 #include "adder/MellishDlg.h"
@@ -22,6 +30,8 @@
 #include "fixtures/TempDir.h"
 #include "platform/ScriptedModals.h"
 #include "support/Drops.h"
+#include "support/Listing.h"
+#include "support/Progress.h"
 
 namespace {
 
@@ -60,6 +70,51 @@ private:
     const char* m_name;
     bool m_wasSet;
     QByteArray m_old;
+};
+
+// A time limit for a step that must not wait on a FIFO: unless disarmed (destroyed) within the
+// limit, it opens the FIFO for writing, which ends the wait of anything opening it to read, and
+// says so. A step that would hang then fails instead of blocking the suite.
+class FifoTimeLimit {
+public:
+    FifoTimeLimit(std::string fifo, std::chrono::milliseconds limit)
+        : m_fifo(std::move(fifo)), m_thread([this, limit] { Watch(limit); }) {}
+    ~FifoTimeLimit() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_disarmed = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    FifoTimeLimit(const FifoTimeLimit&) = delete;
+    FifoTimeLimit& operator=(const FifoTimeLimit&) = delete;
+
+    bool Expired() const { return m_expired; }
+
+private:
+    void Watch(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_wake.wait_for(lock, limit, [this] { return m_disarmed; })) {
+            return;
+        }
+        m_expired = true;
+        // A writer that comes and goes: a reader waiting in open() gets the FIFO and then its end.
+        while (
+            !m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_disarmed; })) {
+            const int fd = ::open(m_fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+
+    std::string m_fifo;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_disarmed = false;
+    std::atomic<bool> m_expired{false};
+    std::thread m_thread;
 };
 
 // Every test keeps its settings file in a scratch configuration folder, never the user's.
@@ -258,6 +313,20 @@ TEST_F(MellishDialog, BatchesGoIntoTheRememberedSetOneAfterAnother) {
     EXPECT_EQ(dialog->SetPath(), set);
     EXPECT_EQ(PathLabel(*dialog)->text().toStdString(), set);
     EXPECT_EQ(fixtures::ReadFile(SettingsFile()), remembered);
+}
+
+// Adding a few waves, done within the progress dialog's waiting time, shows no dialog at all.
+TEST_F(MellishDialog, AShortBatchShowsNoProgress) {
+    const std::string set = m_dir.File("drums.sts");
+    ASSERT_TRUE(fixtures::WriteFile(set, SetBuilder().AddEmptyKeygroups(3).Build()));
+    auto dialog = Open();
+    ChooseSet(*dialog, set);
+    ststest::ProgressWatch watch;
+    m_script.QueueFiles({"/Samples", {"kick.wav", "snare.wav"}});
+    Click(*dialog, 1001);
+    EXPECT_EQ(Line(*dialog, 1003), QStringLiteral("This set has 1 empty keygroup"));
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_TRUE(watch.ShownDialogs().empty());
 }
 
 TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen) {
@@ -477,6 +546,41 @@ TEST_F(MellishDialog, SetFileGivenToTheProgramIsChosenAndRemembered) {
     EXPECT_EQ(fixtures::ReadFile(SettingsFile()), AsBytes(SettingsText(path)));
     CMellishDlg next;
     EXPECT_EQ(next.SetPath(), path);
+}
+
+// `mellish FIFO`, and the same FIFO remembered for the next start: counting its keygroups and
+// adding to it are refused at once, and the FIFO is never opened for reading, written or
+// replaced.
+TEST_F(MellishDialog, AFifoAsTheSetIsRefusedAtOnceAndLeftAlone) {
+    const std::string fifo = m_dir.File("pipe.sts");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FifoTimeLimit limit(fifo, std::chrono::seconds(10));
+    QString emptyLine;
+    {
+        CMellishApp app(QString::fromStdString(fifo));
+        m_script.QueueDialog([this, &emptyLine](QDialog& shown) {
+            auto& dialog = static_cast<CMellishDlg&>(shown);
+            emptyLine = Line(dialog, 1003);
+            m_script.QueueFiles({"C:\\Samples", {"kick.wav"}});
+            Click(dialog, 1001);
+            return int(QDialog::Accepted);
+        });
+        EXPECT_EQ(app.Run(), 0);
+    }
+    EXPECT_EQ(emptyLine.toStdString(), "This set cannot be read");
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].text,
+              QStringLiteral("Could not open the .sts file you specified\n"));
+    EXPECT_EQ(m_script.Messages()[0].details,
+              QStringLiteral("it is a named pipe, not a regular file"));
+
+    CMellishDlg next;  // the remembered FIFO, counted again when the dialog starts
+    EXPECT_EQ(next.SetPath(), fifo);
+    EXPECT_EQ(Line(next, 1003).toStdString(), "This set cannot be read");
+
+    EXPECT_FALSE(limit.Expired()) << "Mellish waited on the FIFO";
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(ststest::Listing(m_dir.Path()), (std::vector<std::string>{"config", "pipe.sts"}));
 }
 
 TEST(MellishSettings, LivesInTheUserConfigurationFolder) {

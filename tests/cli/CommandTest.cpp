@@ -8,7 +8,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
-#include "sts/Selection.h"
+#include "sts/PathSyntax.h"
 #include "sts/SetReport.h"
 #include "sts/SystemPath.h"
 #include "support/Sentinels.h"

@@ -10,7 +10,7 @@
 #include "RunProgram.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "sts/Selection.h"
+#include "sts/PathSyntax.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -30,6 +31,8 @@
 #include "platform/DialogTable.h"
 #include "platform/ScriptedModals.h"
 #include "support/Drops.h"
+#include "support/Listing.h"
+#include "support/Progress.h"
 
 namespace {
 
@@ -232,6 +235,103 @@ TEST_F(Corvane, FromTheSecondBoxOfARunTheRestCanBeSilenced) {
     EXPECT_FALSE(m_script.Messages()[2].offeredQuiet);
     EXPECT_TRUE(m_script.Messages()[3].offeredQuiet);
     EXPECT_TRUE(m_script.Messages()[4].offeredQuiet);
+}
+
+// A conversion that runs long shows its progress, window-modal over the frame, from File > Open
+// and from a drop alike. Cancel pressed after some waves stops it between two: the waves before
+// have their sets (here replacing older ones), the older sets of the rest are kept byte for
+// byte, the view ends with the job's word on how many were done, its box says it too, and the
+// status bar counts the sets made.
+TEST_F(Corvane, CancelStopsALongConversionBetweenTwoWaves) {
+    constexpr int kWaves = 200;
+    constexpr int kCancelAt = 80;
+    Start();
+    Bytes older = m_template;
+    older[20] = 0x5A;
+
+    using Run = std::function<void(const fixtures::TempDir&, const std::vector<std::string>&)>;
+    const std::pair<const char*, Run> ways[] = {
+        {"File > Open",
+         [this](const fixtures::TempDir& dir, const std::vector<std::string>& names) {
+             m_script.QueueFiles({dir.Path().string(), names});
+             MenuItem(57601)->trigger();
+         }},
+        {"drop",
+         [this](const fixtures::TempDir& dir, const std::vector<std::string>& names) {
+             std::vector<std::string> files;
+             for (const std::string& name : names) {
+                 files.push_back(dir.File(name));
+             }
+             ASSERT_TRUE(ststest::DropFiles(*Frame().View(), files));
+         }},
+    };
+    for (const auto& [way, run] : ways) {
+        SCOPED_TRACE(way);
+        const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+        std::vector<std::string> names;
+        for (int i = 0; i < kWaves; ++i) {
+            names.push_back(
+                QStringLiteral("w%1.wav").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+            ASSERT_TRUE(fixtures::WriteFile(jobs::SetPathFor(waves->File(names.back())), older));
+        }
+        const qsizetype lines = ViewLines().size();
+        const std::size_t messages = m_script.Messages().size();
+        ststest::ProgressWatch watch(0);  // shown from the first wave on
+        watch.CancelAt(kCancelAt);
+
+        run(*waves, names);
+
+        ASSERT_EQ(watch.CancelledAt(), kCancelAt);
+        ASSERT_EQ(watch.ShownDialogs().size(), 1u);
+        const ststest::ProgressWatch::Shown& shown = watch.ShownDialogs()[0];
+        EXPECT_EQ(shown.parent, &Frame());
+        EXPECT_EQ(shown.modality, Qt::WindowModal);
+        EXPECT_EQ(shown.title, kAppTitle);
+        EXPECT_EQ(shown.maximum, kWaves);
+
+        std::vector<std::string> wrong;
+        for (int i = 0; i < kWaves; ++i) {
+            const std::string wave = waves->File(names[i]);
+            const std::string set = jobs::SetPathFor(wave);
+            const jobs::SetName name = jobs::DeriveSetName(set);
+            const Bytes expected =
+                i < kCancelAt ? ExpectedSet(m_template, wave, Bytes(name.begin(), name.end()))
+                              : older;
+            if (fixtures::ReadFile(set) != expected) {
+                wrong.push_back(set);
+            }
+        }
+        EXPECT_TRUE(wrong.empty())
+            << wrong.size() << " sets neither as expected, first " << wrong.front();
+        EXPECT_EQ(ststest::Listing(waves->Path()).size(), std::size_t{kWaves});  // nothing else
+
+        const std::string said =
+            "Cancelled after 80 of 200 wave files; 80 sets were made. No set "
+            "was made for " +
+            waves->File(names[kCancelAt]) + " or the ones after it";
+        const QStringList view = ViewLines();
+        ASSERT_EQ(view.size(), lines + kCancelAt + 1);
+        EXPECT_EQ(view[lines].toStdString(), "Replaced " + jobs::SetPathFor(waves->File(names[0])));
+        EXPECT_EQ(view.back().toStdString(), said);
+        ASSERT_EQ(m_script.Messages().size(), messages + 1);
+        EXPECT_EQ(m_script.Messages().back().text.toStdString(), said);
+        EXPECT_FALSE(m_script.Messages().back().offeredQuiet);
+        EXPECT_FALSE(m_script.Messages().back().waitCursor);
+        EXPECT_EQ(StatusText(), QStringLiteral("80 sets made, cancelled"));
+        EXPECT_TRUE(Frame().findChildren<QProgressDialog*>().isEmpty());
+        EXPECT_TRUE(Frame().isVisible());
+    }
+}
+
+// A conversion done within the progress dialog's waiting time shows no dialog at all.
+TEST_F(Corvane, AShortConversionShowsNoProgress) {
+    Start();
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    ststest::ProgressWatch watch;
+    m_script.QueueFiles({waves->Path().string(), {"Kick01.wav", "Snare.wav", "Hat.wav"}});
+    MenuItem(57601)->trigger();
+    EXPECT_EQ(StatusText(), QStringLiteral("3 sets made"));
+    EXPECT_TRUE(watch.ShownDialogs().empty());
 }
 
 TEST_F(Corvane, DroppedWavesAreConverted) {

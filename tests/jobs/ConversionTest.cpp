@@ -10,7 +10,7 @@
 #include "sts/Access.h"
 #include "sts/File.h"
 #include "sts/Layout.h"
-#include "sts/Selection.h"
+#include "sts/PathSyntax.h"
 #include "support/Listing.h"
 #ifndef _WIN32
 #include "support/Limited.h"

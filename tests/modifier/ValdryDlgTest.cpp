@@ -7,8 +7,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,7 @@
 #include "shell/AboutDlg.h"
 #include "sts/Layout.h"
 #include "support/Drops.h"
+#include "support/Progress.h"
 
 namespace {
 
@@ -267,6 +270,103 @@ TEST_F(ValdryDialog, FailureIsReportedAndTheDialogStaysOpen) {
         EXPECT_EQ(script.FileRequests().size(), 2u);
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+// A batch that runs long shows its progress, window-modal over the dialog, from "Do It" and from a
+// drop alike. Cancel pressed after some files stops it between two files: those before are
+// changed, the rest are untouched byte for byte, every file is old or new, the message says how
+// many were done, and the dialog stays open as after any stop.
+TEST_F(ValdryDialog, CancelStopsALongBatchBetweenTwoFiles) {
+    constexpr int kFiles = 300;
+    constexpr int kCancelAt = 120;
+    const Bytes before = Set("samples/kick.wav").Build();
+    // What a changed file holds: the batch's own result on one such file.
+    fixtures::TempDir reference;
+    ASSERT_TRUE(fixtures::WriteFile(reference.File("r.sts"), before));
+    ASSERT_TRUE(jobs::RunBatch({reference.File("r.sts")}, {.mainVolume = 42}).Done());
+    const Bytes after = fixtures::ReadFile(reference.File("r.sts"));
+    ASSERT_NE(after, before);
+    Type(1001, QStringLiteral("42"));
+
+    using Run = std::function<void(const fixtures::TempDir&, const std::vector<std::string>&)>;
+    const std::pair<const char*, Run> ways[] = {
+        {"Do It",
+         [this](const fixtures::TempDir& dir, const std::vector<std::string>& names) {
+             m_script.QueueFiles({dir.Path().string(), names});
+             Click(1);
+         }},
+        {"drop",
+         [this](const fixtures::TempDir& dir, const std::vector<std::string>& names) {
+             std::vector<std::string> files;
+             for (const std::string& name : names) {
+                 files.push_back(dir.File(name));
+             }
+             ASSERT_TRUE(ststest::DropFiles(Dialog(), files));
+         }},
+    };
+    for (const auto& [way, run] : ways) {
+        SCOPED_TRACE(way);
+        fixtures::TempDir dir;
+        std::vector<std::string> names;
+        for (int i = 0; i < kFiles; ++i) {
+            names.push_back(QStringLiteral("%1.sts").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+            ASSERT_TRUE(fixtures::WriteFile(dir.File(names.back()), before));
+        }
+        const std::size_t messages = m_script.Messages().size();
+        ststest::ProgressWatch watch(0);  // shown from the first file on
+        watch.CancelAt(kCancelAt);
+
+        testing::internal::CaptureStdout();
+        run(dir, names);
+        const std::string printed = testing::internal::GetCapturedStdout();
+
+        ASSERT_EQ(watch.CancelledAt(), kCancelAt);
+        ASSERT_EQ(watch.ShownDialogs().size(), 1u);
+        const ststest::ProgressWatch::Shown& shown = watch.ShownDialogs()[0];
+        EXPECT_EQ(shown.parent, &Dialog());
+        EXPECT_EQ(shown.modality, Qt::WindowModal);
+        EXPECT_EQ(shown.title, QStringLiteral("Valdry"));
+        EXPECT_EQ(shown.maximum, kFiles);
+
+        std::vector<std::string> wrong;
+        for (int i = 0; i < kFiles; ++i) {
+            if (fixtures::ReadFile(dir.File(names[i])) != (i < kCancelAt ? after : before)) {
+                wrong.push_back(names[i]);
+            }
+        }
+        EXPECT_TRUE(wrong.empty())
+            << wrong.size() << " files neither as expected, first " << wrong.front();
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), kCancelAt);
+
+        ASSERT_EQ(m_script.Messages().size(), messages + 1);
+        const platform::ScriptedModals::ShownMessage& message = m_script.Messages().back();
+        EXPECT_EQ(message.text.toStdString(),
+                  "Cancelled after 120 of 300 files. The files before " + dir.File(names[120]) +
+                      " were changed; it and the ones after it were left as they were");
+        EXPECT_TRUE(message.details.isEmpty());
+        EXPECT_FALSE(message.waitCursor);
+        EXPECT_TRUE(Dialog().isVisible());
+        EXPECT_TRUE(Dialog().findChildren<QProgressDialog*>().isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A batch done within the progress dialog's waiting time shows no dialog at all.
+TEST_F(ValdryDialog, AShortBatchShowsNoProgress) {
+    fixtures::TempDir dir;
+    const Bytes set = Set("samples/kick.wav").Build();
+    for (const char* name : {"a.sts", "b.sts", "c.sts"}) {
+        ASSERT_TRUE(fixtures::WriteFile(dir.File(name), set));
+    }
+    ststest::ProgressWatch watch;
+    m_script.QueueFiles({dir.Path().string(), {"a.sts", "b.sts", "c.sts"}});
+    testing::internal::CaptureStdout();
+    Click(1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(m_script.Messages().empty());
+    EXPECT_FALSE(Dialog().isVisible());  // done
+    EXPECT_NE(fixtures::ReadFile(dir.File("c.sts")), set);
+    EXPECT_TRUE(watch.ShownDialogs().empty());
 }
 
 TEST_F(ValdryDialog, CancelledFileDialogEndsWithNothingTouched) {

@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QDialog>
 
+#include "jobs/Selection.h"
 #include "platform/Modal.h"
 #include "platform/ScriptedModals.h"
 #include "platform/WaitCursor.h"
-#include "sts/Selection.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ TEST(Modal, PathsBecomeASelectionThatSplitsBackIntoThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paths.join(' ').toStdString());
-        const sts::FileSelection selection = platform::SelectionFromPaths(c.paths);
+        const platform::FileSelection selection = platform::SelectionFromPaths(c.paths);
         EXPECT_EQ(selection.folder, c.folder);
         EXPECT_EQ(selection.names, c.names);
         std::vector<std::string> expected;
         for (const QString& path : c.paths) {
             expected.push_back(path.toStdString());
         }
-        EXPECT_EQ(sts::SplitSelection(selection), expected);
+        EXPECT_EQ(jobs::SplitSelection(selection.folder, selection.names), expected);
     }
 }
 

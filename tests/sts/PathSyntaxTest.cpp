@@ -1,11 +1,11 @@
-// A dialog's folder and names joined into full paths, with either separator.
-#include "sts/Selection.h"
+// The text of paths: joining a folder and a name, and finding the last separator of either kind.
+#include "sts/PathSyntax.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(Selection, JoinPathAddsOneSeparatorAndNeverDoublesOne) {
+TEST(PathSyntax, JoinPathAddsOneSeparatorAndNeverDoublesOne) {
     const struct Case {
         const char* folder;
         const char* want;
@@ -27,18 +27,7 @@ TEST(Selection, JoinPathAddsOneSeparatorAndNeverDoublesOne) {
     }
 }
 
-TEST(Selection, SplitSelectionKeepsTheDialogsOrder) {
-    using Paths = std::vector<std::string>;
-    EXPECT_EQ(sts::SplitSelection({"C:\\Samples", {"b.wav", "a.wav"}}),
-              (Paths{"C:\\Samples\\b.wav", "C:\\Samples\\a.wav"}));
-    EXPECT_EQ(sts::SplitSelection({"D:\\", {"kick.wav", "snare.wav"}}),
-              (Paths{"D:\\kick.wav", "D:\\snare.wav"}));
-    EXPECT_EQ(sts::SplitSelection({"C:\\Samples\\Kick01.wav", {}}),
-              (Paths{"C:\\Samples\\Kick01.wav"}));
-    EXPECT_EQ(sts::SplitSelection({"", {}}), Paths{});
-}
-
-TEST(Selection, LastSeparatorFindsEitherKind) {
+TEST(PathSyntax, LastSeparatorFindsEitherKind) {
     EXPECT_EQ(sts::LastSeparator("C:\\a/b\\c.wav"), 6u);
     EXPECT_EQ(sts::LastSeparator("C:\\a\\b/c.wav"), 6u);
     EXPECT_EQ(sts::LastSeparator("c.wav"), std::string_view::npos);

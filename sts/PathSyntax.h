@@ -1,4 +1,5 @@
-// A file dialog's answer turned into full paths, the same way in every program.
+// The rules of a path's text that the format and the jobs share: its separators, joining a folder
+// and a name, and what a zone stores for a path.
 //
 // "/" and "\" both count as separators on every platform, so a path picked on one system reads
 // the same on another.
@@ -6,16 +7,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sts {
-
-// What a file dialog answers: the folder and the names chosen in it. With no names, `folder` is
-// itself the one full path chosen.
-struct FileSelection {
-    std::string folder;
-    std::vector<std::string> names;
-};
 
 // True for "/" and "\".
 inline bool IsSeparator(char c) {
@@ -33,9 +26,5 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 
 // What a zone stores for a path: every "\" turned into "/".
 std::string ZonePathFor(std::string_view path);
-
-// The full paths of a selection, in the order of its names; the folder alone when there are no
-// names, and nothing when the folder is empty too.
-std::vector<std::string> SplitSelection(const FileSelection& selection);
 
 }  // namespace sts

@@ -1,5 +1,5 @@
-// Joining a dialog's folder and names into full paths.
-#include "sts/Selection.h"
+// The separators of a path's text, joining a folder and a name, and a zone's form of a path.
+#include "sts/PathSyntax.h"
 
 #include <algorithm>
 
@@ -25,21 +25,6 @@ std::string ZonePathFor(std::string_view path) {
     std::string zonePath(path);
     std::replace(zonePath.begin(), zonePath.end(), '\\', '/');
     return zonePath;
-}
-
-std::vector<std::string> SplitSelection(const FileSelection& selection) {
-    std::vector<std::string> paths;
-    if (selection.names.empty()) {
-        if (!selection.folder.empty()) {
-            paths.push_back(selection.folder);
-        }
-        return paths;
-    }
-    paths.reserve(selection.names.size());
-    for (const std::string& name : selection.names) {
-        paths.push_back(JoinPath(selection.folder, name));
-    }
-    return paths;
 }
 
 }  // namespace sts

@@ -1,0 +1,36 @@
+// Read-only facts about a set, taken from a copy of its bytes.
+#include "jobs/SetFacts.h"
+
+#include <utility>
+#include <vector>
+
+#include "jobs/SafeFile.h"
+#include "sts/Occupancy.h"
+#include "sts/Stream.h"
+
+namespace jobs {
+
+namespace {
+
+constexpr char kReadFailedText[] = "This set cannot be read";
+
+}  // namespace
+
+EmptyKeygroupsOutcome CountEmptyKeygroups(const std::string& path) {
+    EmptyKeygroupsOutcome outcome;
+    std::vector<unsigned char> bytes;
+    if (const FileStatus status = ReadRegularFile(path, bytes); !status.ok) {
+        return EndedAt(std::move(outcome), EmptyKeygroupsOutcome::ReadFailed, path, kReadFailedText,
+                       status.reason);
+    }
+    const sts::MemoryStream copy(std::move(bytes));
+    if (copy.get() == nullptr) {
+        return EndedAt(std::move(outcome), EmptyKeygroupsOutcome::ReadFailed, path, kReadFailedText,
+                       "no copy could be made in memory");
+    }
+    outcome.path = path;
+    outcome.count = sts::CountEmptyKeygroups(copy.get());
+    return outcome;
+}
+
+}  // namespace jobs

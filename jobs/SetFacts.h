@@ -1,0 +1,27 @@
+// What a window shows about a set without changing it: how many of its keygroups are empty.
+#pragma once
+
+#include <string>
+
+#include "jobs/Outcome.h"
+
+namespace jobs {
+
+struct FactResults {
+    enum Result {
+        Read,        // the set was read; the facts are its own
+        ReadFailed,  // "This set cannot be read"; `reason` says why
+    };
+};
+
+struct EmptyKeygroupsOutcome : FactResults, Outcome<FactResults::Result> {
+    int count = 0;  // the set's empty keygroups; 0 when it could not be read
+};
+
+// Counts the empty keygroups among 1 to KeygroupCount of the set at path (0 when its count cannot
+// be read), on a copy read whole: the set is neither locked nor written, and a FIFO, device,
+// socket or folder is refused at once, never waited on. ReadFailed, with the set's path and the
+// system's reason, when it cannot be read.
+EmptyKeygroupsOutcome CountEmptyKeygroups(const std::string& path);
+
+}  // namespace jobs
