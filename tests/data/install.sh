@@ -119,7 +119,7 @@ if [ -r "$completion" ]; then
         got=$(complete_words "$@")
         [ "$got" = "$want" ] || fail "completing '$*' offers '$got', not '$want'"
     }
-    check_completion "add check collect create info modify paths relink " stskit ""
+    check_completion "add check collect create info modify name paths relink " stskit ""
     check_completion "--json " stskit info --j
     check_completion "a.sts " stskit info ""
     check_completion "b.wav " stskit create ""
