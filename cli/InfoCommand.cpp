@@ -4,9 +4,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InfoPrinter.h"
-#include "jobs/SafeFile.h"
+#include "jobs/SetFacts.h"
 #include "sts/SetReport.h"
-#include "sts/Stream.h"
 
 namespace cli {
 namespace {
@@ -22,26 +21,17 @@ int RunInfo(const InfoOptions& options) {
     bool shown = false;
     for (const std::string& path : options.files) {
         // The file is read whole first, so that a FIFO or a device is refused, not waited on.
-        std::vector<unsigned char> bytes;
-        if (const jobs::FileStatus read = jobs::ReadRegularFile(path, bytes); !read.ok) {
-            std::cerr << "stskit info: cannot read \"" << path << "\": " << read.reason << "\n";
-            status = kExitFailed;
-            continue;
-        }
-        sts::MemoryStream stream(std::move(bytes));
-        std::optional<SetReport> report;
-        if (stream.get() != nullptr) {
-            report = sts::ReadSetReport(stream.get(), path);
-        }
-        if (!report) {
-            std::cerr << "stskit info: cannot read \"" << path << "\"\n";
+        jobs::ReportOutcome read = jobs::ReadReport(path);
+        if (!read.Done()) {
+            std::cerr << "stskit info: cannot read \"" << path << "\""
+                      << (read.reason.empty() ? "" : ": " + read.reason) << "\n";
             status = kExitFailed;
             continue;
         }
         if (options.json) {
-            reports.push_back(std::move(*report));
+            reports.push_back(std::move(read.report));
         } else {
-            std::cout << (shown ? "\n" : "") << FormatReport(*report);
+            std::cout << (shown ? "\n" : "") << FormatReport(read.report);
             shown = true;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "jobs/SafeFile.h"
 #include "sts/Occupancy.h"
+#include "sts/SetReport.h"
 #include "sts/Stream.h"
 
 namespace jobs {
@@ -30,6 +31,23 @@ EmptyKeygroupsOutcome CountEmptyKeygroups(const std::string& path) {
     }
     outcome.path = path;
     outcome.count = sts::CountEmptyKeygroups(copy.get());
+    return outcome;
+}
+
+ReportOutcome ReadReport(const std::string& path) {
+    ReportOutcome outcome;
+    std::vector<unsigned char> bytes;
+    if (const FileStatus status = ReadRegularFile(path, bytes); !status.ok) {
+        return EndedAt(std::move(outcome), ReportOutcome::ReadFailed, path, kReadFailedText,
+                       status.reason);
+    }
+    const sts::MemoryStream copy(std::move(bytes));
+    if (copy.get() == nullptr) {
+        return EndedAt(std::move(outcome), ReportOutcome::ReadFailed, path, kReadFailedText,
+                       "no copy could be made in memory");
+    }
+    outcome.path = path;
+    outcome.report = sts::ReadSetReport(copy.get(), path);
     return outcome;
 }
 

@@ -1,9 +1,11 @@
-// What a window shows about a set without changing it: how many of its keygroups are empty.
+// What a window or a report shows about a set without changing it: how many of its keygroups are
+// empty, and the whole read model of `stskit info`.
 #pragma once
 
 #include <string>
 
 #include "jobs/Outcome.h"
+#include "sts/SetReport.h"
 
 namespace jobs {
 
@@ -23,5 +25,14 @@ struct EmptyKeygroupsOutcome : FactResults, Outcome<FactResults::Result> {
 // socket or folder is refused at once, never waited on. ReadFailed, with the set's path and the
 // system's reason, when it cannot be read.
 EmptyKeygroupsOutcome CountEmptyKeygroups(const std::string& path);
+
+struct ReportOutcome : FactResults, Outcome<FactResults::Result> {
+    sts::SetReport report;  // when Read
+};
+
+// The read model of the set at path, read as CountEmptyKeygroups reads it: never locked, never
+// written, and a FIFO, device, socket or folder refused at once. ReadFailed, with the system's
+// reason, when it cannot be read.
+ReportOutcome ReadReport(const std::string& path);
 
 }  // namespace jobs
