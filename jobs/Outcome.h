@@ -17,8 +17,11 @@ struct Outcome {
     bool Done() const { return result == Result{}; }
 };
 
-// `outcome`, ended with `result`, the text to show and the system's reason.
+// `outcome`, ended with `result`, the text to show and the system's reason. (The strings are
+// taken by value and moved into the outcome; clang-tidy does not follow a move into a member of a
+// template's parameter, hence the NOLINTs.)
 template <typename JobOutcome, typename Result>
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 JobOutcome Ended(JobOutcome outcome, Result result, std::string text, std::string reason = {}) {
     outcome.result = result;
     outcome.text = std::move(text);
@@ -28,6 +31,7 @@ JobOutcome Ended(JobOutcome outcome, Result result, std::string text, std::strin
 
 // `outcome`, ended with `result` at the file `path`, the text to show and the system's reason.
 template <typename JobOutcome, typename Result>
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 JobOutcome EndedAt(JobOutcome outcome, Result result, std::string path, std::string text,
                    std::string reason = {}) {
     outcome.path = std::move(path);

@@ -68,7 +68,7 @@ std::vector<CommandDoc> CommandsOf(const CLI::App& app) {
 
 std::string ReadSource(const std::string& relative) {
     const std::string path = std::string(STSKIT_SOURCE_DIR) + "/" + relative;
-    const std::string text = ststest::ToText(fixtures::ReadFile(path));
+    std::string text = ststest::ToText(fixtures::ReadFile(path));
     if (text.empty()) {
         ADD_FAILURE() << "cannot read " << path;
     }
@@ -340,7 +340,8 @@ std::vector<std::string> SynopsisProblems(const CLI::App& app,
                     repeated = repeated || StartsWith(after, "...") || StartsWith(after, "]...");
                 }
             }
-            const std::string about = where + ": " + name + ": " + option.text;
+            std::string about = where;
+            about += ": " + name + ": " + option.text;
             if (!anywhere) {
                 problems.push_back(about + " is missing");
             } else if (option.required && !unbracketed) {
@@ -352,7 +353,9 @@ std::vector<std::string> SynopsisProblems(const CLI::App& app,
         for (const std::string& entry : shown) {
             for (const std::string& named : OptionNamesIn(entry)) {
                 if (!Names(options, named)) {
-                    problems.push_back(where + ": " + name + " has no option " + named);
+                    std::string problem = where;
+                    problem += ": " + name + " has no option " + named;
+                    problems.push_back(std::move(problem));
                 }
             }
         }
@@ -367,7 +370,9 @@ std::vector<std::string> SynopsisProblems(const CLI::App& app,
         const std::vector<std::string> words = Words(entry);
         if (words.size() < 2 || words[0] != "stskit" ||
             (!StartsWith(words[1], "-") && known.count(words[1]) == 0)) {
-            problems.push_back(where + ": \"" + entry + "\" is no command of stskit");
+            std::string problem = where;
+            problem += ": \"" + entry + "\" is no command of stskit";
+            problems.push_back(std::move(problem));
         }
     }
     return problems;
@@ -400,7 +405,9 @@ std::vector<std::string> ManDescriptionProblems(const CLI::App& app, const std::
         }
         for (const std::string& name : named) {
             if (!Names(options, name)) {
-                problems.push_back(where + ": " + name + " is no option of it");
+                std::string problem = where;
+                problem += ": " + name + " is no option of it";
+                problems.push_back(std::move(problem));
             }
         }
     };
