@@ -354,7 +354,7 @@ std::vector<std::string> SynopsisProblems(const CLI::App& app,
             for (const std::string& named : OptionNamesIn(entry)) {
                 if (!Names(options, named)) {
                     std::string problem = where;
-                    problem += ": " + name + " has no option " + named;
+                    problem.append(": ").append(name).append(" has no option ").append(named);
                     problems.push_back(std::move(problem));
                 }
             }
