@@ -6,7 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
 #include "jobs/PathJobs.h"
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 #include "sts/SystemPath.h"
 
 namespace cli {
@@ -28,7 +28,7 @@ int RunCollect(const CollectOptions& options) {
         return kExitUsage;
     }
     jobs::CollectedSamples samples(into, options.hasPrefix ? options.prefix : into);
-    jobs::DiskFlush flush;
+    store::DiskFlush flush;
     int status = kExitCompleted;
     for (const std::string& set : options.sets) {
         const jobs::CollectOutcome outcome = jobs::CollectSet(set, samples, flush);
@@ -48,7 +48,7 @@ int RunCollect(const CollectOptions& options) {
         }
     }
     std::cout.flush();
-    if (const jobs::FileStatus flushed = flush.Flush(); !flushed.ok) {
+    if (const store::FileStatus flushed = flush.Flush(); !flushed.ok) {
         ShowText("stskit collect: could not flush " + into + " to the disk: " + flushed.reason);
         status = kExitFailed;
     }

@@ -4,7 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InfoPrinter.h"
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 #include "sts/SetReport.h"
 #include "sts/Stream.h"
 
@@ -23,7 +23,7 @@ int RunInfo(const InfoOptions& options) {
     for (const std::string& path : options.files) {
         // The file is read whole first, so that a FIFO or a device is refused, not waited on.
         std::vector<unsigned char> bytes;
-        if (const jobs::FileStatus read = jobs::ReadRegularFile(path, bytes); !read.ok) {
+        if (const store::FileStatus read = store::ReadRegularFile(path, bytes); !read.ok) {
             std::cerr << "stskit info: cannot read \"" << path << "\": " << read.reason << "\n";
             status = kExitFailed;
             continue;

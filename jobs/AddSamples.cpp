@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
@@ -11,6 +11,11 @@
 #include "sts/ZoneNamePolicy.h"
 
 namespace jobs {
+
+using store::DiskFlush;
+using store::FileStatus;
+using store::WorkingCopy;
+
 namespace {
 
 constexpr char kNoSetFileText[] = "You must specifiy a .sts file first";

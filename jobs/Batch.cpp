@@ -3,11 +3,16 @@
 
 #include <optional>
 
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 
 namespace jobs {
+
+using store::DiskFlush;
+using store::FileStatus;
+using store::WorkingCopy;
+
 namespace {
 
 constexpr int kKeygroup = 1;  // the zone settings act on keygroup 1 only

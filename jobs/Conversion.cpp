@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
 #include "sts/SetName.h"
@@ -11,6 +11,15 @@
 #include "sts/ZoneNamePolicy.h"
 
 namespace jobs {
+
+using store::DiskFlush;
+using store::FileStamp;
+using store::FileStatus;
+using store::kNothingThere;
+using store::ReadRegularFile;
+using store::SameFileAs;
+using store::StampOf;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -200,7 +209,7 @@ CreateOutcome CreateSet(std::string_view wavePath, std::string_view startupDir, 
         }
     }
     const FileStatus status =
-        jobs::CreateSet(setPath, set, flush, outcome.replaced, lockWaitMs, same == kNothingThere);
+        store::CreateSet(setPath, set, flush, outcome.replaced, lockWaitMs, same == kNothingThere);
     if (status.inUse) {
         return EndedAt(
             CreateOutcome{}, CreateOutcome::SetInUse, setPath,

@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Stream.h"
@@ -16,6 +16,17 @@
 #include "sts/ZoneNamePolicy.h"
 
 namespace jobs {
+
+using store::CopyFileInto;
+using store::CreateNewFile;
+using store::DiskFlush;
+using store::FileStamp;
+using store::FileStatus;
+using store::NameTakenIn;
+using store::ReadRegularFile;
+using store::StampOf;
+using store::WorkingCopy;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -11,9 +11,11 @@
 #include "jobs/RunOptions.h"
 #include "jobs/SamplePaths.h"
 
-namespace jobs {
-
+namespace store {
 class DiskFlush;
+}
+
+namespace jobs {
 
 // One zone that holds a path: its keygroup (1 to KeygroupCount), zone (1 to 4) and the path
 // exactly as stored.
@@ -152,6 +154,7 @@ struct CollectOutcome : CollectResults, Outcome<CollectResults::Result> {
 // copied (a FIFO or device is reported missing and never opened). Each wave is copied whole or not
 // at all, and the set is made whole through CreateSet once every wave is in place. Nothing is
 // flushed to the disk until `flush` is.
-CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples, DiskFlush& flush);
+CollectOutcome CollectSet(const std::string& setPath, CollectedSamples& samples,
+                          store::DiskFlush& flush);
 
 }  // namespace jobs

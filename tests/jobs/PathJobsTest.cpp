@@ -11,7 +11,7 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 #include "support/Limited.h"
 
 namespace {
@@ -182,7 +182,7 @@ TEST(RelinkSet, ADryRunFindsTheChangesAndWritesNothing) {
     EXPECT_EQ(outcome.changes[1].from, "D:/kit/a.wav");
     EXPECT_EQ(outcome.changes[1].to, "/mnt/d/kit/a.wav");
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
-    EXPECT_FALSE(fs::exists(jobs::TemporaryPathFor(dir.File("a.sts"))));
+    EXPECT_FALSE(fs::exists(store::TemporaryPathFor(dir.File("a.sts"))));
 }
 
 TEST(RelinkSetBySearch, RelinksAMissingPathFoundOnceAndReportsTheOthers) {
@@ -225,7 +225,7 @@ protected:
     }
 
     ScratchDir m_dir;
-    jobs::DiskFlush m_flush;
+    store::DiskFlush m_flush;
     std::unique_ptr<jobs::CollectedSamples> m_samples;
 };
 
@@ -345,7 +345,7 @@ TEST(Collect, CopiesKeepTheOriginalsPermissionsAsFarAsTheUmaskAllows) {
         const int modes = ststest::RunInChild([&] {
             umask(c.umask);
             jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
-            jobs::DiskFlush flush;
+            store::DiskFlush flush;
             if (!jobs::CollectSet(dir.File("s.sts"), samples, flush).Done()) {
                 return 255;
             }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace jobs::detail {
+namespace store::detail {
 
 // A change whose bytes lie in one page of this size is written in place by one write, which a
 // kill cannot tear.
@@ -37,4 +37,4 @@ int MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
 // Why a set with `links` names is not replaced by a new file.
 std::string HardLinksReason(unsigned long long links);
 
-}  // namespace jobs::detail
+}  // namespace store::detail

@@ -1,14 +1,14 @@
 // The parts of the commit path that are the same on every system.
-#include "jobs/CommitPlan.h"
+#include "store/CommitPlan.h"
 
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "sts/SystemPath.h"
 
-namespace jobs {
+namespace store {
 namespace detail {
 
 int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
@@ -96,4 +96,4 @@ std::string TemporaryPathFor(const std::string& target) {
     return target + detail::kTemporarySuffix;
 }
 
-}  // namespace jobs
+}  // namespace store

@@ -14,13 +14,13 @@
 #include <set>
 #include <thread>
 
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 
-#include "jobs/CommitPlan.h"
+#include "store/CommitPlan.h"
 #include "sts/Stream.h"
 #include "sts/SystemPath.h"
 
-namespace jobs {
+namespace store {
 namespace {
 
 using detail::CommitPlan;
@@ -777,4 +777,4 @@ FileStatus CopyFileInto(
     }
 }
 
-}  // namespace jobs
+}  // namespace store

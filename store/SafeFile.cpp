@@ -1,6 +1,6 @@
 // The commit path on POSIX systems: flock for the lock, pread and pwrite on the set's descriptor,
 // and a file beside the set renamed over it where one write cannot carry the change.
-#include "jobs/SafeFile.h"
+#include "store/SafeFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,10 +20,10 @@
 #include <thread>
 #include <unordered_set>
 
-#include "jobs/CommitPlan.h"
+#include "store/CommitPlan.h"
 #include "sts/Stream.h"
 
-namespace jobs {
+namespace store {
 namespace {
 
 using detail::CommitPlan;
@@ -998,4 +998,4 @@ FileStatus CopyFileInto(
     }
 }
 
-}  // namespace jobs
+}  // namespace store

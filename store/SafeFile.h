@@ -21,7 +21,7 @@ namespace sts {
 class MemoryStream;
 }
 
-namespace jobs {
+namespace store {
 
 // How long a job waits for a set that another job holds before it gives up, in milliseconds.
 inline constexpr int kDefaultLockWaitMs = 5000;
@@ -180,4 +180,4 @@ FileStatus CopyFileInto(
 // The name of the file a job writes beside a set before renaming it into place.
 std::string TemporaryPathFor(const std::string& target);
 
-}  // namespace jobs
+}  // namespace store
