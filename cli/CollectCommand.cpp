@@ -6,7 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
 #include "jobs/PathJobs.h"
-#include "store/SafeFile.h"
+#include "store/DiskFlush.h"
 #include "sts/SystemPath.h"
 
 namespace cli {

@@ -4,7 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InfoPrinter.h"
-#include "store/SafeFile.h"
+#include "store/Reads.h"
 #include "sts/SetReport.h"
 #include "sts/Stream.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "store/SafeFile.h"
+#include "store/WorkingCopy.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"

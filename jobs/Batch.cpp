@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "store/SafeFile.h"
+#include "store/WorkingCopy.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 

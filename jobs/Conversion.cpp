@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "store/SafeFile.h"
+#include "store/CreateSet.h"
+#include "store/Reads.h"
 #include "sts/Layout.h"
 #include "sts/Selection.h"
 #include "sts/SetName.h"

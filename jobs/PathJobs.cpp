@@ -8,7 +8,10 @@
 #include <optional>
 #include <set>
 
-#include "store/SafeFile.h"
+#include "store/Copy.h"
+#include "store/NewFile.h"
+#include "store/Reads.h"
+#include "store/WorkingCopy.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Stream.h"

@@ -1,7 +1,9 @@
 // The parts of the commit path that are the same on every system.
 #include "store/CommitPlan.h"
 
-#include "store/SafeFile.h"
+#include "store/CreateSet.h"
+#include "store/Reads.h"
+#include "store/WorkingCopy.h"
 
 #include <algorithm>
 #include <filesystem>

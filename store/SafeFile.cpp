@@ -1,6 +1,10 @@
 // The commit path on POSIX systems: flock for the lock, pread and pwrite on the set's descriptor,
 // and a file beside the set renamed over it where one write cannot carry the change.
-#include "store/SafeFile.h"
+#include "store/Copy.h"
+#include "store/CreateSet.h"
+#include "store/NewFile.h"
+#include "store/Reads.h"
+#include "store/WorkingCopy.h"
 
 #include <dirent.h>
 #include <fcntl.h>

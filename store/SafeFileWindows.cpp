@@ -14,7 +14,11 @@
 #include <set>
 #include <thread>
 
-#include "store/SafeFile.h"
+#include "store/Copy.h"
+#include "store/CreateSet.h"
+#include "store/NewFile.h"
+#include "store/Reads.h"
+#include "store/WorkingCopy.h"
 
 #include "store/CommitPlan.h"
 #include "sts/Stream.h"

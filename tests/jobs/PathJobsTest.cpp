@@ -11,7 +11,8 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "store/SafeFile.h"
+#include "store/DiskFlush.h"
+#include "store/WorkingCopy.h"
 #include "support/Limited.h"
 
 namespace {

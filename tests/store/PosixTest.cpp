@@ -8,7 +8,8 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "store/SafeFile.h"
+#include "store/NewFile.h"
+#include "store/WorkingCopy.h"
 #include "sts/Access.h"
 #include "sts/File.h"
 #include "support/Limited.h"

@@ -16,7 +16,10 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "store/SafeFile.h"
+#include "store/CreateSet.h"
+#include "store/NewFile.h"
+#include "store/Reads.h"
+#include "store/WorkingCopy.h"
 #include "sts/Stream.h"
 
 namespace {
