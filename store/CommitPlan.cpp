@@ -48,14 +48,6 @@ std::string HardLinksReason(unsigned long long links) {
 
 }  // namespace detail
 
-FileStatus FileStatus::Failed(std::string reason, bool intact) {
-    FileStatus status;
-    status.ok = false;
-    status.intact = intact;
-    status.reason = std::move(reason);
-    return status;
-}
-
 FileStatus WorkingCopy::Rehearse() {
     std::vector<unsigned char> bytes;
     if (!Bytes(bytes)) {
@@ -88,10 +80,6 @@ FileStatus RehearseCreateSet(const std::string& path, bool& replaced, int waitMs
     }
     replaced = true;
     return {};
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    return SameFileAs(a, {b}) == 0;
 }
 
 std::string TemporaryPathFor(const std::string& target) {

@@ -182,35 +182,6 @@ bool ReadAll(int fd, long size, std::vector<unsigned char>& bytes) {
     }
 }
 
-// Opens a regular file without ever blocking on a FIFO or a device: the kind is checked before
-// the open when `before` tells it, and after it (into `status`) when `after` is asked; the open
-// itself does not wait.
-Descriptor OpenRegular(const std::string& path, int flags, const struct stat* before, bool after,
-                       struct stat& status, std::string& reason) {
-    if (path.find('\0') != std::string::npos) {
-        reason = "the path holds a NUL byte";
-        return {};
-    }
-    if (before != nullptr && !S_ISREG(before->st_mode)) {
-        reason = KindReason(before->st_mode);
-        return {};
-    }
-    Descriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid()) {
-        const int error = errno;
-        struct stat kind {};
-        reason = error != ENOENT && ::stat(path.c_str(), &kind) == 0 && !S_ISREG(kind.st_mode)
-                     ? KindReason(kind.st_mode)
-                     : SystemReason(error);
-        return {};
-    }
-    if (after && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
-        reason = KindReason(status.st_mode);
-        return {};
-    }
-    return fd;
-}
-
 bool SameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -877,71 +848,6 @@ FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned cha
     }
     flush.Note(folder);
     return {};
-}
-
-namespace {
-
-FileStamp StampFrom(const struct stat& status) {
-    FileStamp stamp;
-    stamp.device = status.st_dev;
-    stamp.inode = status.st_ino;
-    stamp.size = status.st_size;
-    stamp.changedNs =
-        static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
-    return stamp;
-}
-
-}  // namespace
-
-FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
-                           FileStamp* stamp) {
-    struct stat status {};
-    std::string reason;
-    Descriptor fd = OpenRegular(path, O_RDONLY, nullptr, true, status, reason);
-    if (!fd.valid()) {
-        return FileStatus::Failed(reason);
-    }
-    if (!ReadAll(fd.get(), static_cast<long>(status.st_size), bytes)) {
-        return FileStatus::Failed(LastReason());
-    }
-    // A file written while it was read is not one version: it gets no stamp to be kept by.
-    struct stat after {};
-    if (stamp != nullptr) {
-        *stamp = ::fstat(fd.get(), &after) == 0 && StampFrom(after) == StampFrom(status) &&
-                         static_cast<long long>(bytes.size()) == status.st_size
-                     ? StampFrom(status)
-                     : FileStamp{};
-    }
-    return {};
-}
-
-bool StampOf(const std::string& path, FileStamp& stamp) {
-    struct stat status {};
-    if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &status) != 0 ||
-        !S_ISREG(status.st_mode)) {
-        return false;
-    }
-    stamp = StampFrom(status);
-    return true;
-}
-
-int SameFileAs(const std::string& path, const std::vector<std::string>& others) {
-    struct stat first {};
-    if (::stat(path.c_str(), &first) != 0) {
-        return errno == ENOENT ? kNothingThere : -1;
-    }
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        struct stat other {};
-        if (::stat(others[i].c_str(), &other) == 0 && SameInode(first, other)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-bool NameTakenIn(const std::string& folder, const std::string& name) {
-    struct stat info {};
-    return ::lstat((folder + "/" + name).c_str(), &info) == 0;
 }
 
 FileStatus CopyFileInto(

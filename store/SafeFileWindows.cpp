@@ -128,18 +128,6 @@ private:
 // What the system knows of an open file: its identity, attributes and number of names.
 using FileInfo = BY_HANDLE_FILE_INFORMATION;
 
-bool SameIdentity(const FileInfo& a, const FileInfo& b) {
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// The identity of the file a path names (links followed), without opening it for reading.
-bool IdentityOf(const std::string& path, FileInfo& info) {
-    Handle handle(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return handle.valid() && GetFileInformationByHandle(handle.get(), &info) != 0;
-}
-
 std::string KindReason(DWORD fileType) {
     if (fileType == FILE_TYPE_PIPE) {
         return "it is a named pipe, not a regular file";
@@ -675,59 +663,6 @@ FileStamp StampFrom(const FileInfo& info) {
 }
 
 }  // namespace
-
-FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
-                           FileStamp* stamp) {
-    FileInfo info{};
-    std::string reason;
-    DWORD error = ERROR_SUCCESS;
-    Handle file = OpenRegular(path, GENERIC_READ, kShareAll, info, reason, error);
-    if (!file.valid()) {
-        return FileStatus::Failed(reason);
-    }
-    if (!ReadAll(file.get(), bytes)) {
-        return FileStatus::Failed(LastReason());
-    }
-    if (stamp != nullptr) {
-        // A file written while it was read is not one version: it gets no stamp to be kept by.
-        FileInfo after{};
-        *stamp = GetFileInformationByHandle(file.get(), &after) != 0 &&
-                         StampFrom(after) == StampFrom(info) &&
-                         static_cast<long long>(bytes.size()) == StampFrom(info).size
-                     ? StampFrom(info)
-                     : FileStamp{};
-    }
-    return {};
-}
-
-bool StampOf(const std::string& path, FileStamp& stamp) {
-    FileInfo info{};
-    if (path.find('\0') != std::string::npos || !IdentityOf(path, info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return false;
-    }
-    stamp = StampFrom(info);
-    return true;
-}
-
-int SameFileAs(const std::string& path, const std::vector<std::string>& others) {
-    FileInfo first{};
-    if (!IdentityOf(path, first)) {
-        const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kNothingThere : -1;
-    }
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        FileInfo other{};
-        if (IdentityOf(others[i], other) && SameIdentity(first, other)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-bool NameTakenIn(const std::string& folder, const std::string& name) {
-    return GetFileAttributesW(Wide(folder + "/" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 FileStatus CopyFileInto(
     const std::string& source, const FileStamp& expected, const std::string& folder,
