@@ -25,6 +25,7 @@
 #include <unordered_set>
 
 #include "store/CommitPlan.h"
+#include "store/PendingFile.h"
 #include "sts/Stream.h"
 
 namespace store {
@@ -562,184 +563,6 @@ void RemoveLeftover(const std::string& target, DiskFlush& flush) {
     }
 }
 
-#ifdef O_TMPFILE
-// Whether a failed open with O_TMPFILE answered that the folder's file system makes no nameless
-// files (or the system knows no such open), rather than a failure of its own.
-bool MakesNoNamelessFiles(int error) {
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
-// Gives the nameless file open as fd the name target. Linking the descriptor itself spares the
-// walk through /proc; kernels that allow it only to privileged callers answer ENOENT, and are
-// not asked again once the way through /proc has worked instead.
-bool LinkNameless(int fd, const std::string& target) {
-    static std::atomic<bool> descriptorRefused{false};
-    if (!descriptorRefused.load(std::memory_order_relaxed)) {
-        if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
-            return true;
-        }
-        if (errno != ENOENT && errno != EPERM) {
-            return false;
-        }
-    }
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        return false;
-    }
-    descriptorRefused.store(true, std::memory_order_relaxed);
-    return true;
-}
-
-// Writes bytes into a nameless file in target's folder and links it in under target's name. False
-// when this file system cannot make nameless files, or target appeared meanwhile (the caller then
-// goes another way); true with `made` telling the outcome otherwise.
-bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& bytes,
-                   DiskFlush& flush, FileStatus& made) {
-    const std::string folder = FolderOf(target);
-    Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
-    if (!fd.valid()) {
-        if (MakesNoNamelessFiles(errno)) {
-            return false;
-        }
-        made = FileStatus::Failed(LastReason());
-        return true;
-    }
-    // No signal needs holding off: a nameless file that is never linked in leaves nothing behind.
-    if (!WriteAll(fd.get(), bytes.data(), bytes.size(), 0)) {
-        made = FileStatus::Failed(LastReason());
-        made.writeFailed = true;
-        return true;
-    }
-    if (!LinkNameless(fd.get(), target)) {
-        if (errno == EEXIST || errno == ENOENT) {
-            return false;  // ENOENT: no /proc to link through
-        }
-        made = FileStatus::Failed(LastReason());
-        made.writeFailed = true;
-        return true;
-    }
-    flush.Note(folder);
-    made = {};
-    return true;
-}
-#endif
-
-// A file being made in a folder before it has its name: nameless where the file system can make
-// such files, so that a kill leaves nothing behind; elsewhere under a temporary name of its own
-// (".stskit-collect-" and six letters), which goes once the file has its name or is given up.
-// It gets the permissions `mode` as far as the umask allows, as a file made by cp does.
-class NewFile {
-public:
-    NewFile(const std::string& folder, mode_t mode) : m_folder(folder), m_mode(mode) {
-#ifdef O_TMPFILE
-        m_fd.Reset(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, m_mode));
-        if (m_fd.valid() || !MakesNoNamelessFiles(errno)) {
-            return;
-        }
-#endif
-        OpenNamed();
-    }
-    ~NewFile() {
-        if (!m_temporary.empty()) {
-            ::unlink(m_temporary.c_str());
-        }
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-
-    bool valid() const {
-        return m_fd.valid();
-    }
-    int get() const {
-        return m_fd.get();
-    }
-
-    // Gives the file the name path, never taking it from another file or link; false with errno
-    // (EEXIST when something has the name).
-    bool LinkAs(const std::string& path) {
-#ifdef O_TMPFILE
-        if (m_temporary.empty()) {
-            if (LinkNameless(m_fd.get(), path)) {
-                return true;
-            }
-            if (errno != ENOENT) {
-                return false;
-            }
-            // No /proc to link through: the bytes move to a file with a name of its own.
-            if (!MoveToNamed()) {
-                return false;
-            }
-        }
-#endif
-        // Signals wait, so that the file is never left under two names.
-        const SignalHold hold;
-#ifdef RENAME_NOREPLACE
-        if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) ==
-            0) {
-            m_temporary.clear();
-            return true;
-        }
-        if (errno != EINVAL && errno != ENOSYS) {
-            return false;
-        }
-#endif
-        if (::link(m_temporary.c_str(), path.c_str()) != 0) {
-            return false;
-        }
-        ::unlink(m_temporary.c_str());
-        m_temporary.clear();
-        return true;
-    }
-
-private:
-    bool OpenNamed() {
-        static constexpr char kLetters[] =
-            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        static std::mt19937 random{std::random_device{}()};
-        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            std::string name = m_folder + "/.stskit-collect-";
-            for (int i = 0; i < 6; ++i) {
-                name += kLetters[pick(random)];
-            }
-            m_fd.Reset(
-                ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_mode));
-            if (m_fd.valid()) {
-                m_temporary = std::move(name);
-                return true;
-            }
-            if (errno != EEXIST) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-#ifdef O_TMPFILE
-    // Copies the nameless file, bytes and mode, into a file with a temporary name.
-    bool MoveToNamed() {
-        Descriptor nameless = std::move(m_fd);
-        struct stat status {};
-        if (::fstat(nameless.get(), &status) != 0 || !OpenNamed()) {
-            return false;
-        }
-        std::vector<unsigned char> bytes;
-        if (!ReadAll(nameless.get(), static_cast<long>(status.st_size), bytes) ||
-            ::fchmod(m_fd.get(), status.st_mode & 07777) != 0 ||
-            !WriteAll(m_fd.get(), bytes.data(), bytes.size(), 0)) {
-            return false;
-        }
-        return true;
-    }
-#endif
-
-    static constexpr int kNameAttempts = 100;
-    Descriptor m_fd;
-    std::string m_folder;
-    mode_t m_mode;
-    std::string m_temporary;  // empty while the file has no name
-};
-
 }  // namespace
 
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
@@ -750,7 +573,7 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     }
 #ifdef O_TMPFILE
     // Linking in fails where anything (a set, a link) has the name; the long way then takes over.
-    if (FileStatus made; probablyNew && MakeNamedOnce(path, bytes, flush, made)) {
+    if (FileStatus made; probablyNew && detail::MakeNamedOnce(path, bytes, flush, made)) {
         if (made.ok) {
             RemoveLeftover(path, flush);
         }
@@ -794,7 +617,7 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
         // No set yet: the bytes go into a file without a name in the set's folder, which gets
         // the set's name only once written whole, and only if no set has appeared meanwhile (a
         // kill before that leaves nothing behind).
-        if (FileStatus made; MakeNamedOnce(target, bytes, flush, made)) {
+        if (FileStatus made; detail::MakeNamedOnce(target, bytes, flush, made)) {
             if (made.ok) {
                 RemoveLeftover(target, flush);
             }
@@ -826,85 +649,6 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
         }
         Descriptor held;
         return ReplaceWhole(target, bytes, nullptr, flush, held);
-    }
-}
-
-FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                         DiskFlush& flush, unsigned mode) {
-    if (path.find('\0') != std::string::npos) {
-        return FileStatus::Failed("the path holds a NUL byte");
-    }
-    const std::string folder = FolderOf(path);
-    NewFile file(folder, static_cast<mode_t>(mode & 0777));
-    if (!file.valid()) {
-        return FileStatus::Failed(LastReason());
-    }
-    if (!WriteAll(file.get(), bytes.data(), bytes.size(), 0) || !file.LinkAs(path)) {
-        const int error = errno;
-        FileStatus status = FileStatus::Failed(SystemReason(error));
-        status.exists = error == EEXIST;
-        status.writeFailed = !status.exists;
-        return status;
-    }
-    flush.Note(folder);
-    return {};
-}
-
-FileStatus CopyFileInto(
-    const std::string& source, const FileStamp& expected, const std::string& folder,
-    const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,
-    std::string& name) {
-    // O_NONBLOCK: should the path have become a FIFO since it was looked at, opening it does not
-    // wait, and the check below refuses it.
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (!in.valid() || ::fstat(in.get(), &info) != 0) {
-        return FileStatus::Failed(LastReason());
-    }
-    if (!S_ISREG(info.st_mode) || info.st_dev != expected.device || info.st_ino != expected.inode) {
-        return FileStatus::Failed("it is not a regular file");
-    }
-    NewFile out(folder, info.st_mode & 0777);
-    if (!out.valid()) {
-        return FileStatus::Failed(LastReason());
-    }
-    const auto fail = [] {
-        FileStatus status = FileStatus::Failed(LastReason());
-        status.writeFailed = true;
-        return status;
-    };
-    unsigned char buffer[1 << 16];
-    for (long offset = 0;;) {
-        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return fail();
-        }
-        if (got == 0) {
-            break;
-        }
-        if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(got), offset)) {
-            return fail();
-        }
-        offset += got;
-    }
-    std::set<std::string> lost;  // names taken by another file between the look and the link
-    const auto takenThere = [&](const std::string& candidate) {
-        return lost.count(candidate) != 0 || NameTakenIn(folder, candidate);
-    };
-    for (;;) {
-        const std::string candidate = pickName(takenThere);
-        // A name taken meanwhile is never taken over: the next is tried.
-        if (out.LinkAs(folder + "/" + candidate)) {
-            name = candidate;
-            return {};
-        }
-        if (errno != EEXIST) {
-            return fail();
-        }
-        lost.insert(candidate);
     }
 }
 
