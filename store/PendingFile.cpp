@@ -3,8 +3,6 @@
 
 #include <random>
 
-#include "store/Reasons.h"
-
 namespace store::detail {
 
 PendingFile::PendingFile(const std::string& folder, unsigned mode)

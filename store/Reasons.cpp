@@ -27,6 +27,11 @@ std::string OpenReason(const SystemError& error) {
                                                                         : Reason(error);
 }
 
+std::string HardLinksReason(unsigned long long links) {
+    return "it has " + std::to_string(links) +
+           " names (hard links), which replacing it would split";
+}
+
 std::string BesideReason(const std::string& temporary) {
     return "the file beside it, " + temporary + ", is not a regular file";
 }

@@ -21,6 +21,8 @@ std::string KindReason(Kind kind);
 // Why an open failed: the kind of what has the name when it is no regular file, otherwise the
 // system's reason.
 std::string OpenReason(const SystemError& error);
+// Why a set with `links` names is not replaced by a new file.
+std::string HardLinksReason(unsigned long long links);
 // Why a commit stops at the file beside a set that is no regular file.
 std::string BesideReason(const std::string& temporary);
 // Why a replaced set would lose what it keeps.

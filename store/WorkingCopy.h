@@ -67,6 +67,9 @@ public:
 private:
     friend FileStatus CreateSet(const std::string&, const std::vector<unsigned char>&, DiskFlush&,
                                 bool&, int, bool);
+    // Replaces the set whole with bytes, through a new file beside it that is then this copy's
+    // file; refused for a set with several names.
+    FileStatus Replace(const std::vector<unsigned char>& bytes, DiskFlush& flush);
     std::unique_ptr<State> m_state;
 };
 
