@@ -19,16 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;
-using fixtures::SetBuilder;
 using ststest::Listing;
-
-// A set whose zone 2 of keygroup 1 is empty, so that a name written there changes its length.
-Bytes GrowableSet() {
-    return SetBuilder()
-        .AddKeygroup({"C:/Samples/kick.wav", "", "", ""})
-        .AddEmptyKeygroups(8)
-        .Build();
-}
 
 TEST(StorePosix, ANewFileIsNeverMadeThroughADanglingLink) {
     fixtures::TempDir dir;
@@ -44,7 +35,9 @@ TEST(StorePosix, ANewFileIsNeverMadeThroughADanglingLink) {
 TEST(StorePosix, ASetReplacedWholeStaysLockedUntilTheJobLetsGo) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
-    fixtures::WriteFile(set, GrowableSet());
+    // Zone 2 of keygroup 1 is empty: a name written there changes the set's length.
+    fixtures::WriteFile(
+        set, fixtures::SetBuilder().AddKeygroup({"C:/Samples/kick.wav", "", "", ""}).Build());
     const auto otherProgramGetsTheLock = [&] {
         return ststest::RunInChild([&] {
             const int fd = ::open(set.c_str(), O_RDWR);
