@@ -57,7 +57,7 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
     }
     const std::string set(setPath);
     FileStatus status;
-    WorkingCopy copy = WorkingCopy::Open(set, status, options.lockWaitMs);
+    WorkingCopy copy = WorkingCopy::Open(set, status, {.waitMs = options.lockWaitMs});
     if (!copy.IsOpen()) {
         if (status.inUse) {
             return EndedAt(

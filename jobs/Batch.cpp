@@ -123,7 +123,8 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
             return stop(BatchOutcome::Cancelled, path, {});
         }
         FileStatus status;
-        WorkingCopy copy = WorkingCopy::Open(path, status, options.lockWaitMs, &flush);
+        WorkingCopy copy =
+            WorkingCopy::Open(path, status, {.waitMs = options.lockWaitMs, .batch = &flush});
         if (!copy.IsOpen()) {
             return stop(status.inUse ? BatchOutcome::InUse : BatchOutcome::OpenFailed, path,
                         status.reason);

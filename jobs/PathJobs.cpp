@@ -131,7 +131,7 @@ RelinkOutcome Relink(const std::string& setPath, bool dryRun, int lockWaitMs,
         file = memory->get();
     } else {
         FileStatus status;
-        copy = WorkingCopy::Open(setPath, status, lockWaitMs);
+        copy = WorkingCopy::Open(setPath, status, {.waitMs = lockWaitMs});
         if (!copy.IsOpen()) {
             if (status.inUse) {
                 return Ended(

@@ -78,7 +78,7 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
             // A set there already: it is replaced through its working copy, locked like any.
             FileStatus status;
             WorkingCopy copy =
-                WorkingCopy::Open(target, status, detail::MillisecondsLeft(deadline));
+                WorkingCopy::Open(target, status, {.waitMs = detail::MillisecondsLeft(deadline)});
             if (!copy.IsOpen()) {
                 return status;
             }
@@ -129,7 +129,7 @@ FileStatus RehearseCreateSet(const std::string& path, bool& replaced, int waitMs
         return {};
     }
     FileStatus status;
-    WorkingCopy copy = WorkingCopy::Open(path, status, waitMs, nullptr, true);
+    WorkingCopy copy = WorkingCopy::Open(path, status, {.waitMs = waitMs, .rehearsal = true});
     if (!copy.IsOpen()) {
         return status;
     }

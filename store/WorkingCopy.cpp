@@ -29,8 +29,8 @@ WorkingCopy::~WorkingCopy() = default;
 WorkingCopy::WorkingCopy(WorkingCopy&&) noexcept = default;
 WorkingCopy& WorkingCopy::operator=(WorkingCopy&&) noexcept = default;
 
-WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int waitMs,
-                              DiskFlush* batch, bool rehearsal) {
+WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
+                              const OpenOptions& options) {
     status = {};
     WorkingCopy copy;
     if (detail::HoldsNul(path)) {
@@ -41,7 +41,7 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int w
     // names. A FIFO or a device opens at once without blocking, and is refused below.
     std::string target = path;
     bool followLinks = false;
-    const detail::Deadline deadline = detail::DeadlineIn(waitMs);
+    const detail::Deadline deadline = detail::DeadlineIn(options.waitMs);
     for (;;) {
         auto state = std::make_unique<State>();
         SystemError error;
@@ -79,7 +79,8 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status, int w
             continue;
         }
         // What a killed job left beside the set goes; the lock says no job is writing it now.
-        if (!rehearsal && (batch == nullptr || batch->MayHoldLeftover(target))) {
+        if (!options.rehearsal &&
+            (options.batch == nullptr || options.batch->MayHoldLeftover(target))) {
             detail::Remove(TemporaryPathFor(target));
         }
         if (!detail::ReadAll(state->file, state->info.size, state->original, error)) {

@@ -21,6 +21,18 @@
 
 namespace store {
 
+// How WorkingCopy::Open opens a set.
+struct OpenOptions {
+    // How long to wait for a set that another job holds, in milliseconds.
+    int waitMs = kDefaultLockWaitMs;
+    // The batch the set is opened for, which has each folder looked at once for what killed jobs
+    // left, instead of asking at every set.
+    DiskFlush* batch = nullptr;
+    // A dry run: the set is opened and locked just the same, so that the job stops where the
+    // change would, but nothing is removed.
+    bool rehearsal = false;
+};
+
 // One set, locked and read into memory for one job.
 class WorkingCopy {
 public:
@@ -31,14 +43,10 @@ public:
 
     // Opens the set at path for a job that may change it: follows links to the file they name,
     // refuses anything but a regular file without waiting on it, takes the lock (waiting up to
-    // waitMs for another job to finish), removes what a killed job left beside the set, and reads
-    // the whole file. `status` says why it failed. A batch that passes itself has the folder
-    // looked at once for what killed jobs left, instead of asking at every set.
-    // A rehearsal (a dry run) opens and locks the set just the same, so that it stops where the
-    // change would, but removes nothing.
+    // options.waitMs for another job to finish), removes what a killed job left beside the set
+    // (unless it is a rehearsal), and reads the whole file. `status` says why it failed.
     static WorkingCopy Open(const std::string& path, FileStatus& status,
-                            int waitMs = kDefaultLockWaitMs, DiskFlush* batch = nullptr,
-                            bool rehearsal = false);
+                            const OpenOptions& options = {});
 
     bool IsOpen() const;
     // The file that is changed: the path given, with links followed.

@@ -46,7 +46,7 @@ void Put(store::WorkingCopy& copy, long offset, const Bytes& bytes) {
 
 store::WorkingCopy OpenOrFail(const std::string& path) {
     store::FileStatus status;
-    store::WorkingCopy copy = store::WorkingCopy::Open(path, status, 0);
+    store::WorkingCopy copy = store::WorkingCopy::Open(path, status, {.waitMs = 0});
     EXPECT_TRUE(copy.IsOpen()) << status.reason;
     return copy;
 }
@@ -71,7 +71,7 @@ TEST_F(StoreSeam, ASetHeldByOneJobIsInUseForTheNextUntilItLetsGo) {
     {
         store::WorkingCopy first = OpenOrFail(m_set);
         store::FileStatus status;
-        const store::WorkingCopy second = store::WorkingCopy::Open(m_set, status, 50);
+        const store::WorkingCopy second = store::WorkingCopy::Open(m_set, status, {.waitMs = 50});
         EXPECT_FALSE(second.IsOpen());
         EXPECT_TRUE(status.inUse);
         EXPECT_EQ(status.reason, "it is in use by another program");
@@ -211,7 +211,7 @@ TEST_F(StoreSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
     fs::create_directory(m_dir.Path() / "folder.sts");
     const std::string folder = m_dir.File("folder.sts");
     store::FileStatus status;
-    EXPECT_FALSE(store::WorkingCopy::Open(folder, status, 0).IsOpen());
+    EXPECT_FALSE(store::WorkingCopy::Open(folder, status, {.waitMs = 0}).IsOpen());
     EXPECT_EQ(status.reason, "it is a folder, not a file");
     Bytes bytes;
     EXPECT_EQ(store::ReadRegularFile(folder, bytes).reason, "it is a folder, not a file");
@@ -227,7 +227,7 @@ TEST_F(StoreSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
     const std::string device = "/dev/null";
 #endif
     EXPECT_EQ(store::ReadRegularFile(device, bytes).reason, "it is a device, not a regular file");
-    EXPECT_EQ(store::WorkingCopy::Open(device, status, 0).IsOpen(), false);
+    EXPECT_EQ(store::WorkingCopy::Open(device, status, {.waitMs = 0}).IsOpen(), false);
     EXPECT_EQ(store::ReadRegularFile(m_dir.File("missing.sts"), bytes).reason,
               "No such file or directory");
     EXPECT_FALSE(store::SameFile(m_set, m_dir.File("missing.sts")));
