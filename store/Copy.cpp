@@ -64,10 +64,11 @@ FileStatus CopyFileInto(
     const auto takenThere = [&](const std::string& candidate) {
         return lost.count(candidate) != 0 || NameTakenIn(folder, candidate);
     };
+    const std::string inFolder = folder + "/";
     for (;;) {
         const std::string candidate = pickName(takenThere);
         // A name taken meanwhile is never taken over: the next is tried.
-        if (out.LinkAs(folder + "/" + candidate, error)) {
+        if (out.LinkAs(inFolder + candidate, error)) {
             name = candidate;
             return {};
         }
