@@ -5,12 +5,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/Copy.h"
+#include "store/CreateSet.h"
+#include "store/NewFile.h"
+#include "store/WorkingCopy.h"
 #include "sts/SystemPath.h"
 
 namespace jobs {
 namespace {
 
 namespace fs = std::filesystem;
+using store::WorkingCopy;
 
 constexpr char kNoStreamReason[] = "no working copy could be made";
 
@@ -105,8 +110,9 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
         SetRun& run = batch.sets.emplace_back();
         run.path = paths[i];
         FileStatus status;
-        WorkingCopy copy =
-            WorkingCopy::Open(paths[i], status, options.lockWaitMs, &flush, options.dryRun);
+        WorkingCopy copy = WorkingCopy::Open(
+            paths[i], status,
+            {.waitMs = options.lockWaitMs, .batch = &flush, .rehearsal = options.dryRun});
         if (!copy.IsOpen()) {
             Failed(run, status.inUse ? SetRun::InUse : SetRun::OpenFailed, status);
         } else if (std::FILE* file = copy.Stream(); file == nullptr) {
@@ -137,7 +143,7 @@ FileStatus NewFiles::Copy(
         m_made.push_back(folder + "/" + name);
         return {};
     }
-    FileStatus status = CopyFileInto(source, expected, folder, pickName, name);
+    FileStatus status = store::CopyFileInto(source, expected, folder, pickName, name);
     if (status.ok) {
         m_made.push_back(folder + "/" + name);
         m_flush.Note(folder);
@@ -178,8 +184,8 @@ namespace {
 
 FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOptions& options) {
     if (set.placing == NewSet::Replacing) {
-        return options.dryRun ? RehearseCreateSet(set.path, run.replaced, options.lockWaitMs)
-                              : CreateSet(set.path, set.bytes, flush, run.replaced,
+        return options.dryRun ? store::RehearseCreateSet(set.path, run.replaced, options.lockWaitMs)
+                              : store::CreateSet(set.path, set.bytes, flush, run.replaced,
                                           options.lockWaitMs, set.probablyNew);
     }
     if (options.dryRun) {
@@ -191,7 +197,7 @@ FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOpti
         }
         return {};
     }
-    return CreateNewFile(set.path, set.bytes, flush, set.mode);
+    return store::CreateNewFile(set.path, set.bytes, flush, set.mode);
 }
 
 }  // namespace

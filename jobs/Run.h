@@ -10,9 +10,21 @@
 
 #include "jobs/BatchRun.h"
 #include "jobs/RunOptions.h"
-#include "jobs/SafeFile.h"
+#include "store/DiskFlush.h"
+#include "store/FileStatus.h"
+#include "store/Reads.h"
 
 namespace jobs {
+
+// What the jobs read through the commit path (never to write: writing is the runner's).
+using store::DiskFlush;
+using store::FileStamp;
+using store::FileStatus;
+using store::kNothingThere;
+using store::NameTakenIn;
+using store::ReadRegularFile;
+using store::SameFileAs;
+using store::StampOf;
 
 // Changes existing sets. Each is opened for the change (links followed, only a regular file,
 // locked with options.lockWaitMs), given to the transform as a stream over its working copy

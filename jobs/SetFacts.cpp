@@ -4,12 +4,15 @@
 #include <utility>
 #include <vector>
 
-#include "jobs/SafeFile.h"
+#include "store/Reads.h"
 #include "sts/Occupancy.h"
 #include "sts/SetReport.h"
 #include "sts/Stream.h"
 
 namespace jobs {
+
+using store::FileStatus;
+using store::ReadRegularFile;
 
 namespace {
 

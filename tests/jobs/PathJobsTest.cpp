@@ -1,5 +1,6 @@
 // The path jobs on sets built in code: listing, relinking all or nothing, and collecting.
 #include "jobs/PathJobs.h"
+#include "store/WorkingCopy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "jobs/SafeFile.h"
 #include "support/Limited.h"
 
 namespace {
@@ -182,7 +182,7 @@ TEST(RelinkSet, ADryRunFindsTheChangesAndWritesNothing) {
     EXPECT_EQ(outcome.changes[1].from, "D:/kit/a.wav");
     EXPECT_EQ(outcome.changes[1].to, "/mnt/d/kit/a.wav");
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
-    EXPECT_FALSE(fs::exists(jobs::TemporaryPathFor(dir.File("a.sts"))));
+    EXPECT_FALSE(fs::exists(store::TemporaryPathFor(dir.File("a.sts"))));
 }
 
 TEST(RelinkSetBySearch, RelinksAMissingPathFoundOnceAndReportsTheOthers) {

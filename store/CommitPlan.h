@@ -1,18 +1,20 @@
-// Internal to the commit path: what both systems' sides decide alike, before any system call.
+// Internal to the commit path: how a working copy's bytes reach the set, and the names and times
+// every commit keeps to.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
-#include <string>
 #include <vector>
 
-namespace jobs::detail {
+namespace store::detail {
 
 // A change whose bytes lie in one page of this size is written in place by one write, which a
 // kill cannot tear.
 inline constexpr long kPageSize = 4096;
 // How often a job looks again at a set another job holds.
 inline constexpr int kLockPollMs = 20;
+// How long a commit tries to move its new file over a set that some program has open (Windows,
+// where an open file cannot be replaced).
+inline constexpr int kMoveWaitMs = 2000;
 // The name a whole new file has beside the set before it takes the set's place.
 inline constexpr char kTemporarySuffix[] = ".stskit-tmp";
 
@@ -31,10 +33,4 @@ struct CommitPlan {
 CommitPlan PlanCommit(const std::vector<unsigned char>& original,
                       const std::vector<unsigned char>& bytes);
 
-// The whole milliseconds from now until deadline; 0 once it has passed.
-int MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
-
-// Why a set with `links` names is not replaced by a new file.
-std::string HardLinksReason(unsigned long long links);
-
-}  // namespace jobs::detail
+}  // namespace store::detail

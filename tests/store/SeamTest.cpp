@@ -16,7 +16,10 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "jobs/SafeFile.h"
+#include "store/CreateSet.h"
+#include "store/NewFile.h"
+#include "store/Reads.h"
+#include "store/WorkingCopy.h"
 #include "sts/Stream.h"
 
 namespace {
@@ -34,21 +37,21 @@ std::vector<std::string> Listing(const fs::path& folder) {
 }
 
 // Writes bytes at offset through the working copy's stream.
-void Put(jobs::WorkingCopy& copy, long offset, const Bytes& bytes) {
+void Put(store::WorkingCopy& copy, long offset, const Bytes& bytes) {
     std::FILE* stream = copy.Stream();
     ASSERT_NE(stream, nullptr);
     ASSERT_EQ(std::fseek(stream, offset, SEEK_SET), 0);
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), stream), bytes.size());
 }
 
-jobs::WorkingCopy OpenOrFail(const std::string& path) {
-    jobs::FileStatus status;
-    jobs::WorkingCopy copy = jobs::WorkingCopy::Open(path, status, 0);
+store::WorkingCopy OpenOrFail(const std::string& path) {
+    store::FileStatus status;
+    store::WorkingCopy copy = store::WorkingCopy::Open(path, status, {.waitMs = 0});
     EXPECT_TRUE(copy.IsOpen()) << status.reason;
     return copy;
 }
 
-class SafeFileSeam : public ::testing::Test {
+class StoreSeam : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(m_dir.Path().empty());
@@ -64,55 +67,55 @@ protected:
     Bytes m_before = Bytes(10000);
 };
 
-TEST_F(SafeFileSeam, ASetHeldByOneJobIsInUseForTheNextUntilItLetsGo) {
+TEST_F(StoreSeam, ASetHeldByOneJobIsInUseForTheNextUntilItLetsGo) {
     {
-        jobs::WorkingCopy first = OpenOrFail(m_set);
-        jobs::FileStatus status;
-        const jobs::WorkingCopy second = jobs::WorkingCopy::Open(m_set, status, 50);
+        store::WorkingCopy first = OpenOrFail(m_set);
+        store::FileStatus status;
+        const store::WorkingCopy second = store::WorkingCopy::Open(m_set, status, {.waitMs = 50});
         EXPECT_FALSE(second.IsOpen());
         EXPECT_TRUE(status.inUse);
         EXPECT_EQ(status.reason, "it is in use by another program");
         bool replaced = true;
-        jobs::DiskFlush flush;
-        status = jobs::CreateSet(m_set, Bytes(600, 1), flush, replaced, 0);
+        store::DiskFlush flush;
+        status = store::CreateSet(m_set, Bytes(600, 1), flush, replaced, 0);
         EXPECT_TRUE(status.inUse) << "a new set waits for the job on the old one";
         EXPECT_FALSE(replaced);
 
         // The lock keeps jobs out, never a reader.
         Bytes read;
-        EXPECT_TRUE(jobs::ReadRegularFile(m_set, read).ok);
+        EXPECT_TRUE(store::ReadRegularFile(m_set, read).ok);
         EXPECT_EQ(read, m_before);
     }
-    const jobs::WorkingCopy again = OpenOrFail(m_set);
+    const store::WorkingCopy again = OpenOrFail(m_set);
     EXPECT_EQ(again.Original(), m_before);
 }
 
-TEST_F(SafeFileSeam, AChangeInOnePageIsWrittenInPlaceAndSeenThroughEveryName) {
+TEST_F(StoreSeam, AChangeInOnePageIsWrittenInPlaceAndSeenThroughEveryName) {
     // A second name for the file: a change in place reaches both, as the file stays the same.
     const std::string other = m_dir.File("other.sts");
     fs::create_hard_link(m_set, other);
-    jobs::WorkingCopy copy = OpenOrFail(m_set);
+    store::WorkingCopy copy = OpenOrFail(m_set);
     Put(copy, 4100, {0xAA, 0xBB, 0xCC});
-    jobs::DiskFlush flush;
+    store::DiskFlush flush;
     ASSERT_TRUE(copy.Commit(flush).ok);
     ASSERT_TRUE(flush.Flush().ok);
     Bytes after = m_before;
     std::copy_n(Bytes{0xAA, 0xBB, 0xCC}.begin(), 3, after.begin() + 4100);
     EXPECT_EQ(fixtures::ReadFile(m_set), after);
     EXPECT_EQ(fixtures::ReadFile(other), after);
-    EXPECT_TRUE(jobs::SameFile(m_set, other));
+    EXPECT_TRUE(store::SameFile(m_set, other));
 
     // A change across pages would need a new file, which would split the two names.
     Put(copy, 0, {1});
     Put(copy, 9000, {2});
-    const jobs::FileStatus split = copy.Commit(flush);
+    const store::FileStatus split = copy.Commit(flush);
     EXPECT_FALSE(split.ok);
     EXPECT_TRUE(split.intact);
     EXPECT_EQ(split.reason, "it has 2 names (hard links), which replacing it would split");
     EXPECT_EQ(fixtures::ReadFile(m_set), after);
 }
 
-TEST_F(SafeFileSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
+TEST_F(StoreSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
     const struct Case {
         const char* what;
         long length;  // the working copy's new length
@@ -120,7 +123,7 @@ TEST_F(SafeFileSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
     Bytes expected = m_before;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        jobs::WorkingCopy copy = OpenOrFail(m_set);
+        store::WorkingCopy copy = OpenOrFail(m_set);
         ASSERT_EQ(copy.Original(), expected);
         std::FILE* stream = copy.Stream();
         ASSERT_NE(stream, nullptr);
@@ -131,8 +134,8 @@ TEST_F(SafeFileSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
         Put(copy, c.length - 1, {0x22});
         expected.front() = 0x11;
         expected.back() = 0x22;
-        jobs::DiskFlush flush;
-        const jobs::FileStatus committed = copy.Commit(flush);
+        store::DiskFlush flush;
+        const store::FileStatus committed = copy.Commit(flush);
         ASSERT_TRUE(committed.ok) << committed.reason;
         ASSERT_TRUE(flush.Flush().ok);
         EXPECT_EQ(fixtures::ReadFile(m_set), expected);
@@ -141,14 +144,14 @@ TEST_F(SafeFileSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
 }
 
 #ifdef _WIN32
-TEST_F(SafeFileSeam, AReplacedSetKeepsItsAttributes) {
-    // The POSIX side keeps mode and owner; SafeFileTest shows it.
+TEST_F(StoreSeam, AReplacedSetKeepsItsAttributes) {
+    // The POSIX side keeps mode and owner; CommitPromiseTest shows it.
     const std::wstring set = fs::path(m_set).wstring();
     ASSERT_TRUE(SetFileAttributesW(set.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-    jobs::WorkingCopy copy = OpenOrFail(m_set);
+    store::WorkingCopy copy = OpenOrFail(m_set);
     Put(copy, 10000, {1, 2, 3});
-    jobs::DiskFlush flush;
-    const jobs::FileStatus committed = copy.Commit(flush);
+    store::DiskFlush flush;
+    const store::FileStatus committed = copy.Commit(flush);
     ASSERT_TRUE(committed.ok) << committed.reason;
     EXPECT_EQ(fixtures::ReadFile(m_set).size(), 10003u);
     const DWORD attributes = GetFileAttributesW(set.c_str());
@@ -157,14 +160,14 @@ TEST_F(SafeFileSeam, AReplacedSetKeepsItsAttributes) {
 }
 #endif
 
-TEST_F(SafeFileSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
+TEST_F(StoreSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
     const std::string fresh = m_dir.File("fresh.sts");
-    jobs::DiskFlush flush;
+    store::DiskFlush flush;
     bool replaced = true;
-    jobs::FileStatus status = jobs::CreateSet(fresh, Bytes(496, 3), flush, replaced);
+    store::FileStatus status = store::CreateSet(fresh, Bytes(496, 3), flush, replaced);
     ASSERT_TRUE(status.ok) << status.reason;
     EXPECT_FALSE(replaced);
-    status = jobs::CreateSet(m_set, Bytes(700, 4), flush, replaced);
+    status = store::CreateSet(m_set, Bytes(700, 4), flush, replaced);
     ASSERT_TRUE(status.ok) << status.reason;
     EXPECT_TRUE(replaced);
     ASSERT_TRUE(flush.Flush().ok);
@@ -173,15 +176,15 @@ TEST_F(SafeFileSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
     EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
 
     // What a killed job left beside a set is cleared by the next job on it.
-    ASSERT_TRUE(fixtures::WriteFile(jobs::TemporaryPathFor(m_set), Bytes(5, 9)));
+    ASSERT_TRUE(fixtures::WriteFile(store::TemporaryPathFor(m_set), Bytes(5, 9)));
     EXPECT_EQ(OpenOrFail(m_set).Original(), Bytes(700, 4));
     EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
 }
 
-TEST_F(SafeFileSeam, ANewFileNeverTakesANameAlreadyTaken) {
+TEST_F(StoreSeam, ANewFileNeverTakesANameAlreadyTaken) {
     const std::string fresh = m_dir.File("fresh.sts");
-    jobs::DiskFlush flush;
-    jobs::FileStatus status = jobs::CreateNewFile(fresh, Bytes(496, 3), flush);
+    store::DiskFlush flush;
+    store::FileStatus status = store::CreateNewFile(fresh, Bytes(496, 3), flush);
     ASSERT_TRUE(status.ok) << status.reason;
     ASSERT_TRUE(flush.Flush().ok);
     EXPECT_EQ(fixtures::ReadFile(fresh), Bytes(496, 3));
@@ -190,7 +193,7 @@ TEST_F(SafeFileSeam, ANewFileNeverTakesANameAlreadyTaken) {
     for (const std::string& taken : {m_set, fresh}) {
         SCOPED_TRACE(taken);
         const Bytes before = fixtures::ReadFile(taken);
-        status = jobs::CreateNewFile(taken, Bytes(700, 4), flush);
+        status = store::CreateNewFile(taken, Bytes(700, 4), flush);
         EXPECT_FALSE(status.ok);
         EXPECT_TRUE(status.exists);
         EXPECT_FALSE(status.reason.empty());
@@ -198,23 +201,23 @@ TEST_F(SafeFileSeam, ANewFileNeverTakesANameAlreadyTaken) {
     }
     EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
 
-    status = jobs::CreateNewFile(m_dir.File("missing/new.sts"), Bytes(496, 3), flush);
+    status = store::CreateNewFile(m_dir.File("missing/new.sts"), Bytes(496, 3), flush);
     EXPECT_FALSE(status.ok);
     EXPECT_FALSE(status.exists);
     EXPECT_EQ(status.reason, "No such file or directory");
 }
 
-TEST_F(SafeFileSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
+TEST_F(StoreSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
     fs::create_directory(m_dir.Path() / "folder.sts");
     const std::string folder = m_dir.File("folder.sts");
-    jobs::FileStatus status;
-    EXPECT_FALSE(jobs::WorkingCopy::Open(folder, status, 0).IsOpen());
+    store::FileStatus status;
+    EXPECT_FALSE(store::WorkingCopy::Open(folder, status, {.waitMs = 0}).IsOpen());
     EXPECT_EQ(status.reason, "it is a folder, not a file");
     Bytes bytes;
-    EXPECT_EQ(jobs::ReadRegularFile(folder, bytes).reason, "it is a folder, not a file");
-    jobs::DiskFlush flush;
+    EXPECT_EQ(store::ReadRegularFile(folder, bytes).reason, "it is a folder, not a file");
+    store::DiskFlush flush;
     bool replaced = false;
-    EXPECT_EQ(jobs::CreateSet(folder, Bytes(496, 1), flush, replaced).reason,
+    EXPECT_EQ(store::CreateSet(folder, Bytes(496, 1), flush, replaced).reason,
               "it is a folder, not a file");
     EXPECT_TRUE(fs::is_directory(folder));
 
@@ -223,14 +226,14 @@ TEST_F(SafeFileSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
 #else
     const std::string device = "/dev/null";
 #endif
-    EXPECT_EQ(jobs::ReadRegularFile(device, bytes).reason, "it is a device, not a regular file");
-    EXPECT_EQ(jobs::WorkingCopy::Open(device, status, 0).IsOpen(), false);
-    EXPECT_EQ(jobs::ReadRegularFile(m_dir.File("missing.sts"), bytes).reason,
+    EXPECT_EQ(store::ReadRegularFile(device, bytes).reason, "it is a device, not a regular file");
+    EXPECT_EQ(store::WorkingCopy::Open(device, status, {.waitMs = 0}).IsOpen(), false);
+    EXPECT_EQ(store::ReadRegularFile(m_dir.File("missing.sts"), bytes).reason,
               "No such file or directory");
-    EXPECT_FALSE(jobs::SameFile(m_set, m_dir.File("missing.sts")));
+    EXPECT_FALSE(store::SameFile(m_set, m_dir.File("missing.sts")));
 }
 
-TEST_F(SafeFileSeam, JobsStartedTogetherTakeTurnsAndLoseNoUpdate) {
+TEST_F(StoreSeam, JobsStartedTogetherTakeTurnsAndLoseNoUpdate) {
     // Each job adds one to the first byte; a growing job also adds a byte at the end, so that
     // its commit is a whole replacement.
     for (const bool growing : {false, true}) {
@@ -241,8 +244,8 @@ TEST_F(SafeFileSeam, JobsStartedTogetherTakeTurnsAndLoseNoUpdate) {
         std::vector<std::thread> jobs;
         for (int i = 0; i < kJobs; ++i) {
             jobs.emplace_back([&, i] {
-                jobs::FileStatus status;
-                jobs::WorkingCopy copy = jobs::WorkingCopy::Open(m_set, status);
+                store::FileStatus status;
+                store::WorkingCopy copy = store::WorkingCopy::Open(m_set, status);
                 if (!copy.IsOpen()) {
                     failures[i] = status.reason;
                     return;
@@ -256,7 +259,7 @@ TEST_F(SafeFileSeam, JobsStartedTogetherTakeTurnsAndLoseNoUpdate) {
                     std::fseek(stream, 0, SEEK_END);
                     std::fwrite(&next, 1, 1, stream);
                 }
-                jobs::DiskFlush flush;
+                store::DiskFlush flush;
                 status = copy.Commit(flush);
                 if (!status.ok) {
                     failures[i] = status.reason;

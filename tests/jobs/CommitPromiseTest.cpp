@@ -13,7 +13,8 @@
 #include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
 #include "jobs/Conversion.h"
-#include "jobs/SafeFile.h"
+#include "store/Reads.h"
+#include "store/WorkingCopy.h"
 #include "sts/Access.h"
 #include "sts/File.h"
 #include "support/Limited.h"
@@ -50,7 +51,7 @@ struct stat StatOf(const std::string& path) {
     return status;
 }
 
-TEST(SafeFile, ASetReachedThroughALinkIsChangedAtItsTargetAndTheLinkStays) {
+TEST(CommitPromise, ASetReachedThroughALinkIsChangedAtItsTargetAndTheLinkStays) {
     for (const bool growing : {false, true}) {
         SCOPED_TRACE(growing ? "a change of length" : "a change in place");
         fixtures::TempDir dir;
@@ -68,7 +69,7 @@ TEST(SafeFile, ASetReachedThroughALinkIsChangedAtItsTargetAndTheLinkStays) {
     }
 }
 
-TEST(SafeFile, ModeOwnerAndGroupStayWhenTheSetIsReplacedWhole) {
+TEST(CommitPromise, ModeOwnerAndGroupStayWhenTheSetIsReplacedWhole) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a file to another owner needs root";
     }
@@ -86,7 +87,7 @@ TEST(SafeFile, ModeOwnerAndGroupStayWhenTheSetIsReplacedWhole) {
     EXPECT_EQ(after.st_gid, 65534u);
 }
 
-TEST(SafeFile, ASetWithHardLinksIsChangedInPlaceOrRefusedNeverSplit) {
+TEST(CommitPromise, ASetWithHardLinksIsChangedInPlaceOrRefusedNeverSplit) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
     const std::string other = dir.File("other-name.sts");
@@ -110,7 +111,7 @@ TEST(SafeFile, ASetWithHardLinksIsChangedInPlaceOrRefusedNeverSplit) {
     EXPECT_EQ(StatOf(set).st_nlink, 2u);
 }
 
-TEST(SafeFile, OnlyRegularFilesAreOpenedAndNothingWaitsOnAFifo) {
+TEST(CommitPromise, OnlyRegularFilesAreOpenedAndNothingWaitsOnAFifo) {
     fixtures::TempDir dir;
     const std::string fifo = dir.File("pipe.sts");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -124,7 +125,7 @@ TEST(SafeFile, OnlyRegularFilesAreOpenedAndNothingWaitsOnAFifo) {
         EXPECT_NE(batch.reason.find("not a"), std::string::npos) << batch.reason;
         EXPECT_EQ(jobs::AddSamples(path, {"/s/a.wav"}).result, jobs::AddOutcome::OpenFailed);
         std::vector<unsigned char> bytes;
-        EXPECT_FALSE(jobs::ReadRegularFile(path, bytes).ok);
+        EXPECT_FALSE(store::ReadRegularFile(path, bytes).ok);
     }
     // A FIFO where a new set would go, and a FIFO as the template.
     EXPECT_EQ(jobs::CreateSetFromWave(dir.File("pipe.wav"), dir.Path().string()).result,
@@ -136,7 +137,7 @@ TEST(SafeFile, OnlyRegularFilesAreOpenedAndNothingWaitsOnAFifo) {
     EXPECT_FALSE(fs::exists(dir.File("a.sts")));
 }
 
-TEST(SafeFile, ASecondJobWaitsForTheFirstOrStopsSayingTheSetIsInUse) {
+TEST(CommitPromise, ASecondJobWaitsForTheFirstOrStopsSayingTheSetIsInUse) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
     fixtures::WriteFile(set, GrowableSet());
@@ -165,7 +166,7 @@ TEST(SafeFile, ASecondJobWaitsForTheFirstOrStopsSayingTheSetIsInUse) {
     ::close(ready[1]);
 }
 
-TEST(SafeFile, JobsStartedTogetherOnOneSetLoseNoUpdate) {
+TEST(CommitPromise, JobsStartedTogetherOnOneSetLoseNoUpdate) {
     // Eight processes each add one sample to the same set at once: every sample ends up in it.
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
@@ -196,11 +197,11 @@ TEST(SafeFile, JobsStartedTogetherOnOneSetLoseNoUpdate) {
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"set.sts"});
 }
 
-TEST(SafeFile, WhatAKilledJobLeftBesideASetNeverBlocksIt) {
+TEST(CommitPromise, WhatAKilledJobLeftBesideASetNeverBlocksIt) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
     fixtures::WriteFile(set, GrowableSet());
-    fixtures::WriteFile(jobs::TemporaryPathFor(set), Bytes(10, 0x77));
+    fixtures::WriteFile(store::TemporaryPathFor(set), Bytes(10, 0x77));
     ASSERT_TRUE(jobs::RunBatch({set}, VolumesOnly()).Done());
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"set.sts"});
 
@@ -208,14 +209,14 @@ TEST(SafeFile, WhatAKilledJobLeftBesideASetNeverBlocksIt) {
     fixtures::WriteFile(dir.File(jobs::kTemplateName), fixtures::MakeTemplate());
     const std::string victim = dir.File("victim");
     fixtures::WriteFile(victim, Bytes(3, 0x01));
-    fs::create_symlink(victim, jobs::TemporaryPathFor(dir.File("new.sts")));
+    fs::create_symlink(victim, store::TemporaryPathFor(dir.File("new.sts")));
     EXPECT_TRUE(jobs::CreateSetFromWave(dir.File("new.wav"), dir.Path().string()).Done());
     EXPECT_EQ(fixtures::ReadFile(victim), Bytes(3, 0x01));
     EXPECT_EQ(Listing(dir.Path()),
               (std::vector<std::string>{"new.sts", "set.sts", "victim", jobs::kTemplateName}));
 }
 
-TEST(SafeFile, CorvaneRefusesASetThatWouldReplaceItsWaveOrTheTemplate) {
+TEST(CommitPromise, CorvaneRefusesASetThatWouldReplaceItsWaveOrTheTemplate) {
     fixtures::TempDir dir;
     fixtures::WriteFile(dir.File(jobs::kTemplateName), fixtures::MakeTemplate());
     const Bytes song = GrowableSet();
@@ -242,7 +243,7 @@ TEST(SafeFile, CorvaneRefusesASetThatWouldReplaceItsWaveOrTheTemplate) {
     EXPECT_EQ(fixtures::ReadFile(dir.File(jobs::kTemplateName)), fixtures::MakeTemplate());
 }
 
-TEST(SafeFile, CorvaneWritesNothingThroughADanglingLink) {
+TEST(CommitPromise, CorvaneWritesNothingThroughADanglingLink) {
     fixtures::TempDir dir;
     fixtures::WriteFile(dir.File(jobs::kTemplateName), fixtures::MakeTemplate());
     fs::create_symlink(dir.File("nowhere/elsewhere.sts"), dir.Path() / "kick.sts");
@@ -252,44 +253,6 @@ TEST(SafeFile, CorvaneWritesNothingThroughADanglingLink) {
     EXPECT_NE(outcome.reason.find("link to a file that does not exist"), std::string::npos);
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "kick.sts"));
     EXPECT_FALSE(fs::exists(dir.Path() / "nowhere"));
-}
-
-TEST(SafeFile, ANewFileIsNeverMadeThroughADanglingLink) {
-    fixtures::TempDir dir;
-    fs::create_symlink(dir.File("nowhere.sts"), dir.Path() / "copy.sts");
-    jobs::DiskFlush flush;
-    const jobs::FileStatus status = jobs::CreateNewFile(dir.File("copy.sts"), Bytes(496, 1), flush);
-    EXPECT_TRUE(status.exists) << status.reason;
-    EXPECT_TRUE(fs::is_symlink(dir.Path() / "copy.sts"));
-    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"copy.sts"}));
-}
-
-TEST(SafeFile, ASetReplacedWholeStaysLockedUntilTheJobLetsGo) {
-    fixtures::TempDir dir;
-    const std::string set = dir.File("set.sts");
-    fixtures::WriteFile(set, GrowableSet());
-    const auto otherProgramGetsTheLock = [&] {
-        return ststest::RunInChild([&] {
-            const int fd = ::open(set.c_str(), O_RDWR);
-            return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
-        });
-    };
-    {
-        jobs::FileStatus status;
-        jobs::WorkingCopy copy = jobs::WorkingCopy::Open(set, status);
-        ASSERT_TRUE(copy.IsOpen()) << status.reason;
-        ASSERT_EQ(sts::WriteZoneName(copy.Stream(), 1, 2, "/s/snare.wav"), 1);
-        jobs::DiskFlush flush;
-        ASSERT_TRUE(copy.Commit(flush).ok);
-        EXPECT_EQ(otherProgramGetsTheLock(), 0) << "the new file must be the locked one";
-        // A second commit of the same copy goes to the file that now is the set.
-        ASSERT_EQ(sts::WriteZoneName(copy.Stream(), 1, 3, "/s/hat.wav"), 1);
-        ASSERT_TRUE(copy.Commit(flush).ok);
-    }
-    EXPECT_EQ(otherProgramGetsTheLock(), 1);
-    sts::File file = sts::File::Open(set, "rb");
-    EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 2), "/s/snare.wav");
-    EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 3), "/s/hat.wav");
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// Internal to the commit path: the words of its failures, the same on every system.
+#pragma once
+
+#include <string>
+
+#include "store/FileStatus.h"
+#include "store/System.h"
+
+namespace store::detail {
+
+inline constexpr char kNulByteReason[] = "the path holds a NUL byte";
+inline constexpr char kInUseReason[] = "it is in use by another program";
+inline constexpr char kLinkToNothingReason[] = "it is a link to a file that does not exist";
+inline constexpr char kNotRegularReason[] = "it is not a regular file";
+
+// True when path holds a NUL byte, which no system call would see.
+bool HoldsNul(const std::string& path);
+
+// Why something of this kind is refused where a regular file is wanted.
+std::string KindReason(Kind kind);
+// Why an open failed: the kind of what has the name when it is no regular file, otherwise the
+// system's reason.
+std::string OpenReason(const SystemError& error);
+// Why a set with `links` names is not replaced by a new file.
+std::string HardLinksReason(unsigned long long links);
+// Why a commit stops at the file beside a set that is no regular file.
+std::string BesideReason(const std::string& temporary);
+// Why a replaced set would lose what it keeps.
+std::string KeepReason(KeepStep step, const SystemError& error);
+
+// The failure of a step that found the set held by another job.
+FileStatus InUse();
+
+}  // namespace store::detail

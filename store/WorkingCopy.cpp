@@ -1,0 +1,202 @@
+// The working copy: a set opened, locked and read whole, changed in memory, and committed in one
+// step, written once for every system over the seam in System.h.
+#include "store/WorkingCopy.h"
+
+#include "store/CommitPlan.h"
+#include "store/Links.h"
+#include "store/Lock.h"
+#include "store/Reasons.h"
+#include "store/Replace.h"
+#include "store/System.h"
+#include "sts/Stream.h"
+
+namespace store {
+
+using detail::CommitPlan;
+using detail::File;
+using detail::SystemError;
+
+struct WorkingCopy::State {
+    std::string target;
+    File file;
+    detail::FileInfo info;
+    std::vector<unsigned char> original;
+    std::unique_ptr<sts::MemoryStream> stream;
+};
+
+WorkingCopy::WorkingCopy() = default;
+WorkingCopy::~WorkingCopy() = default;
+WorkingCopy::WorkingCopy(WorkingCopy&&) noexcept = default;
+WorkingCopy& WorkingCopy::operator=(WorkingCopy&&) noexcept = default;
+
+WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
+                              const OpenOptions& options) {
+    status = {};
+    WorkingCopy copy;
+    if (detail::HoldsNul(path)) {
+        status = FileStatus::Failed(detail::kNulByteReason);
+        return copy;
+    }
+    // The path is opened as it stands unless it is a link, which is followed to the file it
+    // names. A FIFO or a device opens at once without blocking, and is refused below.
+    std::string target = path;
+    bool followLinks = false;
+    const detail::Deadline deadline = detail::DeadlineIn(options.waitMs);
+    for (;;) {
+        auto state = std::make_unique<State>();
+        SystemError error;
+        state->file = detail::OpenToChange(target, followLinks, TemporaryPathFor(target), error);
+        if (!state->file.valid() && error.link && !followLinks) {
+            std::string reason;
+            target = detail::FollowLinks(path, reason);
+            if (target.empty()) {
+                status = FileStatus::Failed(reason);
+                return copy;
+            }
+            followLinks = true;
+            continue;
+        }
+        // Where opening is locking (Windows), a set another job holds is waited for here.
+        if (!state->file.valid() && error.busy && detail::WaitToLookAgain(deadline)) {
+            continue;
+        }
+        if (!state->file.valid()) {
+            status = error.busy ? detail::InUse() : FileStatus::Failed(detail::OpenReason(error));
+            return copy;
+        }
+        state->target = target;
+        if (!detail::WaitForLock(state->file, deadline, status)) {
+            return copy;
+        }
+        if (!detail::Stat(state->file, state->info, error) ||
+            state->info.kind != detail::Kind::Regular) {
+            status = FileStatus::Failed(detail::KindReason(state->info.kind));
+            return copy;
+        }
+        // The job before may have renamed a new file over the set while this one waited: the
+        // lock is then on a file that no longer has a name, and the set is opened again.
+        if (state->info.links == 0) {
+            continue;
+        }
+        // What a killed job left beside the set goes; the lock says no job is writing it now.
+        if (!options.rehearsal &&
+            (options.batch == nullptr || options.batch->MayHoldLeftover(target))) {
+            detail::Remove(TemporaryPathFor(target));
+        }
+        if (!detail::ReadAll(state->file, state->info.size, state->original, error)) {
+            status = FileStatus::Failed(detail::Reason(error));
+            return copy;
+        }
+        copy.m_state = std::move(state);
+        return copy;
+    }
+}
+
+bool WorkingCopy::IsOpen() const {
+    return m_state != nullptr;
+}
+
+const std::string& WorkingCopy::Target() const {
+    return m_state->target;
+}
+
+const std::vector<unsigned char>& WorkingCopy::Original() const {
+    return m_state->original;
+}
+
+unsigned long long WorkingCopy::Links() const {
+    return m_state->info.links;
+}
+
+std::FILE* WorkingCopy::Stream() {
+    if (!m_state->stream) {
+        m_state->stream = std::make_unique<sts::MemoryStream>(m_state->original);
+    }
+    return m_state->stream->get();
+}
+
+bool WorkingCopy::Bytes(std::vector<unsigned char>& bytes) {
+    if (!m_state->stream) {
+        bytes = m_state->original;
+        return true;
+    }
+    return m_state->stream->Take(bytes);
+}
+
+FileStatus WorkingCopy::Commit(DiskFlush& flush) {
+    if (!m_state->stream) {
+        return {};
+    }
+    std::vector<unsigned char> bytes;
+    if (!m_state->stream->Take(bytes)) {
+        return FileStatus::Failed("the working copy in memory failed");
+    }
+    const std::vector<unsigned char>& original = m_state->original;
+    const CommitPlan plan = detail::PlanCommit(original, bytes);
+    if (plan.kind == CommitPlan::Nothing) {
+        return {};
+    }
+    if (plan.kind == CommitPlan::Whole) {
+        FileStatus status = Replace(bytes, flush);
+        if (status.ok) {
+            m_state->original = std::move(bytes);
+            m_state->stream.reset();
+        }
+        return status;
+    }
+    File& file = m_state->file;
+    const long long offset = static_cast<long long>(plan.first);
+    bool written = false;
+    SystemError error;
+    {
+        const detail::SignalHold hold;
+        written = detail::WriteAt(file, bytes.data() + plan.first, plan.count, offset, error);
+        // A write cut short is put back, so that the set is not left half changed.
+        SystemError ignored;
+        if (!written &&
+            !detail::WriteAt(file, original.data() + plan.first, plan.count, offset, ignored)) {
+            return FileStatus::Failed(detail::Reason(error), false);
+        }
+    }
+    if (!written) {
+        return FileStatus::Failed(detail::Reason(error));
+    }
+    if (detail::kFlushEachFile && !detail::FlushFile(file, error)) {
+        return FileStatus::Failed(detail::Reason(error), false);
+    }
+    flush.Note(m_state->info.device, detail::SplitPath(m_state->target).first);
+    m_state->original = std::move(bytes);
+    m_state->stream.reset();
+    return {};
+}
+
+FileStatus WorkingCopy::Replace(const std::vector<unsigned char>& bytes, DiskFlush& flush) {
+    if (Links() > 1) {
+        return FileStatus::Failed(detail::HardLinksReason(Links()));
+    }
+    FileStatus status =
+        detail::ReplaceWhole(m_state->target, bytes, &m_state->info, flush, File(), m_state->file);
+    if (status.ok) {
+        // The new file is the set from now on: a later commit of this copy goes to it.
+        SystemError error;
+        detail::Stat(m_state->file, m_state->info, error);
+    }
+    return status;
+}
+
+FileStatus WorkingCopy::Rehearse() {
+    std::vector<unsigned char> bytes;
+    if (!Bytes(bytes)) {
+        return FileStatus::Failed("the working copy in memory failed");
+    }
+    if (detail::PlanCommit(Original(), bytes).kind == CommitPlan::Whole && Links() > 1) {
+        return FileStatus::Failed(detail::HardLinksReason(Links()));
+    }
+    return {};
+}
+
+std::string TemporaryPathFor(const std::string& target) {
+    return target + detail::kTemporarySuffix;
+}
+
+}  // namespace store

@@ -1,0 +1,87 @@
+// The one way a job reads and writes a user's set: locked, read whole into a working copy in
+// memory, and committed in one step that leaves either the old bytes or the new ones.
+//
+// The promises, whatever stops the job (a kill at any point, a full disk, a signal):
+// - old or new: a set holds its former bytes or its new bytes, never a mix; a new set appears
+//   under its name whole or not at all;
+// - one job per set: an exclusive lock is held on each set while it is read and written;
+// - identity: a set reached through a link is changed at its target and the link stays; mode,
+//   owner and group stay; a set with several hard links is never split (refused instead);
+// - only regular files are opened: a FIFO, device, socket or folder is refused at once;
+// - every failure says what failed and the system's reason.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/DiskFlush.h"
+#include "store/FileStatus.h"
+
+namespace store {
+
+// How WorkingCopy::Open opens a set.
+struct OpenOptions {
+    // How long to wait for a set that another job holds, in milliseconds.
+    int waitMs = kDefaultLockWaitMs;
+    // The batch the set is opened for, which has each folder looked at once for what killed jobs
+    // left, instead of asking at every set.
+    DiskFlush* batch = nullptr;
+    // A dry run: the set is opened and locked just the same, so that the job stops where the
+    // change would, but nothing is removed.
+    bool rehearsal = false;
+};
+
+// One set, locked and read into memory for one job.
+class WorkingCopy {
+public:
+    WorkingCopy();
+    ~WorkingCopy();  // releases the lock; nothing is written that was not committed
+    WorkingCopy(WorkingCopy&&) noexcept;
+    WorkingCopy& operator=(WorkingCopy&&) noexcept;
+
+    // Opens the set at path for a job that may change it: follows links to the file they name,
+    // refuses anything but a regular file without waiting on it, takes the lock (waiting up to
+    // options.waitMs for another job to finish), removes what a killed job left beside the set
+    // (unless it is a rehearsal), and reads the whole file. `status` says why it failed.
+    static WorkingCopy Open(const std::string& path, FileStatus& status,
+                            const OpenOptions& options = {});
+
+    bool IsOpen() const;
+    // The file that is changed: the path given, with links followed.
+    const std::string& Target() const;
+    const std::vector<unsigned char>& Original() const;
+    // How many names (hard links) the set has.
+    unsigned long long Links() const;
+
+    // A stream over the working copy for the routines to run on; null when none could be made.
+    std::FILE* Stream();
+    // The working copy's bytes as the routines have left them (the original when no stream was
+    // made); false when the stream failed.
+    bool Bytes(std::vector<unsigned char>& bytes);
+
+    // Makes the working copy the set's content in one step: nothing when it is unchanged, one
+    // positioned write when its length stays and the changed bytes lie in one page, otherwise a
+    // whole new file beside the set (with its mode and owner) renamed over it. Signals that can
+    // wait are held off for the step.
+    FileStatus Commit(DiskFlush& flush);
+    // What Commit would refuse before it writes anything (a working copy that failed, a whole
+    // replacement of a set with several names); writes nothing.
+    FileStatus Rehearse();
+
+    struct State;
+
+private:
+    friend FileStatus CreateSet(const std::string&, const std::vector<unsigned char>&, DiskFlush&,
+                                bool&, int, bool);
+    // Replaces the set whole with bytes, through a new file beside it that is then this copy's
+    // file; refused for a set with several names.
+    FileStatus Replace(const std::vector<unsigned char>& bytes, DiskFlush& flush);
+    std::unique_ptr<State> m_state;
+};
+
+// The name of the file a job writes beside a set before renaming it into place.
+std::string TemporaryPathFor(const std::string& target);
+
+}  // namespace store
