@@ -186,7 +186,7 @@ FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOpti
     if (set.placing == NewSet::Replacing) {
         return options.dryRun ? store::RehearseCreateSet(set.path, run.replaced, options.lockWaitMs)
                               : store::CreateSet(set.path, set.bytes, flush, run.replaced,
-                                          options.lockWaitMs, set.probablyNew);
+                                                 options.lockWaitMs, set.probablyNew);
     }
     if (options.dryRun) {
         const fs::path path = sts::PathOf(set.path);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the tree against the project's style: clang-format over every tracked .cpp and .h file,
-# and, with --tidy or STSKIT_TIDY=1, clang-tidy (the checks in .clang-tidy) over every source the
+# the layers (which folder may include which), and, with --tidy or STSKIT_TIDY=1, clang-tidy (the checks in .clang-tidy) over every source the
 # build compiles, the benchmarks and the fuzz target included. Exits 1 on any finding; an
 # unformatted file stops it before clang-tidy runs.
 #
@@ -35,6 +35,47 @@ cd "$top"
 echo "== Format (clang-format --dry-run --Werror)"
 if ! git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror; then
     echo "Files above are off the project's style; run clang-format -i on them." >&2
+    exit 1
+fi
+
+# The layers: each folder includes only its own headers and those of the layers it stands on
+# (CONTRIBUTING.md, "The layers"), and the format, the commit path and the jobs include no Qt.
+echo "== Layers (each folder's includes)"
+layers_ok=1
+check_layer() {
+    local folder=$1 allowed=$2 found
+    found=$(git grep -n -E '^#include "[a-z]+/' -- "$folder/*.cpp" "$folder/*.h" |
+        grep -v -E "#include \"($allowed)/" || true)
+    if [ -n "$found" ]; then
+        echo "$folder/ may include only $allowed:" >&2
+        echo "$found" >&2
+        layers_ok=0
+    fi
+}
+check_layer sts 'sts'
+check_layer store 'store|sts'
+check_layer jobs 'jobs|store|sts'
+check_layer platform 'platform'
+check_layer shell 'shell|platform'
+check_layer modifier 'modifier|jobs|shell|platform'
+check_layer creator 'creator|jobs|shell|platform'
+check_layer adder 'adder|jobs|shell|platform'
+check_layer cli 'cli|jobs|sts'
+qt=$(git grep -n -E '^#include <Q' -- 'sts/*' 'store/*' 'jobs/*' || true)
+if [ -n "$qt" ]; then
+    echo "sts/, store/ and jobs/ include no Qt:" >&2
+    echo "$qt" >&2
+    layers_ok=0
+fi
+# Only the runner writes through the commit path: no other job includes its writing headers.
+writers=$(git grep -n -E '#include "store/(WorkingCopy|CreateSet|NewFile|Copy)\.h"' -- 'jobs/*' |
+    grep -v '^jobs/Run\.cpp:' || true)
+if [ -n "$writers" ]; then
+    echo "only jobs/Run.cpp writes through the commit path:" >&2
+    echo "$writers" >&2
+    layers_ok=0
+fi
+if [ "$layers_ok" != 1 ]; then
     exit 1
 fi
 

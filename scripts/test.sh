@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh machine, checks that every C++ file is in the project's format
-# (scripts/lint.sh; STSKIT_TIDY=1 runs clang-tidy too), builds, and runs the whole test suite three
-# ways: a short fuzzing run of the sample-set routines and jobs (clang's libFuzzer), the test
+# Sets everything up on a fresh machine, checks that every C++ file is in the project's format,
+# that each folder includes only the layers it stands on, and that clang-tidy finds nothing
+# (scripts/lint.sh --tidy; STSKIT_TIDY=0 leaves clang-tidy out), builds, and runs the whole test
+# suite three ways: a short fuzzing run of the sample-set routines and jobs (clang's libFuzzer), the test
 # suite built with AddressSanitizer and UBSan, and the test suite as built for use. Set
 # STSKIT_FUZZ_SECONDS to fuzz longer (default 120; 0 leaves the fuzzing out).
 set -euo pipefail
@@ -12,7 +13,11 @@ jobs=$(nproc)
 fuzz_seconds=${STSKIT_FUZZ_SECONDS:-120}
 
 "$top/scripts/setup.sh" --packages-only
-"$top/scripts/lint.sh"
+if [ "${STSKIT_TIDY:-1}" = 1 ]; then
+    "$top/scripts/lint.sh" --tidy
+else
+    "$top/scripts/lint.sh"
+fi
 "$top/scripts/setup.sh"
 
 if [ "$fuzz_seconds" -gt 0 ]; then
