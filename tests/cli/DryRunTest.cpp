@@ -50,6 +50,19 @@ std::string Anonymous(std::string text, const fs::path& dir) {
     return text;
 }
 
+// The same for every string in a JSON value.
+nlohmann::json Anonymous(nlohmann::json value, const fs::path& dir) {
+    if (value.is_string()) {
+        return Anonymous(value.get<std::string>(), dir);
+    }
+    if (value.is_structured()) {
+        for (nlohmann::json& item : value) {
+            item = Anonymous(item, dir);
+        }
+    }
+    return value;
+}
+
 struct Case {
     const char* why;
     void (*build)(const fs::path& dir);
@@ -148,8 +161,7 @@ TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
         ASSERT_FALSE(realJson.is_discarded()) << done.out;
         EXPECT_TRUE(dryJson["dry_run"].get<bool>());
         EXPECT_FALSE(realJson["dry_run"].get<bool>());
-        EXPECT_EQ(Anonymous(dryJson["sets"].dump(1), dry.Path()),
-                  Anonymous(realJson["sets"].dump(1), real.Path()));
+        EXPECT_EQ(Anonymous(dryJson["sets"], dry.Path()), Anonymous(realJson["sets"], real.Path()));
         EXPECT_EQ(dryJson["end"], realJson["end"]);
         anyChanged = anyChanged || Tree(real.Path()) != before;
     }
