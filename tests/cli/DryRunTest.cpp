@@ -2,6 +2,7 @@
 // what the real run then does, set by set, with the same exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -41,11 +42,16 @@ Bytes Wave() {
     return {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
 }
 
-// The folder's real path in the text, as "@", so two runs in two folders compare.
+// The folder's real path in the text, as "@", so two runs in two folders compare; also in the
+// form a zone stores it, with "/" for every backslash (a Windows path).
 std::string Anonymous(std::string text, const fs::path& dir) {
     const std::string real = sts::TextOf(fs::canonical(dir));
-    for (std::size_t at; (at = text.find(real)) != std::string::npos;) {
-        text.replace(at, real.size(), "@");
+    std::string stored = real;
+    std::replace(stored.begin(), stored.end(), '\\', '/');
+    for (const std::string& form : {real, stored}) {
+        for (std::size_t at; (at = text.find(form)) != std::string::npos;) {
+            text.replace(at, form.size(), "@");
+        }
     }
     return text;
 }
