@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "RunProgram.h"
@@ -112,6 +113,16 @@ void Library(const fs::path& dir) {
     Put(dir, "kit.wav", Wave());  // its set kit.sts is there: replaced
 }
 
+// Where a set would go: a link to nothing (where the system makes links), a folder below a
+// regular file; and a second set whose file name is kit.sts.
+void LibraryAndAwkwardPlaces(const fs::path& dir) {
+    Library(dir);
+    std::error_code noLinks;
+    fs::create_symlink("nowhere.sts", dir / "dangling.sts", noLinks);
+    Put(dir, "afile", Wave());
+    Put(dir, "other/kit.sts", SetBuilder().AddKeygroup({"/s/k.wav"}).Build());
+}
+
 TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
     const std::vector<Case> cases = {
         {"modify, in place and with the zone-2 copy",
@@ -140,6 +151,26 @@ TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
         {"collect: copies, a clash, a missing wave, a name taken",
          Library,
          {"collect", "--into", "out", "kit.sts", "more.sts", "old.sts"}},
+        // A later set of the batch meets what an earlier one wrote.
+        {"modify, one set given twice",
+         ThreeSets,
+         {"modify", "--main-volume", "7", "a.sts", "b.sts", "a.sts"}},
+        {"relink, one set given twice",
+         Library,
+         {"relink", "--from", "/old", "--to", "/new", "old.sts", "old.sts"}},
+        {"name, one set given twice", ThreeSets, {"name", "a.sts", "a.sts"}},
+        {"create, two waves whose set is the same", Library, {"create", "new.wav", "new.aif"}},
+        {"collect, two sets of the same file name",
+         LibraryAndAwkwardPlaces,
+         {"collect", "--into", "out", "kit.sts", "other/kit.sts"}},
+        // A place the real run cannot write to.
+        {"create, the set's name a link to nothing",
+         LibraryAndAwkwardPlaces,
+         {"create", "dangling.wav"}},
+        {"create, the wave's folder missing", Library, {"create", "nowhere/x.wav", "new.wav"}},
+        {"collect into a folder that cannot be made",
+         LibraryAndAwkwardPlaces,
+         {"collect", "--into", "afile/sub", "kit.sts"}},
     };
     bool anyChanged = false;
     for (const Case& c : cases) {

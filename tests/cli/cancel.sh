@@ -4,7 +4,7 @@
 # did before the stop is complete (modify's changed sets are the first ones given; each collected
 # set has all its copies, and no copy is left that no set names), and nothing is left beside the
 # sets. Each job is slowed by strace so that it runs for about two seconds, and one run is made on
-# a terminal to see the progress line.
+# a terminal to see the progress line. A Ctrl+C that stskit was started to ignore is ignored.
 #
 # usage: tests/cli/cancel.sh BUILD_FOLDER SCRATCH_FOLDER
 set -u
@@ -141,6 +141,33 @@ prepare "$scratch/run"
     -e inject=openat:delay_enter=4000 $stskit ${jobs[0]}" /dev/null > tty.txt 2>&1)
 grep -a -q "modify: [0-9]* of $count" "$scratch/run/tty.txt" ||
     fail "no progress line on a terminal: $(head -c 300 "$scratch/run/tty.txt")"
+
+# A Ctrl+C that stskit was started to ignore, as a script's background job or a wrapper starts
+# it, is not the user's: the job runs to its end as it always did. The job is held at b.sts, which
+# this script locks, while the signal is sent.
+ignored="$scratch/ignored"
+rm -rf "$ignored" && mkdir -p "$ignored"
+for set in a b c; do
+    cp "$scratch/examples/example.sts" "$ignored/$set.sts"
+done
+exec 9< "$ignored/b.sts"
+flock -x 9
+(cd "$ignored" && exec 9<&- && trap '' INT &&
+    exec $stskit modify --main-volume 7 a.sts b.sts c.sts > /dev/null 2> err.txt) &
+job_pid=$!
+for ((try = 0; try < 300; try++)); do
+    cmp -s "$ignored/a.sts" "$scratch/examples/example.sts" || break
+    sleep 0.01
+done
+kill -INT "$job_pid"
+flock -u 9
+exec 9<&-
+wait "$job_pid"
+status=$?
+[ "$status" -eq 0 ] ||
+    fail "'modify' with Ctrl+C ignored ended with status $status: $(cat "$ignored/err.txt")"
+! cmp -s "$ignored/c.sts" "$scratch/examples/example.sts" ||
+    fail "'modify' with Ctrl+C ignored left c.sts as it was"
 
 echo "$cancels runs cancelled, $failures failed checks"
 [ "$failures" -eq 0 ]

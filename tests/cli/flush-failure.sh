@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The batch's flush to the disk fails (strace makes every syncfs and fsync answer EIO) after each
+# writing job has committed: the job fails, its JSON results say the flush failed and give the
+# exit status it ends with, and its message never says a set was left alone, or not made, when
+# the set holds the new bytes.
+#
+# usage: tests/cli/flush-failure.sh BUILD_FOLDER SCRATCH_FOLDER
+set -u
+
+build=$(cd "$1" && pwd)
+stskit="$build/cli/stskit"
+source "$(dirname "${BASH_SOURCE[0]}")/traced.sh"
+rm -rf "$2" && mkdir -p "$2" && scratch=$(cd "$2" && pwd)
+"$build/examples/make-examples" "$scratch/examples" > /dev/null
+
+failures=0
+fail() {
+    echo "FAILED: $*" >&2
+    failures=$((failures + 1))
+}
+
+jobs=(
+    "modify --main-volume 7 set.sts"
+    "add --set set.sts /s/new.wav"
+    "create new.wav"
+    "relink --from /samples --to /moved set.sts"
+    "name set.sts"
+    "collect --into out set.sts"
+)
+
+for job in "${jobs[@]}"; do
+    run="$scratch/run"
+    rm -rf "$run" && mkdir -p "$run"
+    cp "$scratch/examples/example.sts" "$run/set.sts"
+    cp "$scratch/examples/xxxxxxxxxxxy.sts" "$run/"
+    (cd "$run" && exec strace -f -qq -o /dev/null -e trace=syncfs,fsync \
+        -e inject=syncfs:error=EIO -e inject=fsync:error=EIO \
+        $stskit $job --json > out.txt 2> err.txt)
+    status=$?
+    name=${job%% *}
+    [ "$status" -ne 0 ] || fail "'$name' succeeds though its flush failed"
+    grep -q "\"exit_status\": $status," "$run/out.txt" ||
+        fail "'$name' ends with $status, its JSON says $(grep -o '"exit_status": [0-9]*' "$run/out.txt")"
+    grep -q '"flushed": false' "$run/out.txt" ||
+        fail "'$name': the JSON results do not say the flush failed"
+    case $name in
+        add)
+            if ! cmp -s "$run/set.sts" "$scratch/examples/example.sts" &&
+                grep -q -E 'left as it was|No samples were added' "$run/err.txt"; then
+                fail "'add' holds the new bytes and says: $(cat "$run/err.txt")"
+            fi
+            ;;
+        create)
+            if [ -f "$run/new.sts" ] && grep -q 'No set was made' "$run/err.txt"; then
+                fail "'create' made new.sts and says: $(cat "$run/err.txt")"
+            fi
+            ;;
+    esac
+done
+
+echo "$failures failed checks"
+[ "$failures" -eq 0 ]
