@@ -40,11 +40,15 @@ BatchControl::BatchControl(std::string command)
       m_shown(m_start),
       m_terminal(STSKIT_ISATTY(STSKIT_FILENO(stderr)) != 0) {
     g_interrupted = false;
-    std::signal(SIGINT, OnInterrupt);
+    // A Ctrl+C that stskit was started to ignore (a script's background job) stays ignored.
+    m_previous = std::signal(SIGINT, OnInterrupt);
+    if (m_previous == SIG_IGN) {
+        std::signal(SIGINT, SIG_IGN);
+    }
 }
 
 BatchControl::~BatchControl() {
-    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGINT, m_previous == SIG_ERR ? SIG_DFL : m_previous);
     if (m_lineShown) {
         std::fputs("\r\033[K", stderr);  // the progress line goes before any message
         std::fflush(stderr);

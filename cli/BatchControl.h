@@ -14,9 +14,10 @@ namespace cli {
 // ended by SIGINT.
 inline constexpr int kExitInterrupted = 130;
 
-// While it lives, the first Ctrl+C (SIGINT) asks the batch to stop after the set in hand, and
-// a second one ends the process at once, as Ctrl+C does by default. A set being committed is
-// never cut short: the commit path holds signals off for its step.
+// While it lives (unless stskit was started with SIGINT ignored), the first Ctrl+C (SIGINT) asks
+// the batch to stop after the set in hand, and a second one ends the process at once, as Ctrl+C
+// does by default. A set being committed is never cut short: the commit path holds signals off for
+// its step.
 class BatchControl {
 public:
     // `command` names the command in the progress line ("modify").
@@ -39,6 +40,7 @@ private:
     std::chrono::steady_clock::time_point m_shown;
     bool m_terminal = false;
     bool m_lineShown = false;
+    void (*m_previous)(int) = nullptr;  // SIGINT's handler before, put back at the end
 };
 
 }  // namespace cli

@@ -130,6 +130,10 @@ nlohmann::json BatchJson(std::string_view command, const ReportOptions& options,
                           {"end", std::move(end)}};
 }
 
+void PutText(nlohmann::json& object, const std::string& key, const std::string& bytes) {
+    PutValue(object, key, std::optional<sts::FieldValue>(bytes));
+}
+
 void ShowJson(const nlohmann::json& document) {
     std::cout << DumpJson(document);
 }

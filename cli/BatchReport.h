@@ -50,6 +50,10 @@ struct BatchEnd {
 nlohmann::json BatchJson(std::string_view command, const ReportOptions& options,
                          const BatchEnd& end, nlohmann::json sets, int exitStatus);
 
+// Sets object[key] to the bytes (with U+FFFD where they are not UTF-8) and, only where they are
+// not UTF-8, object[key + "_hex"] to the bytes in hex.
+void PutText(nlohmann::json& object, const std::string& key, const std::string& bytes);
+
 // Writes the document to standard output.
 void ShowJson(const nlohmann::json& document);
 

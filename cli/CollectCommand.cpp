@@ -26,21 +26,19 @@ constexpr const char* kResultNames[] = {"collected",    "waves-missing", "read-f
                                         "set-exists",   "path-refused",  "copy-failed",
                                         "create-failed"};
 
-nlohmann::json CollectJson(const jobs::CollectOutcome& outcome, bool made) {
-    nlohmann::json set = SetJson(outcome.path, kResultNames[outcome.result], made,
+nlohmann::json CollectJson(const std::string& setPath, const jobs::CollectOutcome& outcome,
+                           bool made) {
+    nlohmann::json set = SetJson(setPath, kResultNames[outcome.result], made,
                                  made ? std::string() : outcome.text, outcome.reason);
     if (made) {
-        PutName(set, outcome.copiedSet);
-        set["copy"] = set["name"];
-        set.erase("name");
-        set.erase("name_hex");
+        PutText(set, "copy", outcome.copiedSet);
     }
     nlohmann::json waves = nlohmann::json::array();
     for (const jobs::CollectedWave& wave : outcome.waves) {
         nlohmann::json entry{{"keygroup", wave.keygroup}, {"zone", wave.zone}};
         PutName(entry, wave.name);
-        entry["sample"] = wave.sample;
-        entry["stored"] = wave.stored;
+        PutText(entry, "sample", wave.sample);
+        PutText(entry, "stored", wave.stored);
         waves.push_back(std::move(entry));
     }
     set["waves"] = std::move(waves);
@@ -72,14 +70,15 @@ int RunCollect(const CollectOptions& options) {
     int status = run.batch.cancelled ? kExitInterrupted : kExitCompleted;
     const auto failed = [&status] { status = status == kExitCompleted ? kExitFailed : status; };
     nlohmann::json sets = nlohmann::json::array();
-    for (const jobs::CollectOutcome& outcome : run.sets) {
+    for (std::size_t i = 0; i < run.sets.size(); ++i) {
+        const jobs::CollectOutcome& outcome = run.sets[i];
         const bool made = outcome.result == jobs::CollectOutcome::Collected ||
                           outcome.result == jobs::CollectOutcome::WavesMissing;
         if (!made || !outcome.missing.empty()) {
             failed();
         }
         if (options.report.json) {
-            sets.push_back(CollectJson(outcome, made));
+            sets.push_back(CollectJson(run.batch.sets[i].path, outcome, made));
             continue;
         }
         if (!made) {

@@ -73,6 +73,12 @@ int RunCreate(const CreateOptions& options, const fs::path& startupDir) {
         !outcomes.empty() && outcomes.back().result == jobs::CreateOutcome::Cancelled;
     int status = cancelled ? kExitInterrupted : kExitCompleted;
     BatchEnd end{options.waves.size(), outcomes.size() - (cancelled ? 1 : 0), cancelled};
+    for (const jobs::CreateOutcome& outcome : outcomes) {
+        if (outcome.unflushed) {
+            end.flushed = false;
+            end.flushReason = outcome.reason;
+        }
+    }
     nlohmann::json sets = nlohmann::json::array();
     for (const jobs::CreateOutcome& outcome : outcomes) {
         if (!outcome.Done() && status == kExitCompleted) {

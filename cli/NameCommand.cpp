@@ -24,6 +24,9 @@ int RunName(const NameOptions& options) {
                                                               .listChanges = options.report.json}));
     }
     int status = batch.cancelled ? kExitInterrupted : kExitCompleted;
+    if (!batch.flushed && status == kExitCompleted) {
+        status = kExitFailed;
+    }
     nlohmann::json sets = nlohmann::json::array();
     for (const jobs::SetRun& run : batch.sets) {
         if (!run.Ok() && status == kExitCompleted) {
@@ -48,7 +51,6 @@ int RunName(const NameOptions& options) {
     if (!batch.flushed) {
         ShowText("stskit name: the named sets could not be flushed to the disk: " +
                  batch.flushReason);
-        status = kExitFailed;
     }
     if (batch.cancelled) {
         ShowText("stskit name: interrupted after " + std::to_string(batch.sets.size()) + " of " +

@@ -118,15 +118,21 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
             }
             break;
     }
-    const bool intact = run.end == SetRun::CommitFailed ? run.intact : true;
-    const std::string reason =
-        run.end == SetRun::CommitFailed ? run.reason : outcome.batch.flushReason;
     outcome.keygroups.clear();
+    if (run.end == SetRun::Done) {
+        // Written, but the flush that makes it last failed: the set holds the samples now.
+        const std::string reason = outcome.batch.flushReason;
+        return EndedAt(std::move(outcome), AddOutcome::CommitFailed, set,
+                       "The .sts file " + set +
+                           " was written but could not be flushed to the disk, so the samples "
+                           "added may be lost if the power fails",
+                       reason);
+    }
     return EndedAt(std::move(outcome), AddOutcome::CommitFailed, set,
                    "Could not write the .sts file " + set +
-                       (intact ? ". It was left as it was. No samples were added"
-                               : ". It could not be put back as it was"),
-                   reason);
+                       (run.intact ? ". It was left as it was. No samples were added"
+                                   : ". It could not be put back as it was"),
+                   run.reason);
 }
 
 }  // namespace jobs

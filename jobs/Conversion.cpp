@@ -241,9 +241,16 @@ CreateOutcome OutcomeOf(const SetRun& run, const BatchRun& batch) {
             break;
     }
     if (!batch.flushed) {
-        return EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, setPath,
-                       "Could not write the file " + setPath + ". No set was made for it",
-                       batch.flushReason);
+        // Made, but the flush that makes it last failed.
+        CreateOutcome unflushed =
+            EndedAt(CreateOutcome{}, CreateOutcome::SetNotWritten, setPath,
+                    "The file " + setPath +
+                        " was made but could not be flushed to the disk, so it may be lost if the "
+                        "power fails",
+                    batch.flushReason);
+        unflushed.replaced = run.replaced;
+        unflushed.unflushed = true;
+        return unflushed;
     }
     CreateOutcome outcome = EndedAt(
         CreateOutcome{}, static_cast<CreateOutcome::Result>(run.edit.code), setPath, run.edit.text);

@@ -52,7 +52,8 @@ struct CreateResults {
 
 // `path` is the set file made or concerned (the template's for the template's faults).
 struct CreateOutcome : CreateResults, Outcome<CreateResults::Result> {
-    bool replaced = false;  // an older set of the same name was replaced
+    bool replaced = false;   // an older set of the same name was replaced
+    bool unflushed = false;  // SetNotWritten: the set was made, but the batch's flush failed
 
     bool StopsConversion() const {
         return result == TemplateMissing || result == TemplateTooShort || result == Cancelled;

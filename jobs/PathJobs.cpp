@@ -423,6 +423,9 @@ CollectOutcome CollectEnded(CollectOutcome outcome, const SetRun& run) {
         case SetRun::NoStream:
         case SetRun::CommitFailed: {
             if (run.exists) {
+                // Nothing was collected for it, as when the name was seen taken at the start.
+                outcome.waves.clear();
+                outcome.missing.clear();
                 std::string text = SetExistsText(outcome);
                 return Ended(std::move(outcome), CollectOutcome::SetExists, std::move(text));
             }

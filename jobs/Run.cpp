@@ -3,7 +3,10 @@
 #include "jobs/Run.h"
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
+#include <utility>
 
 #include "store/Copy.h"
 #include "store/CreateSet.h"
@@ -102,6 +105,16 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
     BatchRun batch;
     batch.total = paths.size();
     DiskFlush flush;
+    // A dry run writes nothing, so a set given twice (or reached twice, through a link) would be
+    // found unchanged the second time: what the first step would have left is kept by the file's
+    // identity and given to the later one.
+    std::map<std::pair<unsigned long long, unsigned long long>, std::vector<unsigned char>>
+        rehearsed;
+    const auto identity = [](const WorkingCopy& copy) {
+        FileStamp stamp;
+        return StampOf(copy.Target(), stamp) ? std::make_pair(stamp.device, stamp.inode)
+                                             : std::make_pair(0ULL, 0ULL);
+    };
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (options.Cancelled()) {
             batch.cancelled = true;
@@ -113,6 +126,13 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
         WorkingCopy copy = WorkingCopy::Open(
             paths[i], status,
             {.waitMs = options.lockWaitMs, .batch = &flush, .rehearsal = options.dryRun});
+        std::pair<unsigned long long, unsigned long long> key{};
+        if (copy.IsOpen() && options.dryRun) {
+            key = identity(copy);
+            if (const auto found = rehearsed.find(key); found != rehearsed.end()) {
+                copy.Assume(found->second);
+            }
+        }
         if (!copy.IsOpen()) {
             Failed(run, status.inUse ? SetRun::InUse : SetRun::OpenFailed, status);
         } else if (std::FILE* file = copy.Stream(); file == nullptr) {
@@ -123,7 +143,17 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
                 run.end = run.edit.code == 0 ? SetRun::Done : SetRun::Refused;
             } else {
                 CommitCopy(copy, run, flush, options);
+                if (options.dryRun && run.Ok() && key != std::make_pair(0ULL, 0ULL)) {
+                    rehearsed[key] = run.after;
+                }
             }
+        }
+        // Ctrl+C while the job waited for a set another job holds: the wait's end is the cancel's,
+        // not the set's, which was not taken.
+        if (run.end == SetRun::InUse && options.Cancelled()) {
+            batch.sets.pop_back();
+            batch.cancelled = true;
+            break;
         }
         Report(options, batch);
         if (EndsBatch(run, rule)) {
@@ -153,6 +183,20 @@ FileStatus NewFiles::Copy(
 
 FileStatus NewFiles::MakeFolder(const std::string& folder) {
     if (m_dryRun) {
+        // What making it would meet: the nearest folder above that is there must be a folder.
+        std::error_code error;
+        for (fs::path at = sts::PathOf(folder); !at.empty(); at = at.parent_path()) {
+            const fs::file_status status = fs::status(at, error);
+            if (fs::exists(status)) {
+                return fs::is_directory(status)
+                           ? FileStatus{}
+                           : FileStatus::Failed(
+                                 std::make_error_code(std::errc::not_a_directory).message());
+            }
+            if (at == at.parent_path()) {
+                break;
+            }
+        }
         return {};
     }
     std::error_code error;
@@ -182,7 +226,22 @@ public:
 
 namespace {
 
-FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOptions& options) {
+FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOptions& options,
+                 std::set<std::string>& placed) {
+    // A dry run makes nothing, so a set it would have made earlier in the batch is counted as
+    // there: replaced by a later one, or refused where nothing is ever replaced.
+    if (options.dryRun && placed.count(set.path) > 0) {
+        if (set.placing == NewSet::Replacing) {
+            run.replaced = true;
+            return {};
+        }
+        FileStatus status = FileStatus::Failed("File exists");
+        status.exists = true;
+        return status;
+    }
+    if (options.dryRun) {
+        placed.insert(set.path);
+    }
     if (set.placing == NewSet::Replacing) {
         return options.dryRun ? store::RehearseCreateSet(set.path, run.replaced, options.lockWaitMs)
                               : store::CreateSet(set.path, set.bytes, flush, run.replaced,
@@ -207,6 +266,7 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
     BatchRun batch;
     batch.total = items.size();
     DiskFlush flush;
+    std::set<std::string> placed;  // in a dry run: the sets it would have made
     for (const std::string& item : items) {
         if (options.Cancelled()) {
             batch.cancelled = true;
@@ -221,7 +281,7 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
         bool made = false;
         if (!run.edit.commit) {
             run.end = run.edit.code == 0 ? SetRun::Done : SetRun::Refused;
-        } else if (const FileStatus status = Place(set, run, flush, options); !status.ok) {
+        } else if (const FileStatus status = Place(set, run, flush, options, placed); !status.ok) {
             Failed(run, status.inUse ? SetRun::InUse : SetRun::CommitFailed, status);
         } else {
             made = true;

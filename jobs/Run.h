@@ -57,7 +57,6 @@ private:
     DiskFlush& m_flush;
     bool m_dryRun;
     std::vector<std::string> m_made;  // made (or picked) for the set in hand
-    std::vector<std::string> m_picked;
 };
 
 // What a maker answers for one item: a new set to place, or a refusal (an Edit with commit

@@ -122,22 +122,34 @@ FileStatus RehearseCreateSet(const std::string& path, bool& replaced, int waitMs
     if (detail::HoldsNul(path)) {
         return FileStatus::Failed(detail::kNulByteReason);
     }
-    // Nothing there (a link to nothing included): CreateSet makes the set. Anything else is
-    // opened as CreateSet would open it, and refused the same way.
-    std::error_code error;
-    if (!std::filesystem::exists(sts::PathOf(path), error) && !error) {
-        return {};
+    // A link is followed as CreateSet follows it; a link to nothing is refused the same way.
+    std::string reason;
+    std::optional<bool> seen;
+    const std::string target = detail::FollowLinks(path, reason, &seen);
+    if (target.empty()) {
+        return FileStatus::Failed(reason);
+    }
+    std::string lookFailed;
+    if (!(seen ? *seen : NameTaken(target, &lookFailed))) {
+        if (!lookFailed.empty()) {
+            return FileStatus::Failed(lookFailed);
+        }
+        // Nothing there: the set would be a new file in the folder, which must let one be made.
+        // One without a name is made and dropped; where the file system makes none, that is
+        // left to the change.
+        detail::SystemError error;
+        detail::File file = detail::MakeNameless(detail::SplitPath(target).first, 0666, error);
+        return file.valid() || error.unsupported ? FileStatus{}
+                                                 : FileStatus::Failed(detail::Reason(error));
     }
     FileStatus status;
-    WorkingCopy copy = WorkingCopy::Open(path, status, {.waitMs = waitMs, .rehearsal = true});
+    WorkingCopy copy = WorkingCopy::Open(target, status, {.waitMs = waitMs, .rehearsal = true});
     if (!copy.IsOpen()) {
         return status;
     }
-    if (copy.Links() > 1) {
-        return FileStatus::Failed(detail::HardLinksReason(copy.Links()));
-    }
-    replaced = true;
-    return {};
+    status = copy.RehearseReplace();
+    replaced = status.ok;
+    return status;
 }
 
 }  // namespace store

@@ -189,10 +189,40 @@ FileStatus WorkingCopy::Rehearse() {
     if (!Bytes(bytes)) {
         return FileStatus::Failed("the working copy in memory failed");
     }
-    if (detail::PlanCommit(Original(), bytes).kind == CommitPlan::Whole && Links() > 1) {
+    if (detail::PlanCommit(Original(), bytes).kind != CommitPlan::Whole) {
+        return {};
+    }
+    return RehearseReplace();
+}
+
+FileStatus WorkingCopy::RehearseReplace() {
+    if (Links() > 1) {
         return FileStatus::Failed(detail::HardLinksReason(Links()));
     }
+    // A whole replacement needs a new file in the set's folder that takes the set's owner, group
+    // and mode: one without a name is made and given them, then dropped, so that a folder the
+    // job may not write in, or an owner it may not give, stops the rehearsal as it would stop
+    // the change. Where the file system makes no nameless files, that is left to the change.
+    detail::SystemError error;
+    detail::File file = detail::MakeNameless(detail::SplitPath(m_state->target).first,
+                                             m_state->info.mode & 0777, error);
+    if (!file.valid()) {
+        return error.unsupported ? FileStatus{} : FileStatus::Failed(detail::Reason(error));
+    }
+    detail::FileInfo made;
+    if (!detail::Stat(file, made, error)) {
+        return {};
+    }
+    if (const detail::KeepStep step = detail::Keep(file, {}, made, m_state->info, error);
+        step != detail::KeepStep::Kept) {
+        return FileStatus::Failed(detail::KeepReason(step, error));
+    }
     return {};
+}
+
+void WorkingCopy::Assume(std::vector<unsigned char> bytes) {
+    m_state->original = std::move(bytes);
+    m_state->stream.reset();
 }
 
 std::string TemporaryPathFor(const std::string& target) {

@@ -69,6 +69,12 @@ public:
     // What Commit would refuse before it writes anything (a working copy that failed, a whole
     // replacement of a set with several names); writes nothing.
     FileStatus Rehearse();
+    // What replacing the set by a whole new file would refuse, writing nothing: several names, a
+    // folder that lets no file be made, an owner, group or mode the new file could not be given.
+    FileStatus RehearseReplace();
+    // For a rehearsal: takes these bytes as the set's, as an earlier step of the same dry run
+    // would have left them, so that the steps after it see what the change would find.
+    void Assume(std::vector<unsigned char> bytes);
 
     struct State;
 

@@ -10,6 +10,10 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "RunProgram.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
@@ -123,6 +127,47 @@ void LibraryAndAwkwardPlaces(const fs::path& dir) {
     Put(dir, "other/kit.sts", SetBuilder().AddKeygroup({"/s/k.wav"}).Build());
 }
 
+// Runs the case's command with --json in two copies of its folder, dry in one and for real in the
+// other (through `as`, a command that runs it as another user, when given), and checks that the
+// dry run wrote nothing and answered what the real run did. True when the real run changed files.
+bool DryAndRealAgree(const Case& c, const std::vector<std::string>& as = {}) {
+    SCOPED_TRACE(c.why);
+    fixtures::TempDir dry;
+    fixtures::TempDir real;
+    for (const fs::path& dir : {dry.Path(), real.Path()}) {
+        c.build(dir);
+        if (!as.empty()) {
+            fs::permissions(dir, fs::perms::all);  // the other user works in it
+        }
+    }
+    const std::map<std::string, Bytes> before = Tree(dry.Path());
+
+    std::vector<std::string> args = as;
+    args.push_back(STSKIT_PATH);
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("--json");
+    std::vector<std::string> dryArgs = args;
+    dryArgs.push_back("--dry-run");
+    const clitest::RunResult rehearsed = clitest::Run(dryArgs, dry.Path());
+    const clitest::RunResult done = clitest::Run(args, real.Path());
+
+    EXPECT_EQ(Tree(dry.Path()), before) << "a dry run wrote";
+    EXPECT_EQ(rehearsed.status, done.status) << rehearsed.err << done.err;
+    EXPECT_EQ(Anonymous(rehearsed.err, dry.Path()), Anonymous(done.err, real.Path()));
+    const nlohmann::json dryJson = nlohmann::json::parse(rehearsed.out, nullptr, false);
+    const nlohmann::json realJson = nlohmann::json::parse(done.out, nullptr, false);
+    EXPECT_FALSE(dryJson.is_discarded()) << rehearsed.out;
+    EXPECT_FALSE(realJson.is_discarded()) << done.out;
+    if (dryJson.is_discarded() || realJson.is_discarded()) {
+        return false;
+    }
+    EXPECT_TRUE(dryJson["dry_run"].get<bool>());
+    EXPECT_FALSE(realJson["dry_run"].get<bool>());
+    EXPECT_EQ(Anonymous(dryJson["sets"], dry.Path()), Anonymous(realJson["sets"], real.Path()));
+    EXPECT_EQ(dryJson["end"], realJson["end"]);
+    return Tree(real.Path()) != before;
+}
+
 TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
     const std::vector<Case> cases = {
         {"modify, in place and with the zone-2 copy",
@@ -174,36 +219,53 @@ TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
     };
     bool anyChanged = false;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
-        fixtures::TempDir dry;
-        fixtures::TempDir real;
-        c.build(dry.Path());
-        c.build(real.Path());
-        const std::map<std::string, Bytes> before = Tree(dry.Path());
-
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), STSKIT_PATH);
-        args.push_back("--json");
-        std::vector<std::string> dryArgs = args;
-        dryArgs.push_back("--dry-run");
-        const clitest::RunResult rehearsed = clitest::Run(dryArgs, dry.Path());
-        const clitest::RunResult done = clitest::Run(args, real.Path());
-
-        EXPECT_EQ(Tree(dry.Path()), before) << "a dry run wrote";
-        EXPECT_EQ(rehearsed.status, done.status) << rehearsed.err << done.err;
-        EXPECT_EQ(Anonymous(rehearsed.err, dry.Path()), Anonymous(done.err, real.Path()));
-        const nlohmann::json dryJson = nlohmann::json::parse(rehearsed.out, nullptr, false);
-        const nlohmann::json realJson = nlohmann::json::parse(done.out, nullptr, false);
-        ASSERT_FALSE(dryJson.is_discarded()) << rehearsed.out;
-        ASSERT_FALSE(realJson.is_discarded()) << done.out;
-        EXPECT_TRUE(dryJson["dry_run"].get<bool>());
-        EXPECT_FALSE(realJson["dry_run"].get<bool>());
-        EXPECT_EQ(Anonymous(dryJson["sets"], dry.Path()), Anonymous(realJson["sets"], real.Path()));
-        EXPECT_EQ(dryJson["end"], realJson["end"]);
-        anyChanged = anyChanged || Tree(real.Path()) != before;
+        anyChanged = DryAndRealAgree(c) || anyChanged;
     }
     EXPECT_TRUE(anyChanged) << "no case changed anything: the comparison shows nothing";
 }
+
+#ifndef _WIN32
+// Files the user running the job may not write, or whose owner a new file could not be given: a
+// set in a folder of its own that lets no file be made, a set of root's that anyone may write in
+// a folder anyone may write in, and a folder that lets no set be made. Run as nobody.
+void NotTheUsers(const fs::path& dir) {
+    Library(dir);
+    Put(dir, "ro/kit.sts", SetBuilder().AddEmptyKeygroups(2).Build());
+    Put(dir, "ro/new.wav", Wave());
+    Put(dir, "open.sts", SetBuilder().AddEmptyKeygroups(2).Build());
+    fs::permissions(dir / "open.sts", fs::perms::owner_read | fs::perms::owner_write |
+                                          fs::perms::group_read | fs::perms::group_write |
+                                          fs::perms::others_read | fs::perms::others_write);
+    ASSERT_EQ(::chown((dir / "ro").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown((dir / "ro/kit.sts").c_str(), 65534, 65534), 0);
+    fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+}
+
+TEST(DryRun, StopsWhereTheRealRunStopsForAUserWhoMayNotWrite) {
+    if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) {
+        GTEST_SKIP() << "needs root and setpriv to run the job as nobody";
+    }
+    const std::vector<std::string> nobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups"};
+    const std::vector<Case> cases = {
+        {"add, a new file in a folder that lets none be made",
+         NotTheUsers,
+         {"add", "--set", "ro/kit.sts", "/s/x.wav"}},
+        {"add, a set whose owner the new file could not be given",
+         NotTheUsers,
+         {"add", "--set", "open.sts", "/s/x.wav"}},
+        {"modify in place is allowed where the whole file is not",
+         NotTheUsers,
+         {"modify", "--main-volume", "3", "open.sts", "ro/kit.sts"}},
+        {"create in a folder that lets no set be made", NotTheUsers, {"create", "ro/new.wav"}},
+    };
+    for (const Case& c : cases) {
+        DryAndRealAgree(c, nobody);
+    }
+}
+#endif
 
 // The lines a dry run shows, one for each field a set would change, in the field table's names.
 TEST(DryRun, ShowsEachChangeOfEachSet) {
