@@ -56,12 +56,12 @@ bool ScanBlock(const unsigned char* block, std::size_t size, std::string_view pa
 }
 
 ScanResult ScanFromStart(const detail::Source& source, std::string_view pattern, long wanted) {
-    std::FILE* file = source.file;
+    std::FILE* file = source.File();
     long found = 0;
     std::size_t matched = 0;
     ScanResult result{false, 0};
     // A working copy in memory is scanned where it lies, in one block.
-    if (const std::vector<unsigned char>* bytes = source.bytes) {
+    if (const std::vector<unsigned char>* bytes = source.Bytes()) {
         if (!ScanBlock(bytes->data(), bytes->size(), pattern, wanted, 0, found, matched, result)) {
             result = {false, static_cast<long>(bytes->size())};
         }
@@ -96,7 +96,7 @@ long FindTagEnd(const detail::Source& source) {
 // names now, would make or break a "CW" pair with the bytes around it.
 bool ChangesPairsAround(const detail::Source& source, long entry, long oldLength,
                         std::string_view text) {
-    std::FILE* file = source.file;
+    std::FILE* file = source.File();
     const int before = detail::ByteAt(source, entry - 1);
     std::string zoneData(static_cast<std::size_t>(kZoneDataLength), '\0');
     std::string oldName(static_cast<std::size_t>(oldLength), '\0');
@@ -156,7 +156,7 @@ long StrayMarkerLimit(const detail::Source& source, int keygroup) {
         return fixedEnd;
     }
     const long previousTail = detail::LocateTail(source, keygroup - 1);
-    return previousTail < 0 ? FileLength(source.file) + 1 : std::max(fixedEnd, previousTail);
+    return previousTail < 0 ? FileLength(source.File()) + 1 : std::max(fixedEnd, previousTail);
 }
 
 int SetHeaderByte(std::FILE* file, long offset, int value) {
@@ -172,8 +172,8 @@ int ByteAt(const Source& source, long position) {
     if (position < 0) {
         return -1;
     }
-    std::FILE* file = source.file;
-    if (const std::vector<unsigned char>* bytes = source.bytes) {
+    std::FILE* file = source.File();
+    if (const std::vector<unsigned char>* bytes = source.KnownBytes()) {
         return position < static_cast<long>(bytes->size())
                    ? (*bytes)[static_cast<std::size_t>(position)]
                    : -1;
@@ -185,7 +185,7 @@ int ByteAt(const Source& source, long position) {
 }
 
 bool WriteByteAt(const Source& source, long position, int value) {
-    std::FILE* file = source.file;
+    std::FILE* file = source.File();
     // A byte that can be read is one the write overwrites; past the end it would lengthen the file.
     if (position < 0 || ByteAt(source, position) < 0 || std::fseek(file, position, SEEK_SET) != 0) {
         return false;
@@ -231,13 +231,13 @@ int ReadKeygroupCount(const Source& source) {
 
 long FindKeygroup(const Source& source, int keygroup) {
     if (keygroup < 0) {
-        return std::max(FileLength(source.file), 0L);
+        return std::max(FileLength(source.File()), 0L);
     }
     // The tag's "CW" is pair 0, so keygroup k's marker is the (k + 1)-th pair counted.
     const char marker[] = {static_cast<char>(kMarkerFirst), static_cast<char>(kMarkerSecond)};
     const ScanResult scan = ScanFromStart(source, std::string_view(marker, sizeof marker),
                                           static_cast<long>(keygroup) + 1);
-    std::fseek(source.file, scan.position, SEEK_SET);
+    std::fseek(source.File(), scan.position, SEEK_SET);
     return scan.position;
 }
 
@@ -316,7 +316,7 @@ std::optional<detail::ZoneEntry> EntryToWrite(const detail::Source& source, int 
         return std::nullopt;
     }
     // The name goes right after ZoneData; an entry cut short by the end of the file has no room.
-    if (entry.position + kZoneEntryHeader > FileLength(source.file)) {
+    if (entry.position + kZoneEntryHeader > FileLength(source.File())) {
         return std::nullopt;
     }
     if (!text.empty() && ChangesPairsAround(source, entry.position, 0, text)) {
@@ -338,7 +338,7 @@ int WriteZoneName(const detail::Source& source, int keygroup, int zone, std::str
     if (!detail::WriteByteAt(source, entry.position, static_cast<int>(text.size()))) {
         return 0;
     }
-    if (InsertText(source.file, namePosition, text) != 1) {
+    if (InsertText(source.File(), namePosition, text) != 1) {
         detail::WriteByteAt(source, entry.position, 0);
         return 0;
     }
@@ -418,7 +418,7 @@ int SetMainIndOut(std::FILE* file, int value) {
 namespace {
 
 bool SeekKeygroupRecord(const detail::Source& source, int keygroup) {
-    std::FILE* file = source.file;
+    std::FILE* file = source.File();
     if (keygroup < 1) {
         return false;
     }

@@ -56,20 +56,21 @@ Handle HandleOf(MemoryStream::State* state) {
 }
 
 // The state behind a memory stream, or null for any other stream. A stream on a descriptor is
-// not asked; a stream without one is read at kHandlePosition and put back where it stood (with
-// its end-of-file indicator cleared, as by any seek), and errno is kept.
-MemoryStream::State* StateOf(std::FILE* file) {
+// not asked; a stream without one is read at kHandlePosition and, unless the caller seeks next,
+// put back where it stood (with its end-of-file indicator cleared, as by any seek). errno is kept.
+MemoryStream::State* StateOf(std::FILE* file, AfterAsking after) {
     const int error = errno;
     MemoryStream::State* state = nullptr;
     if (fileno(file) < 0) {
-        const long here = std::ftell(file);
+        const bool keep = after == AfterAsking::KeepPosition;
+        const long here = keep ? std::ftell(file) : 0;
         Handle handle{};
         if (here >= 0 && std::fseek(file, kHandlePosition, SEEK_SET) == 0 &&
             std::fread(&handle, sizeof handle, 1, file) == 1 &&
             handle.check == HandleOf(handle.state).check && handle.state->file == file) {
             state = handle.state;
         }
-        if (here >= 0) {
+        if (keep && here >= 0) {
             std::fseek(file, here, SEEK_SET);
         }
     }
@@ -185,7 +186,7 @@ bool ResizeStream(std::FILE* file, long length) {
         return false;
     }
 #ifdef STS_COOKIE_STREAMS
-    if (MemoryStream::State* state = StateOf(file)) {
+    if (MemoryStream::State* state = StateOf(file, AfterAsking::KeepPosition)) {
         state->bytes.resize(static_cast<std::size_t>(length));
         return true;
     }
@@ -197,15 +198,16 @@ bool ResizeStream(std::FILE* file, long length) {
 #endif
 }
 
-const std::vector<unsigned char>* MemoryBytes(std::FILE* file) {
+const std::vector<unsigned char>* MemoryBytes(std::FILE* file, AfterAsking after) {
 #ifdef STS_COOKIE_STREAMS
-    MemoryStream::State* state = StateOf(file);
+    MemoryStream::State* state = StateOf(file, after);
     if (state == nullptr || std::fflush(file) != 0) {
         return nullptr;
     }
     return &state->bytes;
 #else
     (void)file;
+    (void)after;
     return nullptr;
 #endif
 }

@@ -10,13 +10,32 @@
 namespace sts::detail {
 
 // The stream a routine was given and, when it is a memory stream, the bytes behind it, which the
-// scans and byte reads then read where they lie. A routine makes one when it starts and hands it
-// to the helpers it calls, so that it asks what the stream is once, not at every byte.
-struct Source {
-    explicit Source(std::FILE* stream) : file(stream), bytes(MemoryBytes(stream)) {}
+// scans then read where they lie. A routine makes one when it starts and hands it to the helpers
+// it calls, so that it asks what the stream is at most once: at its first scan, since a few byte
+// reads cost less through the stream than the asking does.
+class Source {
+public:
+    explicit Source(std::FILE* stream) : m_file(stream) {}
 
-    std::FILE* file;
-    const std::vector<unsigned char>* bytes;  // null for a stream that is not a memory stream
+    std::FILE* File() const { return m_file; }
+
+    // The bytes behind a memory stream, asked for at the first call; null for any other stream.
+    // After the first call the stream's position is anywhere: the caller seeks next.
+    const std::vector<unsigned char>* Bytes() const {
+        if (!m_asked) {
+            m_bytes = MemoryBytes(m_file, AfterAsking::CallerSeeks);
+            m_asked = true;
+        }
+        return m_bytes;
+    }
+
+    // The bytes if they have been asked for already, else null.
+    const std::vector<unsigned char>* KnownBytes() const { return m_bytes; }
+
+private:
+    std::FILE* m_file;
+    mutable bool m_asked = false;
+    mutable const std::vector<unsigned char>* m_bytes = nullptr;
 };
 
 // The byte at an absolute position (0 to 255), or -1 past the end of the file or on error.
