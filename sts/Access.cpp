@@ -55,12 +55,13 @@ bool ScanBlock(const unsigned char* block, std::size_t size, std::string_view pa
     return false;
 }
 
-ScanResult ScanFromStart(std::FILE* file, std::string_view pattern, long wanted) {
+ScanResult ScanFromStart(const detail::Source& source, std::string_view pattern, long wanted) {
+    std::FILE* file = source.File();
     long found = 0;
     std::size_t matched = 0;
     ScanResult result{false, 0};
     // A working copy in memory is scanned where it lies, in one block.
-    if (const std::vector<unsigned char>* bytes = MemoryBytes(file)) {
+    if (const std::vector<unsigned char>* bytes = source.Bytes()) {
         if (!ScanBlock(bytes->data(), bytes->size(), pattern, wanted, 0, found, matched, result)) {
             result = {false, static_cast<long>(bytes->size())};
         }
@@ -86,15 +87,17 @@ ScanResult ScanFromStart(std::FILE* file, std::string_view pattern, long wanted)
 }
 
 // Position right after the first tag "CWDT", or -1 without one.
-long FindTagEnd(std::FILE* file) {
-    const ScanResult tag = ScanFromStart(file, kTag, 1);
+long FindTagEnd(const detail::Source& source) {
+    const ScanResult tag = ScanFromStart(source, kTag, 1);
     return tag.found ? tag.position : -1;
 }
 
 // True when storing text as the name of the entry at `entry`, in place of the oldLength bytes it
 // names now, would make or break a "CW" pair with the bytes around it.
-bool ChangesPairsAround(std::FILE* file, long entry, long oldLength, std::string_view text) {
-    const int before = detail::ByteAt(file, entry - 1);
+bool ChangesPairsAround(const detail::Source& source, long entry, long oldLength,
+                        std::string_view text) {
+    std::FILE* file = source.File();
+    const int before = detail::ByteAt(source, entry - 1);
     std::string zoneData(static_cast<std::size_t>(kZoneDataLength), '\0');
     std::string oldName(static_cast<std::size_t>(oldLength), '\0');
     const bool read = std::fseek(file, entry + kNameLengthBytes, SEEK_SET) == 0 &&
@@ -102,7 +105,7 @@ bool ChangesPairsAround(std::FILE* file, long entry, long oldLength, std::string
                       std::fread(oldName.data(), 1, oldName.size(), file) == oldName.size();
     std::clearerr(file);
     const long windowEnd = entry + kZoneEntryHeader + oldLength;
-    const int after = detail::ByteAt(file, windowEnd);
+    const int after = detail::ByteAt(source, windowEnd);
     if (!read || ChangesMarkerPairs(before, zoneData, after, oldName, text)) {
         return true;
     }
@@ -110,7 +113,7 @@ bool ChangesPairsAround(std::FILE* file, long entry, long oldLength, std::string
     // a name ending in "C" before a "C","W" takes that pair's "C" into its own step.
     std::string front;
     for (long at = entry - 1;; --at) {
-        const int byte = detail::ByteAt(file, at);
+        const int byte = detail::ByteAt(source, at);
         if (byte < 0) {
             break;
         }
@@ -121,7 +124,7 @@ bool ChangesPairsAround(std::FILE* file, long entry, long oldLength, std::string
     }
     std::string back;
     for (long at = windowEnd;; ++at) {
-        const int byte = detail::ByteAt(file, at);
+        const int byte = detail::ByteAt(source, at);
         if (byte < 0) {
             break;
         }
@@ -138,38 +141,39 @@ bool ChangesPairsAround(std::FILE* file, long entry, long oldLength, std::string
 // Where the bytes at fixed places end: after the header and, when the file has a tag, after its
 // parameter records. A keygroup whose zone list is found before it sits on a stray "CW": its
 // "zones" overlap the header or the records, which a name must neither overwrite nor move.
-long FixedAreaEnd(std::FILE* file) {
+long FixedAreaEnd(const detail::Source& source) {
     const long headerEnd = kIndOutVolumeOffset + 1;
-    return std::max(headerEnd, ParameterAreaEnd(file).value_or(headerEnd));
+    return std::max(headerEnd, detail::ParameterAreaEnd(source).value_or(headerEnd));
 }
 
 // The first position where keygroup k's zone list may begin: after the fixed area, and for
 // keygroups after the first also after the previous keygroup's four zone entries. A list found
 // before it follows a stray "CW" inside the bytes before: writing there would land in someone
 // else's data.
-long StrayMarkerLimit(std::FILE* file, int keygroup) {
-    const long fixedEnd = FixedAreaEnd(file);
+long StrayMarkerLimit(const detail::Source& source, int keygroup) {
+    const long fixedEnd = FixedAreaEnd(source);
     if (keygroup <= 1) {
         return fixedEnd;
     }
-    const long previousTail = detail::LocateTail(file, keygroup - 1);
-    return previousTail < 0 ? FileLength(file) + 1 : std::max(fixedEnd, previousTail);
+    const long previousTail = detail::LocateTail(source, keygroup - 1);
+    return previousTail < 0 ? FileLength(source.File()) + 1 : std::max(fixedEnd, previousTail);
 }
 
 int SetHeaderByte(std::FILE* file, long offset, int value) {
     const unsigned char byte = static_cast<unsigned char>(value);
-    return detail::WriteByteAt(file, offset, byte) ? byte : -1;
+    return detail::WriteByteAt(detail::Source(file), offset, byte) ? byte : -1;
 }
 
 }  // namespace
 
 namespace detail {
 
-int ByteAt(std::FILE* file, long position) {
+int ByteAt(const Source& source, long position) {
     if (position < 0) {
         return -1;
     }
-    if (const std::vector<unsigned char>* bytes = MemoryBytes(file)) {
+    std::FILE* file = source.File();
+    if (const std::vector<unsigned char>* bytes = source.KnownBytes()) {
         return position < static_cast<long>(bytes->size())
                    ? (*bytes)[static_cast<std::size_t>(position)]
                    : -1;
@@ -180,9 +184,10 @@ int ByteAt(std::FILE* file, long position) {
     return std::fgetc(file);
 }
 
-bool WriteByteAt(std::FILE* file, long position, int value) {
+bool WriteByteAt(const Source& source, long position, int value) {
+    std::FILE* file = source.File();
     // A byte that can be read is one the write overwrites; past the end it would lengthen the file.
-    if (position < 0 || ByteAt(file, position) < 0 || std::fseek(file, position, SEEK_SET) != 0) {
+    if (position < 0 || ByteAt(source, position) < 0 || std::fseek(file, position, SEEK_SET) != 0) {
         return false;
     }
     if (std::fputc(value, file) == EOF || std::fflush(file) != 0) {
@@ -192,11 +197,11 @@ bool WriteByteAt(std::FILE* file, long position, int value) {
     return true;
 }
 
-ZoneEntry LocateZone(std::FILE* file, int keygroup, int zone) {
-    const long listStart = FindKeygroup(file, keygroup);
+ZoneEntry LocateZone(const Source& source, int keygroup, int zone) {
+    const long listStart = FindKeygroup(source, keygroup);
     long position = listStart;
     for (int i = 1;; ++i) {
-        const int nameLength = ByteAt(file, position);
+        const int nameLength = ByteAt(source, position);
         if (i >= zone) {
             return {listStart, position, nameLength};
         }
@@ -204,10 +209,10 @@ ZoneEntry LocateZone(std::FILE* file, int keygroup, int zone) {
     }
 }
 
-long LocateTail(std::FILE* file, int keygroup) {
-    long position = FindKeygroup(file, keygroup);
+long LocateTail(const Source& source, int keygroup) {
+    long position = FindKeygroup(source, keygroup);
     for (int i = 1; i <= kZonesPerKeygroup; ++i) {
-        const int nameLength = ByteAt(file, position);
+        const int nameLength = ByteAt(source, position);
         if (nameLength < 0) {
             return -1;
         }
@@ -216,8 +221,33 @@ long LocateTail(std::FILE* file, int keygroup) {
     return position;
 }
 
-bool IsCountedKeygroup(std::FILE* file, int keygroup) {
-    return keygroup >= 1 && keygroup <= ReadKeygroupCount(file);
+bool IsCountedKeygroup(const Source& source, int keygroup) {
+    return keygroup >= 1 && keygroup <= ReadKeygroupCount(source);
+}
+
+int ReadKeygroupCount(const Source& source) {
+    return ByteAt(source, kKeygroupCountOffset);
+}
+
+long FindKeygroup(const Source& source, int keygroup) {
+    if (keygroup < 0) {
+        return std::max(FileLength(source.File()), 0L);
+    }
+    // The tag's "CW" is pair 0, so keygroup k's marker is the (k + 1)-th pair counted.
+    const char marker[] = {static_cast<char>(kMarkerFirst), static_cast<char>(kMarkerSecond)};
+    const ScanResult scan = ScanFromStart(source, std::string_view(marker, sizeof marker),
+                                          static_cast<long>(keygroup) + 1);
+    std::fseek(source.File(), scan.position, SEEK_SET);
+    return scan.position;
+}
+
+std::optional<long> ParameterAreaEnd(const Source& source) {
+    const long tagEnd = FindTagEnd(source);
+    if (tagEnd < 0) {
+        return std::nullopt;
+    }
+    const long records = std::max(ReadKeygroupCount(source), 0);
+    return tagEnd + kTagSkip + records * kRecordLength;
 }
 
 }  // namespace detail
@@ -235,33 +265,25 @@ long FileLength(std::FILE* file) {
 }
 
 int ReadKeygroupCount(std::FILE* file) {
-    return detail::ByteAt(file, kKeygroupCountOffset);
+    return detail::ReadKeygroupCount(detail::Source(file));
 }
 
 long FindKeygroup(std::FILE* file, int keygroup) {
-    if (keygroup < 0) {
-        return std::max(FileLength(file), 0L);
-    }
-    // The tag's "CW" is pair 0, so keygroup k's marker is the (k + 1)-th pair counted.
-    const char marker[] = {static_cast<char>(kMarkerFirst), static_cast<char>(kMarkerSecond)};
-    const ScanResult scan = ScanFromStart(file, std::string_view(marker, sizeof marker),
-                                          static_cast<long>(keygroup) + 1);
-    std::fseek(file, scan.position, SEEK_SET);
-    return scan.position;
+    return detail::FindKeygroup(detail::Source(file), keygroup);
 }
 
 int ZoneNameIsEmpty(std::FILE* file, int keygroup, int zone) {
     if (keygroup < 1 || zone < 1 || zone > kZonesPerKeygroup) {
         return 0;
     }
-    return detail::LocateZone(file, keygroup, zone).nameLength == 0 ? 1 : 0;
+    return detail::LocateZone(detail::Source(file), keygroup, zone).nameLength == 0 ? 1 : 0;
 }
 
 std::string ReadZoneName(std::FILE* file, int keygroup, int zone) {
     if (keygroup < 1 || zone < 1 || zone > kZonesPerKeygroup) {
         return {};
     }
-    const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
+    const detail::ZoneEntry entry = detail::LocateZone(detail::Source(file), keygroup, zone);
     if (entry.nameLength <= 0 || std::fseek(file, entry.position + kZoneEntryHeader, SEEK_SET)) {
         return {};
     }
@@ -275,47 +297,36 @@ int InsertText(std::FILE* file, long position, std::string_view text) {
 }
 
 std::optional<long> ParameterAreaEnd(std::FILE* file) {
-    const long tagEnd = FindTagEnd(file);
-    if (tagEnd < 0) {
-        return std::nullopt;
-    }
-    const long records = std::max(ReadKeygroupCount(file), 0);
-    return tagEnd + kTagSkip + records * kRecordLength;
+    return detail::ParameterAreaEnd(detail::Source(file));
 }
 
 namespace {
 
 // The zone entry that WriteZoneName would store text in, or nothing when it refuses.
-std::optional<detail::ZoneEntry> EntryToWrite(std::FILE* file, int keygroup, int zone,
+std::optional<detail::ZoneEntry> EntryToWrite(const detail::Source& source, int keygroup, int zone,
                                               std::string_view text) {
     const NameRefusal refusal = CheckZoneName(text);
     if (zone < 1 || zone > kZonesPerKeygroup ||
         (refusal != NameRefusal::None && refusal != NameRefusal::Empty) ||
-        !detail::IsCountedKeygroup(file, keygroup)) {
+        !detail::IsCountedKeygroup(source, keygroup)) {
         return std::nullopt;
     }
-    const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
-    if (entry.nameLength != 0 || entry.listStart < StrayMarkerLimit(file, keygroup)) {
+    const detail::ZoneEntry entry = detail::LocateZone(source, keygroup, zone);
+    if (entry.nameLength != 0 || entry.listStart < StrayMarkerLimit(source, keygroup)) {
         return std::nullopt;
     }
     // The name goes right after ZoneData; an entry cut short by the end of the file has no room.
-    if (entry.position + kZoneEntryHeader > FileLength(file)) {
+    if (entry.position + kZoneEntryHeader > FileLength(source.File())) {
         return std::nullopt;
     }
-    if (!text.empty() && ChangesPairsAround(file, entry.position, 0, text)) {
+    if (!text.empty() && ChangesPairsAround(source, entry.position, 0, text)) {
         return std::nullopt;
     }
     return entry;
 }
 
-}  // namespace
-
-int CanWriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
-    return EntryToWrite(file, keygroup, zone, text) ? 1 : 0;
-}
-
-int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
-    const std::optional<detail::ZoneEntry> found = EntryToWrite(file, keygroup, zone, text);
+int WriteZoneName(const detail::Source& source, int keygroup, int zone, std::string_view text) {
+    const std::optional<detail::ZoneEntry> found = EntryToWrite(source, keygroup, zone, text);
     if (!found) {
         return 0;
     }
@@ -324,57 +335,69 @@ int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text
     if (text.empty()) {
         return 1;
     }
-    if (!detail::WriteByteAt(file, entry.position, static_cast<int>(text.size()))) {
+    if (!detail::WriteByteAt(source, entry.position, static_cast<int>(text.size()))) {
         return 0;
     }
-    if (InsertText(file, namePosition, text) != 1) {
-        detail::WriteByteAt(file, entry.position, 0);
+    if (InsertText(source.File(), namePosition, text) != 1) {
+        detail::WriteByteAt(source, entry.position, 0);
         return 0;
     }
     return 1;
 }
 
+}  // namespace
+
+int CanWriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
+    return EntryToWrite(detail::Source(file), keygroup, zone, text) ? 1 : 0;
+}
+
+int WriteZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
+    return WriteZoneName(detail::Source(file), keygroup, zone, text);
+}
+
 int ClearZoneName(std::FILE* file, int keygroup, int zone) {
-    if (zone < 1 || zone > kZonesPerKeygroup || !detail::IsCountedKeygroup(file, keygroup)) {
+    const detail::Source source(file);
+    if (zone < 1 || zone > kZonesPerKeygroup || !detail::IsCountedKeygroup(source, keygroup)) {
         return 0;
     }
-    const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
+    const detail::ZoneEntry entry = detail::LocateZone(source, keygroup, zone);
     if (entry.nameLength <= 0) {
         return entry.nameLength == 0 ? 1 : 0;
     }
-    if (entry.listStart < StrayMarkerLimit(file, keygroup)) {
+    if (entry.listStart < StrayMarkerLimit(source, keygroup)) {
         return 0;
     }
-    if (!detail::WriteByteAt(file, entry.position, 0)) {
+    if (!detail::WriteByteAt(source, entry.position, 0)) {
         return 0;
     }
     if (!detail::SpliceBytes(file, entry.position + kZoneEntryHeader, entry.nameLength, {})) {
-        detail::WriteByteAt(file, entry.position, entry.nameLength);
+        detail::WriteByteAt(source, entry.position, entry.nameLength);
         return 0;
     }
     return 1;
 }
 
 int ReplaceZoneName(std::FILE* file, int keygroup, int zone, std::string_view text) {
+    const detail::Source source(file);
     if (zone < 1 || zone > kZonesPerKeygroup || CheckZoneName(text) != NameRefusal::None ||
-        !detail::IsCountedKeygroup(file, keygroup)) {
+        !detail::IsCountedKeygroup(source, keygroup)) {
         return 0;
     }
-    const detail::ZoneEntry entry = detail::LocateZone(file, keygroup, zone);
+    const detail::ZoneEntry entry = detail::LocateZone(source, keygroup, zone);
     if (entry.nameLength == 0) {
-        return WriteZoneName(file, keygroup, zone, text);
+        return WriteZoneName(source, keygroup, zone, text);
     }
     const long namePosition = entry.position + kZoneEntryHeader;
-    if (entry.nameLength < 0 || entry.listStart < StrayMarkerLimit(file, keygroup) ||
+    if (entry.nameLength < 0 || entry.listStart < StrayMarkerLimit(source, keygroup) ||
         namePosition + entry.nameLength > FileLength(file) ||
-        ChangesPairsAround(file, entry.position, entry.nameLength, text)) {
+        ChangesPairsAround(source, entry.position, entry.nameLength, text)) {
         return 0;
     }
-    if (!detail::WriteByteAt(file, entry.position, static_cast<int>(text.size()))) {
+    if (!detail::WriteByteAt(source, entry.position, static_cast<int>(text.size()))) {
         return 0;
     }
     if (!detail::SpliceBytes(file, namePosition, entry.nameLength, text)) {
-        detail::WriteByteAt(file, entry.position, entry.nameLength);
+        detail::WriteByteAt(source, entry.position, entry.nameLength);
         return 0;
     }
     return 1;
@@ -392,11 +415,14 @@ int SetMainIndOut(std::FILE* file, int value) {
     return SetHeaderByte(file, kMainIndOutOffset, value);
 }
 
-bool SeekKeygroupRecord(std::FILE* file, int keygroup) {
+namespace {
+
+bool SeekKeygroupRecord(const detail::Source& source, int keygroup) {
+    std::FILE* file = source.File();
     if (keygroup < 1) {
         return false;
     }
-    const long tagEnd = FindTagEnd(file);
+    const long tagEnd = FindTagEnd(source);
     if (tagEnd < 0) {
         std::fseek(file, 0, SEEK_END);
         return false;
@@ -404,6 +430,12 @@ bool SeekKeygroupRecord(std::FILE* file, int keygroup) {
     const long record = tagEnd - kTagLength + kFirstRecordOffset +
                         (static_cast<long>(keygroup) - 1) * kRecordLength;
     return std::fseek(file, record, SEEK_SET) == 0;
+}
+
+}  // namespace
+
+bool SeekKeygroupRecord(std::FILE* file, int keygroup) {
+    return SeekKeygroupRecord(detail::Source(file), keygroup);
 }
 
 int SetZoneIndOut(std::FILE* file, int keygroup, int zone, int output) {
@@ -415,12 +447,13 @@ int SetZoneIndOut(std::FILE* file, int keygroup, int zone, int output) {
     } else {
         return 0;
     }
-    if (zone < 1 || zone > kZonesPerKeygroup || !detail::IsCountedKeygroup(file, keygroup) ||
-        !SeekKeygroupRecord(file, keygroup)) {
+    const detail::Source source(file);
+    if (zone < 1 || zone > kZonesPerKeygroup || !detail::IsCountedKeygroup(source, keygroup) ||
+        !SeekKeygroupRecord(source, keygroup)) {
         return 0;
     }
     const long position = std::ftell(file) + kZoneIndOutByte + (zone - 1);
-    return detail::WriteByteAt(file, position, byte) ? 1 : 0;
+    return detail::WriteByteAt(source, position, byte) ? 1 : 0;
 }
 
 }  // namespace sts

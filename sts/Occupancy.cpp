@@ -6,15 +6,16 @@
 #include "sts/ZoneWalk.h"
 
 namespace sts {
+namespace {
 
-int KeygroupIsEmpty(std::FILE* file, int keygroup) {
+int KeygroupIsEmpty(const detail::Source& source, int keygroup) {
     if (keygroup < 1) {
         return 0;
     }
     // One walk answers all four zones: each entry is found from the ones before it.
-    long position = FindKeygroup(file, keygroup);
+    long position = detail::FindKeygroup(source, keygroup);
     for (int zone = 1; zone <= kZonesPerKeygroup; ++zone) {
-        if (detail::ByteAt(file, position) != 0) {
+        if (detail::ByteAt(source, position) != 0) {
             return 0;
         }
         position += kZoneEntryHeader;
@@ -22,19 +23,27 @@ int KeygroupIsEmpty(std::FILE* file, int keygroup) {
     return 1;
 }
 
+}  // namespace
+
+int KeygroupIsEmpty(std::FILE* file, int keygroup) {
+    return KeygroupIsEmpty(detail::Source(file), keygroup);
+}
+
 int CountEmptyKeygroups(std::FILE* file) {
-    const int count = ReadKeygroupCount(file);
+    const detail::Source source(file);
+    const int count = detail::ReadKeygroupCount(source);
     int empty = 0;
     for (int keygroup = 1; keygroup <= count; ++keygroup) {
-        empty += KeygroupIsEmpty(file, keygroup);
+        empty += KeygroupIsEmpty(source, keygroup);
     }
     return empty;
 }
 
 int FindEmptyKeygroup(std::FILE* file) {
-    const int count = ReadKeygroupCount(file);
+    const detail::Source source(file);
+    const int count = detail::ReadKeygroupCount(source);
     for (int keygroup = 1; keygroup <= count; ++keygroup) {
-        if (KeygroupIsEmpty(file, keygroup) == 1) {
+        if (KeygroupIsEmpty(source, keygroup) == 1) {
             return keygroup;
         }
     }
@@ -42,7 +51,8 @@ int FindEmptyKeygroup(std::FILE* file) {
 }
 
 int SetTailFlag(std::FILE* file, int keygroup, int tailPosition, int mode) {
-    if (tailPosition < 1 || !detail::IsCountedKeygroup(file, keygroup)) {
+    const detail::Source source(file);
+    if (tailPosition < 1 || !detail::IsCountedKeygroup(source, keygroup)) {
         return 0;
     }
     int byte;
@@ -53,11 +63,11 @@ int SetTailFlag(std::FILE* file, int keygroup, int tailPosition, int mode) {
     } else {
         return 1;
     }
-    const long tail = detail::LocateTail(file, keygroup);
+    const long tail = detail::LocateTail(source, keygroup);
     if (tail < 0) {
         return 0;
     }
-    return detail::WriteByteAt(file, tail + tailPosition - 1, byte) ? 1 : 0;
+    return detail::WriteByteAt(source, tail + tailPosition - 1, byte) ? 1 : 0;
 }
 
 }  // namespace sts

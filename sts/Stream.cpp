@@ -4,9 +4,10 @@
 #include "sts/Stream.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
+#include <limits>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -38,18 +39,56 @@ struct MemoryStream::State {
 namespace {
 
 #ifdef STS_COOKIE_STREAMS
-// The memory streams open now, so that ResizeStream can find the bytes behind one.
-std::mutex g_streamsMutex;
-std::unordered_map<std::FILE*, MemoryStream::State*> g_streams;
+// A memory stream says that it is one through the stream itself, so that nothing beside the
+// streams has to keep a list of them: read at kHandlePosition, far beyond the end of any set, it
+// yields a Handle to its state. Nothing is stored there, and a write there fails. The position is
+// a power of two, so the C library seeks there without first reading the block before it.
+constexpr long kHandlePosition = std::numeric_limits<long>::max() / 2 + 1;
 
-MemoryStream::State* StateOf(std::FILE* file) {
-    const std::lock_guard<std::mutex> lock(g_streamsMutex);
-    const auto found = g_streams.find(file);
-    return found == g_streams.end() ? nullptr : found->second;
+struct Handle {
+    MemoryStream::State* state;
+    std::uintptr_t check;  // the state's address, complemented: a stream of another kind that
+                           // yields bytes there is not taken for a memory stream
+};
+
+Handle HandleOf(MemoryStream::State* state) {
+    return {state, ~reinterpret_cast<std::uintptr_t>(state)};
+}
+
+// The state behind a memory stream, or null for any other stream. A stream on a descriptor is
+// not asked; a stream without one is read at kHandlePosition and, unless the caller seeks next,
+// put back where it stood (with its end-of-file indicator cleared, as by any seek). errno is kept.
+MemoryStream::State* StateOf(std::FILE* file, AfterAsking after) {
+    const int error = errno;
+    MemoryStream::State* state = nullptr;
+    if (fileno(file) < 0) {
+        const bool keep = after == AfterAsking::KeepPosition;
+        const long here = keep ? std::ftell(file) : 0;
+        Handle handle{};
+        if (here >= 0 && std::fseek(file, kHandlePosition, SEEK_SET) == 0 &&
+            std::fread(&handle, sizeof handle, 1, file) == 1 &&
+            handle.check == HandleOf(handle.state).check && handle.state->file == file) {
+            state = handle.state;
+        }
+        if (keep && here >= 0) {
+            std::fseek(file, here, SEEK_SET);
+        }
+    }
+    errno = error;
+    return state;
 }
 
 ssize_t CookieRead(void* cookie, char* buffer, std::size_t size) {
     auto* state = static_cast<MemoryStream::State*>(cookie);
+    if (state->position >= kHandlePosition) {
+        const Handle handle = HandleOf(state);
+        const std::size_t offset = static_cast<std::size_t>(state->position - kHandlePosition);
+        const std::size_t count =
+            offset < sizeof handle ? std::min(size, sizeof handle - offset) : 0;
+        std::memcpy(buffer, reinterpret_cast<const char*>(&handle) + offset, count);
+        state->position += static_cast<long>(count);
+        return static_cast<ssize_t>(count);
+    }
     const long available = std::max(0L, static_cast<long>(state->bytes.size()) - state->position);
     const std::size_t count = std::min(size, static_cast<std::size_t>(available));
     if (count > 0) {
@@ -61,6 +100,10 @@ ssize_t CookieRead(void* cookie, char* buffer, std::size_t size) {
 
 ssize_t CookieWrite(void* cookie, const char* buffer, std::size_t size) {
     auto* state = static_cast<MemoryStream::State*>(cookie);
+    if (state->position >= kHandlePosition ||
+        size > static_cast<std::size_t>(kHandlePosition - state->position)) {
+        return -1;
+    }
     const std::size_t end = static_cast<std::size_t>(state->position) + size;
     if (end > state->bytes.size()) {
         state->bytes.resize(end);
@@ -143,7 +186,7 @@ bool ResizeStream(std::FILE* file, long length) {
         return false;
     }
 #ifdef STS_COOKIE_STREAMS
-    if (MemoryStream::State* state = StateOf(file)) {
+    if (MemoryStream::State* state = StateOf(file, AfterAsking::KeepPosition)) {
         state->bytes.resize(static_cast<std::size_t>(length));
         return true;
     }
@@ -155,15 +198,16 @@ bool ResizeStream(std::FILE* file, long length) {
 #endif
 }
 
-const std::vector<unsigned char>* MemoryBytes(std::FILE* file) {
+const std::vector<unsigned char>* MemoryBytes(std::FILE* file, AfterAsking after) {
 #ifdef STS_COOKIE_STREAMS
-    MemoryStream::State* state = StateOf(file);
+    MemoryStream::State* state = StateOf(file, after);
     if (state == nullptr || std::fflush(file) != 0) {
         return nullptr;
     }
     return &state->bytes;
 #else
     (void)file;
+    (void)after;
     return nullptr;
 #endif
 }
@@ -173,10 +217,6 @@ MemoryStream::MemoryStream(std::vector<unsigned char> bytes) : m_state(std::make
     m_state->bytes = std::move(bytes);
     const cookie_io_functions_t functions{CookieRead, CookieWrite, CookieSeek, CookieClose};
     m_state->file = fopencookie(m_state.get(), "r+", functions);
-    if (m_state->file != nullptr) {
-        const std::lock_guard<std::mutex> lock(g_streamsMutex);
-        g_streams[m_state->file] = m_state.get();
-    }
 #else
     // Without cookie streams the working copy is a temporary file, which the system keeps in its
     // cache; the routines shorten it through its descriptor like any file.
@@ -194,12 +234,6 @@ MemoryStream::~MemoryStream() {
     if (m_state->file == nullptr) {
         return;
     }
-#ifdef STS_COOKIE_STREAMS
-    {
-        const std::lock_guard<std::mutex> lock(g_streamsMutex);
-        g_streams.erase(m_state->file);
-    }
-#endif
     std::fclose(m_state->file);
 }
 

@@ -12,12 +12,23 @@ namespace sts {
 // false when that fails.
 bool ResizeStream(std::FILE* file, long length);
 
+// What MemoryBytes leaves the stream's position at: where it stood, or anywhere, for a caller that
+// seeks next (which spares two calls on the stream).
+enum class AfterAsking { KeepPosition, CallerSeeks };
+
 // The bytes behind a MemoryStream, as they stand once the stream is flushed; null for any other
 // stream. For the scans, which then read the bytes where they lie instead of through the stream.
-const std::vector<unsigned char>* MemoryBytes(std::FILE* file);
+// The stream itself is asked (a stream on a descriptor is not): ask once per routine, not per
+// byte. errno is kept; so is the stream's position unless `after` says the caller seeks next, and
+// its end-of-file indicator is cleared.
+const std::vector<unsigned char>* MemoryBytes(std::FILE* file,
+                                              AfterAsking after = AfterAsking::KeepPosition);
 
 // A read-write stream over a copy of some bytes, for running the routines on a working copy of a
-// set: what they change stays in memory until the caller takes the bytes. Positioned at 0.
+// set: what they change stays in memory until the caller takes the bytes. Positioned at 0. Where
+// the C library has custom streams (glibc), the stream is one of those, and it tells MemoryBytes
+// and ResizeStream that it is a memory stream by what it yields when read at a reserved position
+// beyond any set's end; elsewhere it is a temporary file.
 class MemoryStream {
 public:
     explicit MemoryStream(std::vector<unsigned char> bytes);
