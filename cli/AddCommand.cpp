@@ -42,11 +42,7 @@ int RunAdd(const AddOptions& options) {
         ShowJson(
             BatchJson("add", options.report, BatchEnd::Of(outcome.batch), std::move(sets), status));
     } else if (options.report.dryRun) {
-        for (const jobs::SetRun& run : outcome.batch.sets) {
-            if (run.Ok()) {
-                ShowChanges(run);
-            }
-        }
+        ShowChanges(outcome.batch);
     }
     std::cout.flush();
     if (status != kExitCompleted) {

@@ -65,6 +65,14 @@ void ShowChanges(const jobs::SetRun& run) {
     }
 }
 
+void ShowChanges(const jobs::BatchRun& batch) {
+    for (const jobs::SetRun& run : batch.sets) {
+        if (run.Ok()) {
+            ShowChanges(run);
+        }
+    }
+}
+
 nlohmann::json SetJson(const std::string& path, std::string_view result, bool done,
                        const std::string& message, const std::string& reason) {
     nlohmann::json set;

@@ -25,6 +25,8 @@ void AddJsonOption(CLI::App* command, ReportOptions& options);
 // Writes to standard output, for a set the batch changed (or would change), one line for each
 // field that changed, `SET: FIELD ...`, or `SET: no change`.
 void ShowChanges(const jobs::SetRun& run);
+// ShowChanges for every set of the batch that ended done.
+void ShowChanges(const jobs::BatchRun& batch);
 
 // The JSON object of one set: its path, "done" or "failed", the job's result, its changes (when
 // the batch listed them), and on a failure the message and the system's reason.

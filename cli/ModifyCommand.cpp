@@ -65,11 +65,7 @@ int RunModify(const ModifyOptions& options) {
         ShowJson(BatchJson("modify", options.report, BatchEnd::Of(outcome.batch), std::move(sets),
                            status));
     } else if (options.report.dryRun) {
-        for (const jobs::SetRun& run : runs) {
-            if (run.Ok()) {
-                ShowChanges(run);
-            }
-        }
+        ShowChanges(outcome.batch);
     }
     std::cout.flush();
     if (status != kExitCompleted) {

@@ -20,38 +20,39 @@ constexpr char kReadFailedText[] = "This set cannot be read";
 
 }  // namespace
 
-EmptyKeygroupsOutcome CountEmptyKeygroups(const std::string& path) {
-    EmptyKeygroupsOutcome outcome;
+namespace {
+
+// Reads the set at path whole, without a lock, and has `fact` read what the outcome answers from
+// a stream over the copy; ReadFailed, with the reason, when the set or the copy cannot be had.
+template <typename FactOutcome, typename ReadFact>
+FactOutcome ReadFactOf(const std::string& path, ReadFact fact) {
+    FactOutcome outcome;
     std::vector<unsigned char> bytes;
     if (const FileStatus status = ReadRegularFile(path, bytes); !status.ok) {
-        return EndedAt(std::move(outcome), EmptyKeygroupsOutcome::ReadFailed, path, kReadFailedText,
+        return EndedAt(std::move(outcome), FactOutcome::ReadFailed, path, kReadFailedText,
                        status.reason);
     }
     const sts::MemoryStream copy(std::move(bytes));
     if (copy.get() == nullptr) {
-        return EndedAt(std::move(outcome), EmptyKeygroupsOutcome::ReadFailed, path, kReadFailedText,
+        return EndedAt(std::move(outcome), FactOutcome::ReadFailed, path, kReadFailedText,
                        "no copy could be made in memory");
     }
     outcome.path = path;
-    outcome.count = sts::CountEmptyKeygroups(copy.get());
+    fact(copy.get(), outcome);
     return outcome;
 }
 
+}  // namespace
+
+EmptyKeygroupsOutcome CountEmptyKeygroups(const std::string& path) {
+    return ReadFactOf<EmptyKeygroupsOutcome>(
+        path, [](std::FILE* set, auto& outcome) { outcome.count = sts::CountEmptyKeygroups(set); });
+}
+
 ReportOutcome ReadReport(const std::string& path) {
-    ReportOutcome outcome;
-    std::vector<unsigned char> bytes;
-    if (const FileStatus status = ReadRegularFile(path, bytes); !status.ok) {
-        return EndedAt(std::move(outcome), ReportOutcome::ReadFailed, path, kReadFailedText,
-                       status.reason);
-    }
-    const sts::MemoryStream copy(std::move(bytes));
-    if (copy.get() == nullptr) {
-        return EndedAt(std::move(outcome), ReportOutcome::ReadFailed, path, kReadFailedText,
-                       "no copy could be made in memory");
-    }
-    outcome.path = path;
-    outcome.report = sts::ReadSetReport(copy.get(), path);
-    return outcome;
+    return ReadFactOf<ReportOutcome>(path, [&path](std::FILE* set, auto& outcome) {
+        outcome.report = sts::ReadSetReport(set, path);
+    });
 }
 
 }  // namespace jobs
