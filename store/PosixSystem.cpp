@@ -186,6 +186,10 @@ bool LookAt(const std::string& path, bool followLinks, FileInfo& info, SystemErr
     return true;
 }
 
+bool MarkedReadOnly(const FileInfo& info) {
+    return (info.mode & 0222) == 0;
+}
+
 bool StillNamed(const FileInfo& info, const std::string& path) {
     struct stat now {};
     return ::lstat(path.c_str(), &now) == 0 && now.st_dev == info.device &&

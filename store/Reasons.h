@@ -12,6 +12,7 @@ inline constexpr char kNulByteReason[] = "the path holds a NUL byte";
 inline constexpr char kInUseReason[] = "it is in use by another program";
 inline constexpr char kLinkToNothingReason[] = "it is a link to a file that does not exist";
 inline constexpr char kNotRegularReason[] = "it is not a regular file";
+inline constexpr char kReadOnlyReason[] = "it is read-only";
 
 // True when path holds a NUL byte, which no system call would see.
 bool HoldsNul(const std::string& path);

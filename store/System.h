@@ -130,6 +130,9 @@ bool Stat(File& file, FileInfo& info, SystemError& error);
 bool LookAt(const std::string& path, bool followLinks, FileInfo& info, SystemError& error);
 // Whether path (a link not followed) still names the file `info` describes.
 bool StillNamed(const FileInfo& info, const std::string& path);
+// Whether the file is marked read-only: no write permission for anyone on POSIX systems, the
+// read-only attribute on Windows.
+bool MarkedReadOnly(const FileInfo& info);
 // The file a link names, every link on the way followed, as a path.
 bool ResolveLinks(const std::string& path, std::string& resolved, SystemError& error);
 // The folder and the name of a path ("." for a path without a folder).

@@ -251,6 +251,10 @@ bool LookAt(const std::string& path, bool followLinks, FileInfo& info, SystemErr
     return true;
 }
 
+bool MarkedReadOnly(const FileInfo& info) {
+    return (info.attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool StillNamed(const FileInfo& info, const std::string& path) {
     FileInfo now;
     SystemError error;

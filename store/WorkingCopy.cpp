@@ -73,6 +73,12 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
             status = FileStatus::Failed(detail::KindReason(state->info.kind));
             return copy;
         }
+        // A set marked read-only is left alone by every user: root could write it, but the mark
+        // is the user's word that it is not to change.
+        if (detail::MarkedReadOnly(state->info)) {
+            status = FileStatus::Failed(detail::kReadOnlyReason);
+            return copy;
+        }
         // The job before may have renamed a new file over the set while this one waited: the
         // lock is then on a file that no longer has a name, and the set is opened again.
         if (state->info.links == 0) {

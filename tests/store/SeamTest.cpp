@@ -22,6 +22,10 @@
 #include "store/WorkingCopy.h"
 #include "sts/Stream.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -179,6 +183,38 @@ TEST_F(StoreSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
     ASSERT_TRUE(fixtures::WriteFile(store::TemporaryPathFor(m_set), Bytes(5, 9)));
     EXPECT_EQ(OpenOrFail(m_set).Original(), Bytes(700, 4));
     EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
+}
+
+// A set marked read-only (no write permission, or Windows' read-only attribute) is refused with
+// that reason and left untouched, as a change and as a replacement by a new set alike, whoever
+// runs the job: root may write any file, but the mark is the user's.
+TEST_F(StoreSeam, ASetMarkedReadOnlyIsNeverWritten) {
+    fs::permissions(m_set,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    // Another user's job (and any job on Windows) is refused by the system's open first.
+#ifdef _WIN32
+    const bool mayWriteAnyFile = false;
+#else
+    const bool mayWriteAnyFile = ::geteuid() == 0;
+#endif
+    store::FileStatus status;
+    EXPECT_FALSE(store::WorkingCopy::Open(m_set, status, {.waitMs = 0}).IsOpen());
+    if (mayWriteAnyFile) {
+        EXPECT_EQ(status.reason, "it is read-only");
+    }
+    store::DiskFlush flush;
+    bool replaced = true;
+    status = store::CreateSet(m_set, Bytes(700, 4), flush, replaced);
+    EXPECT_FALSE(status.ok);
+    if (mayWriteAnyFile) {
+        EXPECT_EQ(status.reason, "it is read-only");
+    }
+    EXPECT_FALSE(replaced);
+    EXPECT_FALSE(store::RehearseCreateSet(m_set, replaced).ok);
+    fs::permissions(m_set, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(fixtures::ReadFile(m_set), m_before);
+    EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"set.sts"}));
 }
 
 TEST_F(StoreSeam, ANewFileNeverTakesANameAlreadyTaken) {
