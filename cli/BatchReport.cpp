@@ -11,13 +11,6 @@
 namespace cli {
 namespace {
 
-std::optional<std::vector<sts::FieldChange>> ChangesOf(const jobs::SetRun& run) {
-    if (!run.changed) {
-        return std::vector<sts::FieldChange>{};
-    }
-    return sts::ChangedFields(run.before, run.after);
-}
-
 // A field's value: a number, or a name's bytes (with name_hex beside it when they are not UTF-8).
 void PutValue(nlohmann::json& object, const std::string& key,
               const std::optional<sts::FieldValue>& value) {
@@ -51,7 +44,7 @@ void AddJsonOption(CLI::App* command, ReportOptions& options) {
 }
 
 void ShowChanges(const jobs::SetRun& run) {
-    const std::optional<std::vector<sts::FieldChange>> changes = ChangesOf(run);
+    const std::optional<std::vector<sts::FieldChange>>& changes = run.changes;
     if (changes && changes->empty()) {
         std::cout << ShownPath(run.path) << ": no change\n";
         return;
@@ -95,10 +88,10 @@ nlohmann::json SetJson(const std::string& path, std::string_view result, bool do
 nlohmann::json SetJson(const jobs::SetRun& run, std::string_view result, bool done,
                        const std::string& message, const std::string& reason) {
     nlohmann::json set = SetJson(run.path, result, done, message, reason);
-    if (!run.before.empty() || !run.after.empty()) {
+    if (run.listed) {
         set["changed"] = run.changed;
         nlohmann::json changes = nlohmann::json::array();
-        if (const std::optional<std::vector<sts::FieldChange>> found = ChangesOf(run)) {
+        if (const std::optional<std::vector<sts::FieldChange>>& found = run.changes) {
             for (const sts::FieldChange& change : *found) {
                 nlohmann::json entry{{"field", sts::FieldOf(change.field).name}};
                 entry["keygroup"] = change.keygroup == 0 ? nlohmann::json(nullptr)

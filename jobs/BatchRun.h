@@ -2,8 +2,11 @@
 // carries it, so that every front end can show the same things for every job.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "sts/Fields.h"
 
 namespace jobs {
 
@@ -47,8 +50,11 @@ struct SetRun {
     // The files made for it beside the set (collect's waves), as they are named; in a dry run
     // the names they would get.
     std::vector<std::string> made;
-    std::vector<unsigned char> before;  // with RunOptions::listChanges or a dry run: the bytes
-    std::vector<unsigned char> after;   // the set held and holds (or would hold)
+    // With RunOptions::listChanges or a dry run: `listed`, and each field the set's bytes changed
+    // in (or would change in), in the order of the file; nothing when they could not be read.
+    // Only the list is kept, never the bytes, so a batch's memory stays flat.
+    bool listed = false;
+    std::optional<std::vector<sts::FieldChange>> changes;
 
     bool Ok() const { return end == Done; }
 };

@@ -51,17 +51,20 @@ void Failed(SetRun& run, SetRun::End end, const FileStatus& status) {
     run.writeFailed = status.writeFailed;
 }
 
-// Commits the working copy (in a dry run, rehearses the commit), keeping the bytes before and
-// after when asked.
-void CommitCopy(WorkingCopy& copy, SetRun& run, DiskFlush& flush, const RunOptions& options) {
+// Commits the working copy (in a dry run, rehearses the commit), listing the fields it changes
+// when asked; `after` gets the bytes the set would hold, for a dry run's later steps.
+void CommitCopy(WorkingCopy& copy, SetRun& run, DiskFlush& flush, const RunOptions& options,
+                std::vector<unsigned char>& after) {
     if (options.dryRun || options.listChanges) {
-        if (!copy.Bytes(run.after)) {
+        if (!copy.Bytes(after)) {
             Failed(run, SetRun::CommitFailed,
                    FileStatus::Failed("the working copy in memory failed"));
             return;
         }
-        run.before = copy.Original();
-        run.changed = run.after != run.before;
+        run.listed = true;
+        run.changed = after != copy.Original();
+        run.changes = run.changed ? sts::ChangedFields(copy.Original(), after)
+                                  : std::vector<sts::FieldChange>{};
     }
     const FileStatus status = options.dryRun ? copy.Rehearse() : copy.Commit(flush);
     if (!status.ok) {
@@ -142,9 +145,10 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
             if (!run.edit.commit) {
                 run.end = run.edit.code == 0 ? SetRun::Done : SetRun::Refused;
             } else {
-                CommitCopy(copy, run, flush, options);
+                std::vector<unsigned char> after;
+                CommitCopy(copy, run, flush, options, after);
                 if (options.dryRun && run.Ok() && key != std::make_pair(0ULL, 0ULL)) {
-                    rehearsed[key] = run.after;
+                    rehearsed[key] = std::move(after);
                 }
             }
         }
@@ -286,9 +290,6 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
         } else {
             made = true;
             run.changed = true;
-            if (options.dryRun || options.listChanges) {
-                run.after = std::move(set.bytes);
-            }
         }
         if (!made) {
             MakeRunner::TakeBack(files, options.dryRun);
