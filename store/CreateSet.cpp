@@ -135,12 +135,21 @@ FileStatus RehearseCreateSet(const std::string& path, bool& replaced, int waitMs
             return FileStatus::Failed(lookFailed);
         }
         // Nothing there: the set would be a new file in the folder, which must let one be made.
-        // One without a name is made and dropped; where the file system makes none, that is
-        // left to the change.
+        // One without a name is made and dropped.
+        // Where the file system makes none, the folder must at least be there.
+        const std::string folder = detail::SplitPath(target).first;
         detail::SystemError error;
-        detail::File file = detail::MakeNameless(detail::SplitPath(target).first, 0666, error);
-        return file.valid() || error.unsupported ? FileStatus{}
-                                                 : FileStatus::Failed(detail::Reason(error));
+        detail::File file = detail::MakeNameless(folder, 0666, error);
+        if (file.valid()) {
+            return {};
+        }
+        if (!error.unsupported) {
+            return FileStatus::Failed(detail::Reason(error));
+        }
+        detail::FileInfo info;
+        return detail::LookAt(folder, true, info, error)
+                   ? FileStatus{}
+                   : FileStatus::Failed(detail::Reason(error));
     }
     FileStatus status;
     WorkingCopy copy = WorkingCopy::Open(target, status, {.waitMs = waitMs, .rehearsal = true});
