@@ -179,6 +179,10 @@ std::string OutcomeText(const BatchOutcome& outcome) {
         case BatchOutcome::FlushFailed:
             return "The changed files could not be flushed to the disk. Operation aborted";
         case BatchOutcome::Cancelled:
+            if (outcome.batch.dryRun) {
+                return "Cancelled after " + std::to_string(outcome.changed.size()) + " of " +
+                       std::to_string(outcome.total) + " files. Nothing was written";
+            }
             return "Cancelled after " + std::to_string(outcome.changed.size()) + " of " +
                    std::to_string(outcome.total) + " files. The files before " + outcome.path +
                    " were changed; it and the ones after it were left as they were";

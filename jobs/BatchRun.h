@@ -64,6 +64,7 @@ struct BatchRun {
     std::vector<SetRun> sets;
     std::size_t total = 0;   // the sets the batch was given
     bool cancelled = false;  // the caller's cancel stopped it before sets.size() == total
+    bool dryRun = false;     // it was a dry run: nothing was written
     bool flushed = true;     // what was committed reached the disk
     std::string flushReason;
 };

@@ -284,11 +284,14 @@ std::vector<CreateOutcome> ConvertWaves(const std::vector<std::string>& wavePath
         const auto made =
             std::count_if(outcomes.begin(), outcomes.end(),
                           [](const CreateOutcome& outcome) { return outcome.Done(); });
-        outcomes.push_back(
-            EndedAt(CreateOutcome{}, CreateOutcome::Cancelled, SetPathFor(next),
-                    "Cancelled after " + std::to_string(batch.sets.size()) + " of " +
-                        std::to_string(wavePaths.size()) + " wave files; " + std::to_string(made) +
-                        " sets were made. No set was made for " + next + " or the ones after it"));
+        outcomes.push_back(EndedAt(CreateOutcome{}, CreateOutcome::Cancelled, SetPathFor(next),
+                                   "Cancelled after " + std::to_string(batch.sets.size()) + " of " +
+                                       std::to_string(wavePaths.size()) + " wave files; " +
+                                       (options.dryRun ? "nothing was written"
+                                                       : std::to_string(made) +
+                                                             " sets were made. No set was made "
+                                                             "for " +
+                                                             next + " or the ones after it")));
     }
     return outcomes;
 }

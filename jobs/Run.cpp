@@ -107,6 +107,7 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
                   const RunOptions& options, StopRule rule) {
     BatchRun batch;
     batch.total = paths.size();
+    batch.dryRun = options.dryRun;
     DiskFlush flush;
     // A dry run writes nothing, so a set given twice (or reached twice, through a link) would be
     // found unchanged the second time: what the first step would have left is kept by the file's
@@ -269,6 +270,7 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
                   const RunOptions& options, StopRule rule) {
     BatchRun batch;
     batch.total = items.size();
+    batch.dryRun = options.dryRun;
     DiskFlush flush;
     std::set<std::string> placed;  // in a dry run: the sets it would have made
     for (const std::string& item : items) {

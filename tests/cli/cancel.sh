@@ -135,6 +135,21 @@ for job in "${jobs[@]}"; do
 done
 [ "$cancels" -gt 0 ] || fail "no run was cancelled: the checks above saw only whole runs"
 
+# A dry run cancelled says it wrote nothing, and did not.
+prepare "$scratch/run"
+run_slowed "$scratch/run" "${jobs[0]} --dry-run"
+sleep 0.8
+[ -n "$pid" ] && kill -INT "$pid" 2> /dev/null
+wait "$tracer_pid"
+status=$?
+if [ "$status" -eq 130 ]; then
+    grep -q 'Nothing was written' "$scratch/run/err.txt" ||
+        fail "a cancelled dry run says: $(cat "$scratch/run/err.txt")"
+fi
+for set in "${sets[@]}"; do
+    cmp -s "$scratch/run/$set" "$scratch/old/$set" || fail "a dry run changed $set"
+done
+
 # On a terminal the batch shows one updating line once it has run for a second.
 prepare "$scratch/run"
 (cd "$scratch/run" && script -qec "strace -f -qq -o /dev/null -e trace=openat \
