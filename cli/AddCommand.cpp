@@ -31,7 +31,7 @@ int RunAdd(const AddOptions& options) {
             control.Options({.dryRun = options.report.dryRun, .listChanges = options.report.json}));
     }
     const int status = outcome.result == jobs::AddOutcome::Completed   ? kExitCompleted
-                       : outcome.result == jobs::AddOutcome::Cancelled ? kExitInterrupted
+                       : outcome.result == jobs::AddOutcome::Cancelled ? InterruptedStatus()
                                                                        : kExitFailed;
     if (options.report.json) {
         nlohmann::json sets = nlohmann::json::array();

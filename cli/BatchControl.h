@@ -14,10 +14,14 @@ namespace cli {
 // ended by SIGINT.
 inline constexpr int kExitInterrupted = 130;
 
-// While it lives (unless stskit was started with SIGINT ignored), the first Ctrl+C (SIGINT) asks
-// the batch to stop after the set in hand, and a second one ends the process at once, as Ctrl+C
-// does by default. A set being committed is never cut short: the commit path holds signals off for
-// its step.
+// The exit status of a batch that a signal stopped: 128 and the signal, as a shell reports a
+// process ended by it (130 for Ctrl+C, 143 for SIGTERM, 129 for SIGHUP).
+int InterruptedStatus();
+
+// While it lives, the first Ctrl+C (SIGINT), SIGTERM or SIGHUP asks the batch to stop after the
+// set in hand, and a second one ends the process at once, as the signal does by default; a
+// signal stskit was started to ignore stays ignored. A set being committed is never cut short:
+// the commit path holds signals off for its step.
 class BatchControl {
 public:
     // `command` names the command in the progress line ("modify").
@@ -40,7 +44,7 @@ private:
     std::chrono::steady_clock::time_point m_shown;
     bool m_terminal = false;
     bool m_lineShown = false;
-    void (*m_previous)(int) = nullptr;  // SIGINT's handler before, put back at the end
+    void (*m_previous[3])(int) = {};  // each stop signal's handler before, put back at the end
 };
 
 }  // namespace cli

@@ -67,7 +67,7 @@ int RunCollect(const CollectOptions& options) {
         BatchControl control("collect");
         run = jobs::CollectSets(options.sets, samples, control.Options({.dryRun = dryRun}));
     }
-    int status = run.batch.cancelled ? kExitInterrupted : kExitCompleted;
+    int status = run.batch.cancelled ? InterruptedStatus() : kExitCompleted;
     const auto failed = [&status] { status = status == kExitCompleted ? kExitFailed : status; };
     nlohmann::json sets = nlohmann::json::array();
     for (std::size_t i = 0; i < run.sets.size(); ++i) {

@@ -71,7 +71,7 @@ int RunCreate(const CreateOptions& options, const fs::path& startupDir) {
     }
     const bool cancelled =
         !outcomes.empty() && outcomes.back().result == jobs::CreateOutcome::Cancelled;
-    int status = cancelled ? kExitInterrupted : kExitCompleted;
+    int status = cancelled ? InterruptedStatus() : kExitCompleted;
     BatchEnd end{options.waves.size(), outcomes.size() - (cancelled ? 1 : 0), cancelled};
     for (const jobs::CreateOutcome& outcome : outcomes) {
         if (outcome.unflushed) {

@@ -51,7 +51,7 @@ int RunModify(const ModifyOptions& options) {
             control.Options({.dryRun = options.report.dryRun, .listChanges = options.report.json}));
     }
     const int status = outcome.result == jobs::BatchOutcome::Completed   ? kExitCompleted
-                       : outcome.result == jobs::BatchOutcome::Cancelled ? kExitInterrupted
+                       : outcome.result == jobs::BatchOutcome::Cancelled ? InterruptedStatus()
                                                                          : kExitFailed;
     const std::vector<jobs::SetRun>& runs = outcome.batch.sets;
     if (options.report.json) {

@@ -23,7 +23,7 @@ int RunName(const NameOptions& options) {
         batch = jobs::NameSets(options.sets, control.Options({.dryRun = options.report.dryRun,
                                                               .listChanges = options.report.json}));
     }
-    int status = batch.cancelled ? kExitInterrupted : kExitCompleted;
+    int status = batch.cancelled ? InterruptedStatus() : kExitCompleted;
     if (!batch.flushed && status == kExitCompleted) {
         status = kExitFailed;
     }

@@ -56,7 +56,7 @@ int RunRelink(const RelinkOptions& options) {
         relinked = index ? jobs::RelinkSetsBySearch(options.sets, *index, run)
                          : jobs::RelinkSets(options.sets, options.from, options.to, run);
     }
-    int status = relinked.batch.cancelled ? kExitInterrupted : kExitCompleted;
+    int status = relinked.batch.cancelled ? InterruptedStatus() : kExitCompleted;
     if (options.report.json) {
         nlohmann::json sets = nlohmann::json::array();
         for (std::size_t i = 0; i < relinked.sets.size(); ++i) {

@@ -4,7 +4,8 @@
 # did before the stop is complete (modify's changed sets are the first ones given; each collected
 # set has all its copies, and no copy is left that no set names), and nothing is left beside the
 # sets. Each job is slowed by strace so that it runs for about two seconds, and one run is made on
-# a terminal to see the progress line. A Ctrl+C that stskit was started to ignore is ignored.
+# a terminal to see the progress line. SIGTERM and SIGHUP stop it the same way; a Ctrl+C that
+# stskit was started to ignore is ignored.
 #
 # usage: tests/cli/cancel.sh BUILD_FOLDER SCRATCH_FOLDER
 set -u
@@ -102,18 +103,18 @@ check() {
                 fail "'collect': out/$file is no whole copy"
         done
         # Every collected set has its copies; no copy is there that no collected set names.
-        local named=0 copies
+        local named="" sample
         for file in "$folder"/out/*.sts; do
             [ -e "$file" ] || continue
             for sample in $("$stskit" paths "$file" | awk '{print $NF}' | sort -u); do
                 [ -f "$sample" ] || fail "'collect': $(basename "$file") names $sample, not there"
+                named+="$sample"$'\n'
             done
-            named=1
         done
-        copies=$(find "$folder/out/samples" -type f 2> /dev/null | wc -l)
-        if [ "$named" -eq 0 ] && [ "$copies" -ne 0 ]; then
-            fail "'collect' left $copies copies that no set names"
-        fi
+        for sample in $(find "$folder/out/samples" -type f 2> /dev/null); do
+            grep -q -x -F "$sample" <<< "$named" ||
+                fail "'collect' left $(basename "$sample"), which no set names"
+        done
     fi
 }
 
@@ -134,6 +135,26 @@ for job in "${jobs[@]}"; do
     done
 done
 [ "$cancels" -gt 0 ] || fail "no run was cancelled: the checks above saw only whole runs"
+
+# SIGTERM (kill, a shutdown) and SIGHUP (a closed terminal) stop the batch the same way, with
+# 128 and the signal as its exit status: collect leaves no copy that no set names.
+for signal in TERM HUP; do
+    prepare "$scratch/run"
+    run_slowed "$scratch/run" "${jobs[3]}"
+    sleep 0.8
+    [ -n "$pid" ] && kill -"$signal" "$pid" 2> /dev/null
+    wait "$tracer_pid"
+    status=$?
+    want=$((128 + $(kill -l "$signal")))
+    [ "$status" -eq 0 ] || [ "$status" -eq "$want" ] ||
+        fail "'collect' with SIG$signal ended with status $status: $(cat "$scratch/run/err.txt")"
+    if [ "$status" -eq "$want" ]; then
+        cancels=$((cancels + 1))
+        grep -q 'interrupted' "$scratch/run/err.txt" ||
+            fail "'collect' stopped by SIG$signal without saying so"
+    fi
+    check "$scratch/run" "${jobs[3]}" 0
+done
 
 # A dry run cancelled says it wrote nothing, and did not.
 prepare "$scratch/run"

@@ -16,7 +16,7 @@ rm -rf "$2" && mkdir -p "$2" && scratch=$(cd "$2" && pwd)
 
 syscalls=(openat write pwrite64 ftruncate fchmod fchown rename linkat unlink)
 # The signals a user or the system sends, at the calls that commit: each is held off until the
-# commit is over, then ends the job.
+# commit is over, then stops the job after the set in hand.
 signals=(TERM INT HUP)
 commit_calls=(pwrite64 rename linkat)
 failures=0
