@@ -232,7 +232,7 @@ public:
 namespace {
 
 FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOptions& options,
-                 std::set<std::string>& placed) {
+                 const std::set<std::string>& placed) {
     // A dry run makes nothing, so a set it would have made earlier in the batch is counted as
     // there: replaced by a later one, or refused where nothing is ever replaced.
     if (options.dryRun && placed.count(set.path) > 0) {
@@ -243,9 +243,6 @@ FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOpti
         FileStatus status = FileStatus::Failed("File exists");
         status.exists = true;
         return status;
-    }
-    if (options.dryRun) {
-        placed.insert(set.path);
     }
     if (set.placing == NewSet::Replacing) {
         return options.dryRun ? store::RehearseCreateSet(set.path, run.replaced, options.lockWaitMs)
@@ -292,6 +289,9 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
         } else {
             made = true;
             run.changed = true;
+            if (options.dryRun) {
+                placed.insert(set.path);  // only a set it would have made counts as there
+            }
         }
         if (!made) {
             MakeRunner::TakeBack(files, options.dryRun);
