@@ -36,12 +36,14 @@ struct SetRun {
         InUse,         // another job held it for longer than the wait
         NoStream,      // no stream over the working copy could be made
         CommitFailed,  // it could not be written: `intact` says whether it holds its former bytes
+        NotASet,       // the file is no sample set (or far too large for one): `reason` says why
     };
     std::string path;    // as given (for a new set, the item it was made for)
     std::string target;  // a new set: where it is placed
     End end = Done;
     Edit edit;           // the transform's answer (when it ran)
-    std::string reason;  // the system's reason, for OpenFailed, InUse, NoStream and CommitFailed
+    std::string reason;  // the system's reason, for OpenFailed, InUse, NoStream, CommitFailed and
+                         // NotASet
     bool intact = true;
     bool exists = false;       // a new set: a file (or link) had its name, which is never replaced
     bool writeFailed = false;  // a new set: the failure came while writing it

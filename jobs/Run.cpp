@@ -90,6 +90,9 @@ std::string FailureText(const SetRun& run) {
             return "Could not write the .sts file " + set +
                    (run.intact ? ". It was left as it was"
                                : ". It could not be put back as it was");
+        case SetRun::NotASet:
+            return "The file " + set + " is not a sample set (" + run.reason +
+                   "). It was left as it was";
     }
     return {};
 }

@@ -12,6 +12,11 @@ inline constexpr long kMainVolumeOffset = 23;     // MainVolume: 0 to 99
 inline constexpr long kKeygroupCountOffset = 42;  // KeygroupCount: 0 means no keygroups
 inline constexpr long kIndOutVolumeOffset = 70;   // IndOutVolume: 0 to 99
 
+// The largest file taken for a set. The largest set the format can describe (255 keygroups, each
+// with a 192-byte record and four 255-byte zone names) is well under 1 MiB; anything past this
+// bound is refused by its size, without being read.
+inline constexpr long long kLargestSetBytes = 16LL * 1024 * 1024;
+
 // --- Sampler name code: one byte per character of SetName --------------------------------------
 
 inline constexpr unsigned char kNameCodeFirstDigit = 0;    // '0' to '9' are 0 to 9
