@@ -2,6 +2,7 @@
 // run, progress and cancel, once for every job.
 #include "jobs/Run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -33,16 +34,6 @@ void Report(const RunOptions& options, const BatchRun& batch) {
     }
 }
 
-// What was committed reaches the disk, at the end, a stop or a cancel alike.
-void Finish(BatchRun& batch, DiskFlush& flush, const RunOptions& options) {
-    if (options.dryRun) {
-        return;
-    }
-    const FileStatus flushed = flush.Flush();
-    batch.flushed = flushed.ok;
-    batch.flushReason = flushed.reason;
-}
-
 void Failed(SetRun& run, SetRun::End end, const FileStatus& status) {
     run.end = end;
     run.reason = status.reason;
@@ -51,10 +42,46 @@ void Failed(SetRun& run, SetRun::End end, const FileStatus& status) {
     run.writeFailed = status.writeFailed;
 }
 
+// What was staged is committed and reaches the disk, at the end, a stop or a cancel alike. A
+// batch that stops at its first failure ends there, whether the set failed as it was taken or
+// when its change was made: the sets after it are not taken (their changes were not made).
+void Finish(BatchRun& batch, BatchCommit& commit, const RunOptions& options, StopRule rule) {
+    if (!options.dryRun) {
+        const FileStatus flushed = commit.Complete();
+        batch.flushed = flushed.ok;
+        batch.flushReason = flushed.reason;
+    }
+    if (rule == StopRule::AtFirstFailure) {
+        const auto failed = std::find_if(batch.sets.begin(), batch.sets.end(),
+                                         [&](const SetRun& run) { return EndsBatch(run, rule); });
+        if (failed != batch.sets.end()) {
+            batch.sets.erase(failed + 1, batch.sets.end());
+        }
+    }
+}
+
+// What the batch tells of the set at index once its change was made, or failed.
+BatchCommit::Done Told(BatchRun& batch, std::size_t index, std::function<void()> undone = {}) {
+    return [&batch, index, undone = std::move(undone)](const FileStatus& status, bool) {
+        if (status.ok) {
+            return;
+        }
+        SetRun& run = batch.sets[index];
+        Failed(run, status.inUse ? SetRun::InUse : SetRun::CommitFailed, status);
+        run.changed = false;
+        run.replaced = false;
+        run.made.clear();
+        if (undone) {
+            undone();
+        }
+    };
+}
+
 // Commits the working copy (in a dry run, rehearses the commit), listing the fields it changes
 // when asked; `after` gets the bytes the set would hold, for a dry run's later steps.
-void CommitCopy(WorkingCopy& copy, SetRun& run, DiskFlush& flush, const RunOptions& options,
+void CommitCopy(WorkingCopy& copy, BatchRun& batch, BatchCommit& commit, const RunOptions& options,
                 std::vector<unsigned char>& after) {
+    SetRun& run = batch.sets.back();
     if (options.dryRun || options.listChanges) {
         if (!copy.Bytes(after)) {
             Failed(run, SetRun::CommitFailed,
@@ -66,10 +93,19 @@ void CommitCopy(WorkingCopy& copy, SetRun& run, DiskFlush& flush, const RunOptio
         run.changes = run.changed ? sts::ChangedFields(copy.Original(), after)
                                   : std::vector<sts::FieldChange>{};
     }
-    const FileStatus status = options.dryRun ? copy.Rehearse() : copy.Commit(flush);
-    if (!status.ok) {
-        Failed(run, SetRun::CommitFailed, status);
+    if (options.dryRun) {
+        if (const FileStatus status = copy.Rehearse(); !status.ok) {
+            Failed(run, SetRun::CommitFailed, status);
+        }
+        return;
     }
+    commit.BeginSet(Told(batch, batch.sets.size() - 1));
+    if (const FileStatus status = copy.Commit(commit); !status.ok) {
+        commit.DropSet();
+        Failed(run, SetRun::CommitFailed, status);
+        return;
+    }
+    commit.EndSet();
 }
 
 }  // namespace
@@ -111,7 +147,7 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
     BatchRun batch;
     batch.total = paths.size();
     batch.dryRun = options.dryRun;
-    DiskFlush flush;
+    BatchCommit commit(rule == StopRule::AtFirstFailure);
     // A dry run writes nothing, so a set given twice (or reached twice, through a link) would be
     // found unchanged the second time: what the first step would have left is kept by the file's
     // identity and given to the later one.
@@ -132,7 +168,13 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
         FileStatus status;
         WorkingCopy copy = WorkingCopy::Open(
             paths[i], status,
-            {.waitMs = options.lockWaitMs, .batch = &flush, .rehearsal = options.dryRun});
+            {.waitMs = options.lockWaitMs, .batch = &commit, .rehearsal = options.dryRun});
+        // Opening a set the batch held still committed what it had staged, and a failure there
+        // stopped the batch.
+        if (commit.Stopped()) {
+            batch.sets.pop_back();
+            break;
+        }
         std::pair<unsigned long long, unsigned long long> key{};
         if (copy.IsOpen() && options.dryRun) {
             key = identity(copy);
@@ -150,25 +192,25 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
                 run.end = run.edit.code == 0 ? SetRun::Done : SetRun::Refused;
             } else {
                 std::vector<unsigned char> after;
-                CommitCopy(copy, run, flush, options, after);
-                if (options.dryRun && run.Ok() && key != std::make_pair(0ULL, 0ULL)) {
+                CommitCopy(copy, batch, commit, options, after);
+                if (options.dryRun && batch.sets.back().Ok() && key != std::make_pair(0ULL, 0ULL)) {
                     rehearsed[key] = std::move(after);
                 }
             }
         }
         // Ctrl+C while the job waited for a set another job holds: the wait's end is the cancel's,
         // not the set's, which was not taken.
-        if (run.end == SetRun::InUse && options.Cancelled()) {
+        if (batch.sets.back().end == SetRun::InUse && options.Cancelled()) {
             batch.sets.pop_back();
             batch.cancelled = true;
             break;
         }
         Report(options, batch);
-        if (EndsBatch(run, rule)) {
+        if (EndsBatch(batch.sets.back(), rule) || commit.Stopped()) {
             break;
         }
     }
-    Finish(batch, flush, options);
+    Finish(batch, commit, options, rule);
     return batch;
 }
 
@@ -181,10 +223,9 @@ FileStatus NewFiles::Copy(
         m_made.push_back(folder + "/" + name);
         return {};
     }
-    FileStatus status = store::CopyFileInto(source, expected, folder, pickName, name);
+    FileStatus status = store::CopyFileInto(source, expected, folder, pickName, name, m_commit);
     if (status.ok) {
         m_made.push_back(folder + "/" + name);
-        m_flush.Note(folder);
     }
     return status;
 }
@@ -213,28 +254,21 @@ FileStatus NewFiles::MakeFolder(const std::string& folder) {
 }
 
 bool NewFiles::MayExist(const std::string& path) {
-    return m_flush.MayExist(path);
+    return m_commit.MayExist(path);
 }
 
 // Places the sets a maker answers; a friend of NewFiles, whose list of made files it takes back.
 class MakeRunner {
 public:
-    static void TakeBack(NewFiles& files, bool dryRun) {
-        if (!dryRun) {
-            for (const std::string& made : files.m_made) {
-                std::error_code ignored;
-                fs::remove(sts::PathOf(made), ignored);
-            }
-        }
-        files.m_made.clear();
-    }
+    // The files staged for the set go with it (BatchCommit::DropSet); the names are forgotten.
+    static void TakeBack(NewFiles& files) { files.m_made.clear(); }
     static std::vector<std::string> Made(NewFiles& files) { return std::move(files.m_made); }
-    static NewFiles For(DiskFlush& flush, bool dryRun) { return NewFiles(flush, dryRun); }
+    static NewFiles For(BatchCommit& commit, bool dryRun) { return NewFiles(commit, dryRun); }
 };
 
 namespace {
 
-FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOptions& options,
+FileStatus Place(const NewSet& set, SetRun& run, BatchCommit& commit, const RunOptions& options,
                  const std::set<std::string>& placed) {
     // A dry run makes nothing, so a set it would have made earlier in the batch is counted as
     // there: replaced by a later one, or refused where nothing is ever replaced.
@@ -249,7 +283,7 @@ FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOpti
     }
     if (set.placing == NewSet::Replacing) {
         return options.dryRun ? store::RehearseCreateSet(set.path, run.replaced, options.lockWaitMs)
-                              : store::CreateSet(set.path, set.bytes, flush, run.replaced,
+                              : store::CreateSet(set.path, set.bytes, commit, run.replaced,
                                                  options.lockWaitMs, set.probablyNew);
     }
     if (options.dryRun) {
@@ -261,7 +295,7 @@ FileStatus Place(const NewSet& set, SetRun& run, DiskFlush& flush, const RunOpti
         }
         return {};
     }
-    return store::CreateNewFile(set.path, set.bytes, flush, set.mode);
+    return store::CreateNewFile(set.path, set.bytes, commit, set.mode);
 }
 
 }  // namespace
@@ -271,7 +305,7 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
     BatchRun batch;
     batch.total = items.size();
     batch.dryRun = options.dryRun;
-    DiskFlush flush;
+    BatchCommit commit(rule == StopRule::AtFirstFailure);
     std::set<std::string> placed;  // in a dry run: the sets it would have made
     for (const std::string& item : items) {
         if (options.Cancelled()) {
@@ -280,14 +314,17 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
         }
         SetRun& run = batch.sets.emplace_back();
         run.path = item;
-        NewFiles files = MakeRunner::For(flush, options.dryRun);
+        NewFiles files = MakeRunner::For(commit, options.dryRun);
+        if (!options.dryRun) {
+            commit.BeginSet({});
+        }
         NewSet set = maker(item, files);
         run.edit = std::move(set.edit);
         run.target = set.path;
         bool made = false;
         if (!run.edit.commit) {
             run.end = run.edit.code == 0 ? SetRun::Done : SetRun::Refused;
-        } else if (const FileStatus status = Place(set, run, flush, options, placed); !status.ok) {
+        } else if (const FileStatus status = Place(set, run, commit, options, placed); !status.ok) {
             Failed(run, status.inUse ? SetRun::InUse : SetRun::CommitFailed, status);
         } else {
             made = true;
@@ -297,18 +334,26 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
             }
         }
         if (!made) {
-            MakeRunner::TakeBack(files, options.dryRun);
+            MakeRunner::TakeBack(files);
+            if (!options.dryRun) {
+                commit.DropSet();
+            }
             if (set.undone) {
                 set.undone();
             }
         }
         run.made = MakeRunner::Made(files);
+        if (made && !options.dryRun) {
+            // What the set's commit tells is heard once its change is made (or fails).
+            commit.Tell(Told(batch, batch.sets.size() - 1, std::move(set.undone)));
+            commit.EndSet();
+        }
         Report(options, batch);
-        if (EndsBatch(run, rule)) {
+        if (EndsBatch(batch.sets.back(), rule) || commit.Stopped()) {
             break;
         }
     }
-    Finish(batch, flush, options);
+    Finish(batch, commit, options, rule);
     return batch;
 }
 

@@ -10,14 +10,14 @@
 
 #include "jobs/BatchRun.h"
 #include "jobs/RunOptions.h"
-#include "store/DiskFlush.h"
+#include "store/BatchCommit.h"
 #include "store/FileStatus.h"
 #include "store/Reads.h"
 
 namespace jobs {
 
 // What the jobs read through the commit path (never to write: writing is the runner's).
-using store::DiskFlush;
+using store::BatchCommit;
 using store::FileStamp;
 using store::FileStatus;
 using store::kNothingThere;
@@ -53,8 +53,8 @@ public:
 
 private:
     friend class MakeRunner;
-    NewFiles(DiskFlush& flush, bool dryRun) : m_flush(flush), m_dryRun(dryRun) {}
-    DiskFlush& m_flush;
+    NewFiles(BatchCommit& commit, bool dryRun) : m_commit(commit), m_dryRun(dryRun) {}
+    BatchCommit& m_commit;
     bool m_dryRun;
     std::vector<std::string> m_made;  // made (or picked) for the set in hand
 };

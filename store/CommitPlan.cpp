@@ -1,7 +1,46 @@
 // How a working copy's bytes reach the set: not at all, in place, or as a whole new file.
 #include "store/CommitPlan.h"
 
+#include <cctype>
+#include <random>
+
 namespace store::detail {
+
+std::string RandomTemporaryName() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string name = kTemporaryPrefix;
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
+        name += kLetters[pick(random)];
+    }
+    return name;
+}
+
+bool IsTemporaryName(const std::string& name) {
+    const auto endsIn = [&](std::size_t from, std::size_t count) {
+        if (name.size() != from + count) {
+            return false;
+        }
+        for (std::size_t i = from; i < name.size(); ++i) {
+            if (std::isalnum(static_cast<unsigned char>(name[i])) == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const std::string prefix = kTemporaryPrefix;
+    const std::string oldPrefix = prefix + "collect-";
+    const std::string oldSuffix = kOldTemporarySuffix;
+    if (name.compare(0, oldPrefix.size(), oldPrefix) == 0) {
+        return endsIn(oldPrefix.size(), 6);
+    }
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        return endsIn(prefix.size(), kTemporaryLetters);
+    }
+    return name.size() > oldSuffix.size() &&
+           name.compare(name.size() - oldSuffix.size(), oldSuffix.size(), oldSuffix) == 0;
+}
 
 CommitPlan PlanCommit(const std::vector<unsigned char>& original,
                       const std::vector<unsigned char>& bytes) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace store::detail {
@@ -15,8 +16,19 @@ inline constexpr int kLockPollMs = 20;
 // How long a commit tries to move its new file over a set that some program has open (Windows,
 // where an open file cannot be replaced).
 inline constexpr int kMoveWaitMs = 2000;
-// The name a whole new file has beside the set before it takes the set's place.
-inline constexpr char kTemporarySuffix[] = ".stskit-tmp";
+// How the names of the files a job writes in a folder before they take their names begin
+// (BesideName), and how those of earlier versions began or ended.
+inline constexpr char kTemporaryPrefix[] = ".stskit-";
+inline constexpr std::size_t kTemporaryLetters = 10;  // letters and digits after the prefix
+inline constexpr char kOldTemporarySuffix[] = ".stskit-tmp";
+
+// A fresh temporary name: the prefix and ten letters or digits, from the system's own source of
+// randomness, read afresh for every name, since a name another user could foresee would let
+// them put a file there first.
+std::string RandomTemporaryName();
+// Whether a name in a folder is one a job gives a file before it takes its name (the prefix and
+// ten letters or digits, or a name of an earlier version's): what a killed job may have left.
+bool IsTemporaryName(const std::string& name);
 
 // How a working copy's bytes reach the set.
 struct CommitPlan {

@@ -1,11 +1,12 @@
 // Copies of a file into a folder, made whole before they take a name that nothing has.
 #include "store/Copy.h"
 
-#include <set>
+#include <memory>
 
 #include "store/PendingFile.h"
 #include "store/Reads.h"
 #include "store/Reasons.h"
+#include "store/Staging.h"
 #include "store/System.h"
 
 namespace store {
@@ -15,7 +16,7 @@ using detail::SystemError;
 FileStatus CopyFileInto(
     const std::string& source, const FileStamp& expected, const std::string& folder,
     const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,
-    std::string& name) {
+    std::string& name, BatchCommit& batch) {
     if (detail::HoldsNul(source)) {
         return FileStatus::Failed(detail::kNulByteReason);
     }
@@ -34,9 +35,9 @@ FileStatus CopyFileInto(
         info.inode != expected.inode) {
         return FileStatus::Failed(detail::kNotRegularReason);
     }
-    detail::PendingFile out(folder, info.mode & 0777);
-    if (!out.valid()) {
-        return FileStatus::Failed(detail::Reason(out.error()));
+    auto out = std::make_unique<detail::PendingFile>(folder, info.mode & 0777);
+    if (!out->valid()) {
+        return FileStatus::Failed(detail::FolderReason(folder, out->error()));
     }
     const auto fail = [&] {
         FileStatus status = FileStatus::Failed(detail::Reason(error));
@@ -52,31 +53,26 @@ FileStatus CopyFileInto(
         if (got == 0) {
             break;
         }
-        if (!detail::WriteAt(out.file(), buffer, static_cast<std::size_t>(got), offset, error)) {
+        const detail::SignalHold hold;
+        if (!detail::WriteAt(out->file(), buffer, static_cast<std::size_t>(got), offset, error)) {
             return fail();
         }
         offset += got;
     }
-    if (detail::kFlushEachFile && !detail::FlushFile(out.file(), error)) {
+    if (detail::kFlushEachFile && !detail::FlushFile(out->file(), error)) {
         return fail();
     }
-    std::set<std::string> lost;  // names taken by another file between the look and the link
-    const auto takenThere = [&](const std::string& candidate) {
-        return lost.count(candidate) != 0 || NameTakenIn(folder, candidate);
-    };
-    const std::string inFolder = folder + "/";
-    for (;;) {
-        const std::string candidate = pickName(takenThere);
-        // A name taken meanwhile is never taken over: the next is tried.
-        if (out.LinkAs(inFolder + candidate, error)) {
-            name = candidate;
-            return {};
-        }
-        if (!error.exists) {
-            return fail();
-        }
-        lost.insert(candidate);
-    }
+    const std::string inFolder = folder == "/" ? "/" : folder + "/";
+    name = pickName([&](const std::string& candidate) {
+        return detail::StagedToAppear(batch, inFolder + candidate) ||
+               NameTakenIn(folder, candidate);
+    });
+    detail::Staged staged;
+    staged.kind = detail::Staged::Link;
+    staged.target = inFolder + name;
+    staged.pending = std::move(out);
+    detail::Stage(batch, std::move(staged), 0, folder);
+    return {};
 }
 
 }  // namespace store

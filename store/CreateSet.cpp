@@ -7,10 +7,8 @@
 #include <optional>
 
 #include "store/Links.h"
-#include "store/Lock.h"
-#include "store/PendingFile.h"
 #include "store/Reasons.h"
-#include "store/Replace.h"
+#include "store/Staging.h"
 #include "store/System.h"
 #include "store/WorkingCopy.h"
 #include "sts/SystemPath.h"
@@ -22,13 +20,6 @@ using detail::FileInfo;
 using detail::SystemError;
 
 namespace {
-
-// Removes what a killed job may have left beside a set just made.
-void RemoveLeftover(const std::string& target, DiskFlush& flush) {
-    if (flush.MayHoldLeftover(target)) {
-        detail::Remove(TemporaryPathFor(target));
-    }
-}
 
 // Whether anything has the name path (a link not followed); false, with the reason when one is
 // asked for, when the look failed for another reason than a missing name.
@@ -47,74 +38,53 @@ bool NameTaken(const std::string& path, std::string* reason = nullptr) {
 }  // namespace
 
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
-                     DiskFlush& flush, bool& replaced, int waitMs, bool probablyNew) {
+                     BatchCommit& batch, bool& replaced, int waitMs, bool probablyNew) {
     replaced = false;
     if (detail::HoldsNul(path)) {
         return FileStatus::Failed(detail::kNulByteReason);
     }
-    // Linking in fails where anything (a set, a link) has the name; the long way then takes over.
-    if (FileStatus made; probablyNew && detail::MakeNamedOnce(path, bytes, flush, made)) {
-        if (made.ok) {
-            RemoveLeftover(path, flush);
+    // A set this batch is about to make there is made first, and then replaced like any.
+    if (detail::StagedToAppear(batch, path)) {
+        batch.Complete();
+        probablyNew = false;
+    }
+    // Nothing was there a moment ago: the new file takes the name when the batch commits, only
+    // where nothing has it then. Should anything have it now (a link, even one to nothing), the
+    // look below tells what.
+    if (probablyNew) {
+        FileStatus status = detail::StageNewFile(batch, path, bytes, 0666);
+        if (!status.exists) {
+            return status;
         }
-        return made;
     }
     std::string reason;
-    // What the look at the path found serves the first round: a path that is no link.
+    // What the look at the path found: a path that is no link.
     std::optional<bool> seen;
     const std::string target = detail::FollowLinks(path, reason, &seen);
     if (target.empty()) {
         return FileStatus::Failed(reason);
     }
-    const detail::Deadline deadline = detail::DeadlineIn(waitMs);
-    for (;;) {
-        std::string lookFailed;
-        const bool there = seen ? *seen : NameTaken(target, &lookFailed);
-        seen.reset();
-        if (!lookFailed.empty()) {
-            return FileStatus::Failed(lookFailed);
-        }
-        if (there) {
-            // A set there already: it is replaced through its working copy, locked like any.
-            FileStatus status;
-            WorkingCopy copy =
-                WorkingCopy::Open(target, status, {.waitMs = detail::MillisecondsLeft(deadline)});
-            if (!copy.IsOpen()) {
-                return status;
-            }
-            status = copy.Replace(bytes, flush);
-            replaced = status.ok;
-            return status;
-        }
-        // No set yet: the bytes go into a file without a name in the set's folder, which gets
-        // the set's name only once written whole, and only if no set has appeared meanwhile (a
-        // kill before that leaves nothing behind).
-        if (FileStatus made; detail::MakeNamedOnce(target, bytes, flush, made)) {
-            if (made.ok) {
-                RemoveLeftover(target, flush);
-            }
-            return made;
-        }
-        if (NameTaken(target)) {
-            continue;  // made meanwhile: replaced like any set
-        }
-        // No nameless files here: the file beside the set is the lock, so that two jobs making it
-        // take turns.
-        const std::string temporary = TemporaryPathFor(target);
-        FileStatus status;
-        File lock = detail::OpenBesideWaiting(temporary, deadline, status);
-        if (!lock.valid() || !detail::WaitForLock(lock, deadline, status)) {
-            return status;
-        }
-        FileInfo mine;
-        SystemError error;
-        if (!detail::Stat(lock, mine, error) || !detail::StillNamed(mine, temporary) ||
-            NameTaken(target)) {
-            continue;  // the job before made the set meanwhile
-        }
-        File held;
-        return detail::ReplaceWhole(target, bytes, nullptr, flush, std::move(lock), held);
+    std::string lookFailed;
+    const bool there = seen ? *seen : NameTaken(target, &lookFailed);
+    if (!lookFailed.empty()) {
+        return FileStatus::Failed(lookFailed);
     }
+    if (!there) {
+        if (detail::StagedToAppear(batch, target)) {
+            batch.Complete();
+        } else {
+            return detail::StageNewFile(batch, target, bytes, 0666);
+        }
+    }
+    // A set there already: it is replaced through its working copy, locked like any.
+    FileStatus status;
+    WorkingCopy copy = WorkingCopy::Open(target, status, {.waitMs = waitMs, .batch = &batch});
+    if (!copy.IsOpen()) {
+        return status;
+    }
+    status = copy.Replace(bytes, batch);
+    replaced = status.ok;
+    return status;
 }
 
 FileStatus RehearseCreateSet(const std::string& path, bool& replaced, int waitMs) {
@@ -144,7 +114,7 @@ FileStatus RehearseCreateSet(const std::string& path, bool& replaced, int waitMs
             return {};
         }
         if (!error.unsupported) {
-            return FileStatus::Failed(detail::Reason(error));
+            return FileStatus::Failed(detail::FolderReason(folder, error));
         }
         detail::FileInfo info;
         return detail::LookAt(folder, true, info, error)

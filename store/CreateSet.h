@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "store/DiskFlush.h"
+#include "store/BatchCommit.h"
 #include "store/FileStatus.h"
 
 namespace store {
 
-// Makes (or replaces) the set at path with exactly these bytes, whole or not at all: the bytes
-// are written to a file beside it, which is renamed into place. A set there already is locked
-// first and keeps its mode and owner; `replaced` tells whether there was one.
-// `probablyNew` (nothing was at path a moment ago) lets it try the short way first.
+// Stages making (or replacing) the set at path with exactly these bytes, whole or not at all,
+// when the batch commits: the bytes are written now to a new file, which then takes the name. A
+// set there already is locked first and keeps what a replaced set keeps; `replaced` tells whether
+// there was one. `probablyNew` (nothing was at path a moment ago) spares the look; a file that
+// has the name by the time the batch commits is then left alone and the set is not made.
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
-                     DiskFlush& flush, bool& replaced, int waitMs = kDefaultLockWaitMs,
+                     BatchCommit& batch, bool& replaced, int waitMs = kDefaultLockWaitMs,
                      bool probablyNew = false);
 
 // What CreateSet would meet at path, writing nothing: a set there is opened and locked as for

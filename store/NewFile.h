@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "store/DiskFlush.h"
+#include "store/BatchCommit.h"
 #include "store/FileStatus.h"
 
 namespace store {
@@ -14,6 +14,6 @@ namespace store {
 // answer says `exists`. On POSIX systems the file gets the permission bits `mode` as far as the
 // umask allows.
 FileStatus CreateNewFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                         DiskFlush& flush, unsigned mode = 0666);
+                         BatchCommit& batch, unsigned mode = 0666);
 
 }  // namespace store

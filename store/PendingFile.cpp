@@ -1,7 +1,7 @@
 // Files made before they have their name, and linked in only where nothing has it.
 #include "store/PendingFile.h"
 
-#include <random>
+#include "store/CommitPlan.h"
 
 namespace store::detail {
 
@@ -44,17 +44,13 @@ bool PendingFile::LinkAs(const std::string& path, SystemError& error) {
 
 bool PendingFile::OpenNamed(SystemError& error) {
     static constexpr int kNameAttempts = 100;
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    const std::string inFolder = m_folder == "/" ? "/" : m_folder + "/";
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = m_folder + "/.stskit-collect-";
-        for (int i = 0; i < 6; ++i) {
-            name += kLetters[pick(random)];
-        }
+        std::string name = inFolder + RandomTemporaryName();
         m_file = MakeNew(name, m_mode, error);
         if (m_file.valid()) {
+            SystemError ignored;
+            TryLock(m_file, ignored);
             m_temporary = std::move(name);
             return true;
         }
@@ -73,41 +69,10 @@ bool PendingFile::MoveToNamed(SystemError& error) {
         return false;
     }
     std::vector<unsigned char> bytes;
+    std::string what;
     return ReadAll(nameless, info.size, bytes, error) &&
-           Keep(m_file, m_temporary, info, info, error) == KeepStep::Kept &&
+           Keep(m_file, m_temporary, info, info, nullptr, error, what) == KeepStep::Kept &&
            WriteAt(m_file, bytes.data(), bytes.size(), 0, error);
-}
-
-bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& bytes,
-                   DiskFlush& flush, FileStatus& made) {
-    const std::string folder = SplitPath(target).first;
-    SystemError error;
-    File file = MakeNameless(folder, 0666, error);
-    if (!file.valid()) {
-        if (error.unsupported) {
-            return false;
-        }
-        made = FileStatus::Failed(Reason(error));
-        return true;
-    }
-    // No signal needs holding off: a nameless file that is never linked in leaves nothing behind.
-    if (!WriteAt(file, bytes.data(), bytes.size(), 0, error) ||
-        (kFlushEachFile && !FlushFile(file, error))) {
-        made = FileStatus::Failed(Reason(error));
-        made.writeFailed = true;
-        return true;
-    }
-    if (!LinkNameless(file, target, error)) {
-        if (error.exists || error.missing) {
-            return false;  // missing: no /proc to link through
-        }
-        made = FileStatus::Failed(Reason(error));
-        made.writeFailed = true;
-        return true;
-    }
-    flush.Note(folder);
-    made = {};
-    return true;
 }
 
 }  // namespace store::detail

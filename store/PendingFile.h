@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "store/DiskFlush.h"
 #include "store/FileStatus.h"
 #include "store/System.h"
 
 namespace store::detail {
 
 // A file being made in a folder before it has its name: nameless where the file system can make
-// such files, so that a kill leaves nothing behind; elsewhere under a temporary name of its own
-// (".stskit-collect-" and six letters), which goes once the file has its name or is given up.
+// such files, so that a kill leaves nothing behind; elsewhere under a fresh temporary name of its
+// own (BesideName), locked so that no other job takes it for a leftover, which goes once the file
+// has its name or is given up.
 // It gets the permissions `mode` as far as the umask allows, as a file made by cp does.
 class PendingFile {
 public:
@@ -40,11 +40,5 @@ private:
     unsigned m_mode;
     std::string m_temporary;  // empty while the file has no name
 };
-
-// Writes bytes into a nameless file in target's folder and links it in under target's name. False
-// when this file system cannot make nameless files, or target appeared meanwhile (the caller then
-// goes another way); true with `made` telling the outcome otherwise.
-bool MakeNamedOnce(const std::string& target, const std::vector<unsigned char>& bytes,
-                   DiskFlush& flush, FileStatus& made);
 
 }  // namespace store::detail

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/CommitPlan.h"
 #include "store/PosixSystem.h"
 
 namespace store::detail {
@@ -102,8 +103,7 @@ SignalHold::~SignalHold() {
 
 // --- Opening -------------------------------------------------------------------------------------
 
-File OpenToChange(const std::string& path, bool followLinks, const std::string&,
-                  SystemError& error) {
+File OpenToChange(const std::string& path, bool followLinks, SystemError& error) {
     return OpenRegular(path, O_RDWR | (followLinks ? 0 : O_NOFOLLOW), error);
 }
 
@@ -111,11 +111,14 @@ File OpenToRead(const std::string& path, SystemError& error) {
     return OpenRegular(path, O_RDONLY, error);
 }
 
-File OpenBeside(const std::string& path, SystemError& error) {
-    File file(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
+std::string BesideName(const std::string&) {
+    return RandomTemporaryName();
+}
+
+File MakeBeside(const std::string& path, SystemError& error) {
+    File file(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.valid()) {
         error = LastError();
-        error.link = errno == ELOOP;
     }
     return file;
 }

@@ -13,6 +13,7 @@ inline SystemError LastError() {
     error.code = static_cast<unsigned long>(errno);
     error.missing = errno == ENOENT;
     error.exists = errno == EEXIST;
+    error.denied = errno == EACCES || errno == EPERM || errno == EROFS;
     return error;
 }
 

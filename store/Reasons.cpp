@@ -36,11 +36,37 @@ std::string BesideReason(const std::string& temporary) {
     return "the file beside it, " + temporary + ", is not a regular file";
 }
 
-std::string KeepReason(KeepStep step, const SystemError& error) {
-    const char* what = step == KeepStep::Owner  ? "its owner and group"
-                       : step == KeepStep::Mode ? "its mode"
-                                                : "its attributes";
-    return std::string(what) + " could not be kept (" + Reason(error) + ")";
+std::string KeepReason(KeepStep step, const SystemError& error, const std::string& what) {
+    std::string kept;
+    switch (step) {
+        case KeepStep::Owner:
+            kept = "its owner and group";
+            break;
+        case KeepStep::Mode:
+            kept = "its mode";
+            break;
+        case KeepStep::ExtendedAttribute:
+            kept = "its extended attribute " + what;
+            break;
+        case KeepStep::Flags:
+            kept = "its file flags";
+            break;
+        default:
+            kept = "its attributes";
+            break;
+    }
+    return kept + " could not be kept on a new file (" + Reason(error) + ")";
+}
+
+std::string FolderReason(const std::string& folder, const SystemError& error) {
+    if (error.denied) {
+        return "no file can be made in the folder " + folder + " (" + Reason(error) + ")";
+    }
+    return Reason(error);
+}
+
+std::string TooLargeReason(long long size) {
+    return "it is " + std::to_string(size) + " bytes, far larger than any sample set";
 }
 
 FileStatus InUse() {

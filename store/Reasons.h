@@ -26,8 +26,12 @@ std::string OpenReason(const SystemError& error);
 std::string HardLinksReason(unsigned long long links);
 // Why a commit stops at the file beside a set that is no regular file.
 std::string BesideReason(const std::string& temporary);
-// Why a replaced set would lose what it keeps.
-std::string KeepReason(KeepStep step, const SystemError& error);
+// Why a replaced set would lose what it keeps; `what` names the extended attribute.
+std::string KeepReason(KeepStep step, const SystemError& error, const std::string& what = {});
+// Why no file could be made in folder: the folder named when it is the folder that refuses.
+std::string FolderReason(const std::string& folder, const SystemError& error);
+// Why a file is not read as a set: its size.
+std::string TooLargeReason(long long size);
 
 // The failure of a step that found the set held by another job.
 FileStatus InUse();

@@ -28,6 +28,7 @@ struct SystemError {
     bool busy = false;           // another job has the file for now: worth waiting for
     bool link = false;           // the name is a link, which the call was not to follow
     bool unsupported = false;    // the file system makes no nameless files
+    bool denied = false;         // not allowed: permissions, or a file system mounted read-only
     Kind there = Kind::Unknown;  // what has the name, when an open failed and a look told
 };
 
@@ -100,15 +101,22 @@ private:
 
 // Opens the set at path to read and write it, without waiting on a FIFO or a device. A link is
 // not opened unless `followLinks` (error.link). On Windows the handle is the lock: it shares
-// reading only, and a set that another job has open, or whose file beside it (`beside`) another
+// reading only, and a set that another job has open, or whose file beside it (BesideName) another
 // job holds while it moves a new file over the set, answers error.busy.
-File OpenToChange(const std::string& path, bool followLinks, const std::string& beside,
-                  SystemError& error);
+File OpenToChange(const std::string& path, bool followLinks, SystemError& error);
 // Opens the file at path to read it, sharing everything, without waiting on a FIFO or a device.
 File OpenToRead(const std::string& path, SystemError& error);
-// Opens or makes the file a job writes beside a set, to read and write it, never through a link
-// (error.link). On Windows it shares reading and moving only: error.busy while another job has it.
-File OpenBeside(const std::string& path, SystemError& error);
+// The name of the file a job writes beside the set `setName` before it takes the set's place:
+// short whatever the set's name, so that every name a set can have works. On POSIX systems it is
+// fresh and unguessable at every call (".stskit-" and ten letters or digits), so that no other
+// user can have put a file there under it; on Windows it is derived from the set's name, so that a
+// job opening the set can tell that another is moving a new file over it (OpenToChange).
+std::string BesideName(const std::string& setName);
+// Makes the file a job writes beside a set, to read and write it, only where nothing has the name
+// (error.exists), never through a link, readable and writable by its owner alone until it is
+// given the set's mode. On Windows a file a killed job left there is taken again; it shares
+// reading and moving only: error.busy while another job has it.
+File MakeBeside(const std::string& path, SystemError& error);
 // Opens a folder to flush the file system it is on.
 File OpenFolder(const std::string& folder, SystemError& error);
 // Makes a file without a name in folder, with the permission bits `mode` as far as the umask
@@ -159,13 +167,24 @@ bool FlushFile(File& file, SystemError& error);
 bool FlushFileSystem(File& folder, SystemError& error);
 
 // What of `keep` a file could not be given.
-enum class KeepStep { Kept, Owner, Mode, Attributes };
+enum class KeepStep { Kept, Owner, Mode, Attributes, ExtendedAttribute, Flags };
 // Gives the open file at path (whose own state is `now`) what a replaced file keeps of `keep`:
-// its owner, group and permission bits, or its attributes on Windows.
+// on POSIX systems its owner and group, its permission bits (set only where they differ), and,
+// when `from` is the file it replaces, every extended attribute (its ACL among them) and the file
+// flags a user may set; on Windows its attributes. `what` names the extended attribute that could
+// not be given.
 KeepStep Keep(File& file, const std::string& path, const FileInfo& now, const FileInfo& keep,
-              SystemError& error);
+              File* from, SystemError& error, std::string& what);
 
 // --- Names ---------------------------------------------------------------------------------------
+
+// Removes the file at path when a killed job of this user left it there: a regular file with one
+// name, of the user's own, that no job holds and that last changed before `beforeNs` (on the
+// clock FileInfo::changedNs is read on). Anything else is left alone. Windows removes it unless
+// some program has it open.
+void RemoveIfAbandoned(const std::string& path, long long beforeNs);
+// The time now, on the clock FileInfo::changedNs is read on.
+long long NowNs();
 
 // Removes the name path (a link itself, not what it names).
 void Remove(const std::string& path);

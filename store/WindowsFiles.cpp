@@ -95,8 +95,8 @@ bool FlushFileSystem(File& folder, SystemError& error) {
     return FlushFile(folder, error);
 }
 
-KeepStep Keep(File&, const std::string& path, const FileInfo&, const FileInfo& keep,
-              SystemError& error) {
+KeepStep Keep(File&, const std::string& path, const FileInfo&, const FileInfo& keep, File*,
+              SystemError& error, std::string&) {
     const DWORD kept = static_cast<DWORD>(keep.attributes) & kKeptAttributes;
     if (kept != 0 && !SetFileAttributesW(Wide(path).c_str(), kept)) {
         error = LastError();
@@ -109,6 +109,18 @@ KeepStep Keep(File&, const std::string& path, const FileInfo&, const FileInfo& k
 
 void Remove(const std::string& path) {
     DeleteFileW(Wide(path).c_str());
+}
+
+void RemoveIfAbandoned(const std::string& path, long long) {
+    // A file some job is writing is open without sharing deletion, and stays.
+    DeleteFileW(Wide(path).c_str());
+}
+
+long long NowNs() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return static_cast<long long>(
+        ((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime) * 100);
 }
 
 void CloseAndRemove(File& file, const std::string& path) {

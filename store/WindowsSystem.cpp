@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "store/CommitPlan.h"
 #include "store/WindowsSystem.h"
 
 namespace store::detail {
@@ -152,11 +153,26 @@ SignalHold::~SignalHold() {}
 
 // --- Opening -------------------------------------------------------------------------------------
 
-File OpenToChange(const std::string& path, bool followLinks, const std::string& beside,
-                  SystemError& error) {
+std::string BesideName(const std::string& setName) {
+    // Short whatever the set's name: a hash of it (FNV-1a), in ten letters or digits.
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned long long hash = 14695981039346656037ULL;
+    for (const char c : setName) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    std::string name = kTemporaryPrefix;
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
+        name += kLetters[hash % (sizeof kLetters - 1)];
+        hash /= sizeof kLetters - 1;
+    }
+    return name;
+}
+
+File OpenToChange(const std::string& path, bool followLinks, SystemError& error) {
     File file = OpenRegular(path, GENERIC_READ | GENERIC_WRITE, kShareLocked, followLinks, error);
     // A set another job is replacing is let go at once and waited for like a held one.
-    if (file.valid() && BeingReplaced(beside)) {
+    const auto [folder, name] = SplitPath(path);
+    if (file.valid() && BeingReplaced(folder + "/" + BesideName(name))) {
         error = ErrorOf(ERROR_SHARING_VIOLATION);
         return {};
     }
@@ -167,19 +183,24 @@ File OpenToRead(const std::string& path, SystemError& error) {
     return OpenRegular(path, GENERIC_READ, kShareAll, true, error);
 }
 
-File OpenBeside(const std::string& path, SystemError& error) {
+File MakeBeside(const std::string& path, SystemError& error) {
     const std::wstring wide = Wide(path);
+    // The name is the set's own (BesideName): a link a killed job or anyone left there goes, and
+    // a file a killed job left is taken again and emptied.
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        error = {};
-        error.link = true;
-        return {};
+        DeleteFileW(wide.c_str());
     }
     File file = Wrap(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareLockedTemporary,
                                  nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.valid()) {
         error = LastError();
+        return file;
+    }
+    if (!SetEndOfFile(Native(file))) {
+        error = LastError();
+        return {};
     }
     return file;
 }

@@ -20,6 +20,7 @@ inline SystemError ErrorOf(DWORD code) {
     error.missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
     error.exists = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
     error.busy = code == ERROR_SHARING_VIOLATION;
+    error.denied = code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT;
     return error;
 }
 

@@ -6,8 +6,9 @@
 #include "store/Links.h"
 #include "store/Lock.h"
 #include "store/Reasons.h"
-#include "store/Replace.h"
+#include "store/Staging.h"
 #include "store/System.h"
+#include "sts/Layout.h"
 #include "sts/Stream.h"
 
 namespace store {
@@ -45,7 +46,7 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
     for (;;) {
         auto state = std::make_unique<State>();
         SystemError error;
-        state->file = detail::OpenToChange(target, followLinks, TemporaryPathFor(target), error);
+        state->file = detail::OpenToChange(target, followLinks, error);
         if (!state->file.valid() && error.link && !followLinks) {
             std::string reason;
             target = detail::FollowLinks(path, reason);
@@ -54,6 +55,12 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
                 return copy;
             }
             followLinks = true;
+            continue;
+        }
+        // A set this batch holds still, given twice, is committed first.
+        if (!state->file.valid() && error.busy && options.batch != nullptr &&
+            options.batch->Pending()) {
+            options.batch->Complete();
             continue;
         }
         // Where opening is locking (Windows), a set another job holds is waited for here.
@@ -65,6 +72,11 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
             return copy;
         }
         state->target = target;
+        SystemError locked;
+        if (!detail::TryLock(state->file, locked) && locked.busy && options.batch != nullptr &&
+            options.batch->Pending()) {
+            options.batch->Complete();
+        }
         if (!detail::WaitForLock(state->file, deadline, status)) {
             return copy;
         }
@@ -84,10 +96,23 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
         if (state->info.links == 0) {
             continue;
         }
-        // What a killed job left beside the set goes; the lock says no job is writing it now.
-        if (!options.rehearsal &&
-            (options.batch == nullptr || options.batch->MayHoldLeftover(target))) {
-            detail::Remove(TemporaryPathFor(target));
+        // Anything larger than a set can be is refused by its size, before it is read.
+        if (state->info.size > sts::kLargestSetBytes) {
+            status = FileStatus::Failed(detail::TooLargeReason(state->info.size));
+            return copy;
+        }
+        // What killed jobs of this user left in the folder goes.
+        if (!options.rehearsal) {
+            const auto [folder, name] = detail::SplitPath(target);
+            if (options.batch != nullptr) {
+                options.batch->RemoveLeftovers(folder);
+            } else {
+                BatchCommit alone;
+                alone.RemoveLeftovers(folder);
+            }
+            // Where no folder can be listed (Windows), the name a job gives a file beside this set.
+            detail::RemoveIfAbandoned(
+                (folder == "/" ? "" : folder) + "/" + detail::BesideName(name), detail::NowNs());
         }
         if (!detail::ReadAll(state->file, state->info.size, state->original, error)) {
             status = FileStatus::Failed(detail::Reason(error));
@@ -129,7 +154,7 @@ bool WorkingCopy::Bytes(std::vector<unsigned char>& bytes) {
     return m_state->stream->Take(bytes);
 }
 
-FileStatus WorkingCopy::Commit(DiskFlush& flush) {
+FileStatus WorkingCopy::Commit(BatchCommit& batch) {
     if (!m_state->stream) {
         return {};
     }
@@ -143,50 +168,30 @@ FileStatus WorkingCopy::Commit(DiskFlush& flush) {
         return {};
     }
     if (plan.kind == CommitPlan::Whole) {
-        FileStatus status = Replace(bytes, flush);
-        if (status.ok) {
-            m_state->original = std::move(bytes);
-            m_state->stream.reset();
-        }
-        return status;
+        return Replace(bytes, batch);
     }
-    File& file = m_state->file;
-    const long long offset = static_cast<long long>(plan.first);
-    bool written = false;
-    SystemError error;
-    {
-        const detail::SignalHold hold;
-        written = detail::WriteAt(file, bytes.data() + plan.first, plan.count, offset, error);
-        // A write cut short is put back, so that the set is not left half changed.
-        SystemError ignored;
-        if (!written &&
-            !detail::WriteAt(file, original.data() + plan.first, plan.count, offset, ignored)) {
-            return FileStatus::Failed(detail::Reason(error), false);
-        }
-    }
-    if (!written) {
-        return FileStatus::Failed(detail::Reason(error));
-    }
-    if (detail::kFlushEachFile && !detail::FlushFile(file, error)) {
-        return FileStatus::Failed(detail::Reason(error), false);
-    }
-    flush.Note(m_state->info.device, detail::SplitPath(m_state->target).first);
-    m_state->original = std::move(bytes);
+    detail::Staged staged;
+    staged.kind = detail::Staged::InPlace;
+    staged.target = m_state->target;
+    staged.offset = static_cast<long long>(plan.first);
+    const auto first = static_cast<std::ptrdiff_t>(plan.first);
+    const auto end = static_cast<std::ptrdiff_t>(plan.first + plan.count);
+    staged.bytes.assign(bytes.begin() + first, bytes.begin() + end);
+    staged.original.assign(original.begin() + first, original.begin() + end);
+    staged.set = std::move(m_state->file);
+    detail::Stage(batch, std::move(staged), m_state->info.device,
+                  detail::SplitPath(m_state->target).first);
     m_state->stream.reset();
     return {};
 }
 
-FileStatus WorkingCopy::Replace(const std::vector<unsigned char>& bytes, DiskFlush& flush) {
+FileStatus WorkingCopy::Replace(const std::vector<unsigned char>& bytes, BatchCommit& batch) {
     if (Links() > 1) {
         return FileStatus::Failed(detail::HardLinksReason(Links()));
     }
-    FileStatus status =
-        detail::ReplaceWhole(m_state->target, bytes, &m_state->info, flush, File(), m_state->file);
-    if (status.ok) {
-        // The new file is the set from now on: a later commit of this copy goes to it.
-        SystemError error;
-        detail::Stat(m_state->file, m_state->info, error);
-    }
+    FileStatus status = detail::StageReplace(batch, m_state->target, bytes, m_state->info,
+                                             std::move(m_state->file));
+    m_state->stream.reset();
     return status;
 }
 
@@ -213,15 +218,19 @@ FileStatus WorkingCopy::RehearseReplace() {
     detail::File file = detail::MakeNameless(detail::SplitPath(m_state->target).first,
                                              m_state->info.mode & 0777, error);
     if (!file.valid()) {
-        return error.unsupported ? FileStatus{} : FileStatus::Failed(detail::Reason(error));
+        return error.unsupported ? FileStatus{}
+                                 : FileStatus::Failed(detail::FolderReason(
+                                       detail::SplitPath(m_state->target).first, error));
     }
     detail::FileInfo made;
     if (!detail::Stat(file, made, error)) {
         return {};
     }
-    if (const detail::KeepStep step = detail::Keep(file, {}, made, m_state->info, error);
+    std::string what;
+    if (const detail::KeepStep step =
+            detail::Keep(file, {}, made, m_state->info, &m_state->file, error, what);
         step != detail::KeepStep::Kept) {
-        return FileStatus::Failed(detail::KeepReason(step, error));
+        return FileStatus::Failed(detail::KeepReason(step, error, what));
     }
     return {};
 }
@@ -229,10 +238,6 @@ FileStatus WorkingCopy::RehearseReplace() {
 void WorkingCopy::Assume(std::vector<unsigned char> bytes) {
     m_state->original = std::move(bytes);
     m_state->stream.reset();
-}
-
-std::string TemporaryPathFor(const std::string& target) {
-    return target + detail::kTemporarySuffix;
 }
 
 }  // namespace store

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "store/DiskFlush.h"
+#include "store/BatchCommit.h"
 #include "store/FileStatus.h"
 
 namespace store {
@@ -25,9 +25,9 @@ namespace store {
 struct OpenOptions {
     // How long to wait for a set that another job holds, in milliseconds.
     int waitMs = kDefaultLockWaitMs;
-    // The batch the set is opened for, which has each folder looked at once for what killed jobs
-    // left, instead of asking at every set.
-    DiskFlush* batch = nullptr;
+    // The batch the set is opened for: what killed jobs left is looked for once in each folder,
+    // and a set the batch itself still holds (given twice) is committed before it is opened again.
+    BatchCommit* batch = nullptr;
     // A dry run: the set is opened and locked just the same, so that the job stops where the
     // change would, but nothing is removed.
     bool rehearsal = false;
@@ -43,8 +43,9 @@ public:
 
     // Opens the set at path for a job that may change it: follows links to the file they name,
     // refuses anything but a regular file without waiting on it, takes the lock (waiting up to
-    // options.waitMs for another job to finish), removes what a killed job left beside the set
-    // (unless it is a rehearsal), and reads the whole file. `status` says why it failed.
+    // options.waitMs for another job to finish), refuses a file marked read-only or larger than
+    // any set, removes what a killed job of this user left beside the set (unless it is a
+    // rehearsal), and reads the whole file. `status` says why it failed.
     static WorkingCopy Open(const std::string& path, FileStatus& status,
                             const OpenOptions& options = {});
 
@@ -61,11 +62,12 @@ public:
     // made); false when the stream failed.
     bool Bytes(std::vector<unsigned char>& bytes);
 
-    // Makes the working copy the set's content in one step: nothing when it is unchanged, one
-    // positioned write when its length stays and the changed bytes lie in one page, otherwise a
-    // whole new file beside the set (with its mode and owner) renamed over it. Signals that can
-    // wait are held off for the step.
-    FileStatus Commit(DiskFlush& flush);
+    // Stages the working copy as the set's content, to be made in one step when the batch
+    // commits (BatchCommit): nothing when it is unchanged, one positioned write when its length
+    // stays and the changed bytes lie in one page, otherwise a whole new file written now beside
+    // the set (with everything the set keeps: mode, owner, extended attributes, flags) and moved
+    // over it then. The batch holds the set's lock from now on; the copy is spent.
+    FileStatus Commit(BatchCommit& batch);
     // What Commit would refuse before it writes anything (a working copy that failed, a whole
     // replacement of a set with several names); writes nothing.
     FileStatus Rehearse();
@@ -79,15 +81,12 @@ public:
     struct State;
 
 private:
-    friend FileStatus CreateSet(const std::string&, const std::vector<unsigned char>&, DiskFlush&,
+    friend FileStatus CreateSet(const std::string&, const std::vector<unsigned char>&, BatchCommit&,
                                 bool&, int, bool);
-    // Replaces the set whole with bytes, through a new file beside it that is then this copy's
-    // file; refused for a set with several names.
-    FileStatus Replace(const std::vector<unsigned char>& bytes, DiskFlush& flush);
+    // Stages replacing the set whole with bytes, through a new file beside it; refused for a set
+    // with several names.
+    FileStatus Replace(const std::vector<unsigned char>& bytes, BatchCommit& batch);
     std::unique_ptr<State> m_state;
 };
-
-// The name of the file a job writes beside a set before renaming it into place.
-std::string TemporaryPathFor(const std::string& target);
 
 }  // namespace store

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The batch's flush to the disk fails (strace makes every syncfs and fsync answer EIO) after each
-# writing job has committed: the job fails, its JSON results say the flush failed and give the
-# exit status it ends with, and its message never says a set was left alone, or not made, when
-# the set holds the new bytes.
+# A batch flushes twice: the new files' bytes before any takes a name, and the names after. When
+# the first flush fails (strace makes syncfs answer EIO), no set changes and each says why; when
+# only the second fails, after each writing job has committed: the job fails, its JSON results say
+# the flush failed and give the exit status it ends with, and its message never says a set was
+# left alone, or not made, when the set holds the new bytes.
 #
 # usage: tests/cli/flush-failure.sh BUILD_FOLDER SCRATCH_FOLDER
 set -u
@@ -33,11 +34,20 @@ for job in "${jobs[@]}"; do
     rm -rf "$run" && mkdir -p "$run"
     cp "$scratch/examples/example.sts" "$run/set.sts"
     cp "$scratch/examples/xxxxxxxxxxxy.sts" "$run/"
-    (cd "$run" && exec strace -f -qq -o /dev/null -e trace=syncfs,fsync \
-        -e inject=syncfs:error=EIO -e inject=fsync:error=EIO \
+    name=${job%% *}
+    # The first flush fails: nothing is changed, and each set says why.
+    (cd "$run" && exec strace -f -qq -o /dev/null -e trace=syncfs -e inject=syncfs:error=EIO:when=1 \
         $stskit $job --json > out.txt 2> err.txt)
     status=$?
-    name=${job%% *}
+    [ "$status" -ne 0 ] || fail "'$name' succeeds though its first flush failed"
+    cmp -s "$run/set.sts" "$scratch/examples/example.sts" || fail "'$name' changed set.sts though its first flush failed"
+    [ ! -e "$run/new.sts" ] || fail "'create' made new.sts though its first flush failed"
+    grep -q 'could not be flushed' "$run/err.txt" || fail "'$name' does not say the flush failed: $(cat "$run/err.txt")"
+
+    # Only the second fails.
+    (cd "$run" && exec strace -f -qq -o /dev/null -e trace=syncfs -e inject=syncfs:error=EIO:when=2+ \
+        $stskit $job --json > out.txt 2> err.txt)
+    status=$?
     [ "$status" -ne 0 ] || fail "'$name' succeeds though its flush failed"
     grep -q "\"exit_status\": $status," "$run/out.txt" ||
         fail "'$name' ends with $status, its JSON says $(grep -o '"exit_status": [0-9]*' "$run/out.txt")"

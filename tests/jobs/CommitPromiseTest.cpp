@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "fixtures/SetBuilder.h"
@@ -197,23 +198,34 @@ TEST(CommitPromise, JobsStartedTogetherOnOneSetLoseNoUpdate) {
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"set.sts"});
 }
 
-TEST(CommitPromise, WhatAKilledJobLeftBesideASetNeverBlocksIt) {
+TEST(CommitPromise, WhatAKilledJobLeftBesideASetGoesAndNeverBlocksIt) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
     fixtures::WriteFile(set, GrowableSet());
-    fixtures::WriteFile(store::TemporaryPathFor(set), Bytes(10, 0x77));
+    // Files killed jobs left, under this version's names and an earlier one's.
+    const auto leftover = [&](const std::string& name) {
+        fixtures::WriteFile(dir.File(name), Bytes(10, 0x77));
+        fs::last_write_time(dir.Path() / name,
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    leftover(".stskit-0123456789");
+    leftover("set.sts.stskit-tmp");
     ASSERT_TRUE(jobs::RunBatch({set}, VolumesOnly()).Done());
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"set.sts"});
 
-    // A new set whose place holds a stale temporary file, even one that is a link elsewhere.
+    // Anything else that has such a name is left alone and never written: a link elsewhere, or
+    // a file in use.
     fixtures::WriteFile(dir.File(jobs::kTemplateName), fixtures::MakeTemplate());
     const std::string victim = dir.File("victim");
     fixtures::WriteFile(victim, Bytes(3, 0x01));
-    fs::create_symlink(victim, store::TemporaryPathFor(dir.File("new.sts")));
+    fs::create_symlink(victim, dir.Path() / ".stskit-abcdefghij");
+    fs::create_symlink(victim, dir.Path() / "new.sts.stskit-tmp");
     EXPECT_TRUE(jobs::CreateSetFromWave(dir.File("new.wav"), dir.Path().string()).Done());
+    ASSERT_TRUE(jobs::RunBatch({set}, VolumesOnly()).Done());
     EXPECT_EQ(fixtures::ReadFile(victim), Bytes(3, 0x01));
     EXPECT_EQ(Listing(dir.Path()),
-              (std::vector<std::string>{"new.sts", "set.sts", "victim", jobs::kTemplateName}));
+              (std::vector<std::string>{".stskit-abcdefghij", "new.sts", "new.sts.stskit-tmp",
+                                        "set.sts", "victim", jobs::kTemplateName}));
 }
 
 TEST(CommitPromise, CorvaneRefusesASetThatWouldReplaceItsWaveOrTheTemplate) {

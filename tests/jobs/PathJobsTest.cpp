@@ -13,6 +13,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "support/Limited.h"
+#include "support/Listing.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ TEST(RelinkSet, ADryRunFindsTheChangesAndWritesNothing) {
     EXPECT_EQ(outcome.changes[1].from, "D:/kit/a.wav");
     EXPECT_EQ(outcome.changes[1].to, "/mnt/d/kit/a.wav");
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
-    EXPECT_FALSE(fs::exists(store::TemporaryPathFor(dir.File("a.sts"))));
+    EXPECT_EQ(ststest::Listing(fs::path(dir.File("a.sts")).parent_path()),
+              std::vector<std::string>{"a.sts"});
 }
 
 TEST(RelinkSetBySearch, RelinksAMissingPathFoundOnceAndReportsTheOthers) {

@@ -24,7 +24,7 @@ using ststest::Listing;
 TEST(StorePosix, ANewFileIsNeverMadeThroughADanglingLink) {
     fixtures::TempDir dir;
     fs::create_symlink(dir.File("nowhere.sts"), dir.Path() / "copy.sts");
-    store::DiskFlush flush;
+    store::BatchCommit flush;
     const store::FileStatus status =
         store::CreateNewFile(dir.File("copy.sts"), Bytes(496, 1), flush);
     EXPECT_TRUE(status.exists) << status.reason;
@@ -32,34 +32,35 @@ TEST(StorePosix, ANewFileIsNeverMadeThroughADanglingLink) {
     EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"copy.sts"}));
 }
 
-TEST(StorePosix, ASetReplacedWholeStaysLockedUntilTheJobLetsGo) {
+TEST(StorePosix, ASetStaysLockedAndAsItWasUntilItsBatchCommits) {
     fixtures::TempDir dir;
     const std::string set = dir.File("set.sts");
     // Zone 2 of keygroup 1 is empty: a name written there changes the set's length.
-    fixtures::WriteFile(
-        set, fixtures::SetBuilder().AddKeygroup({"C:/Samples/kick.wav", "", "", ""}).Build());
+    const Bytes before =
+        fixtures::SetBuilder().AddKeygroup({"C:/Samples/kick.wav", "", "", ""}).Build();
+    fixtures::WriteFile(set, before);
     const auto otherProgramGetsTheLock = [&] {
         return ststest::RunInChild([&] {
             const int fd = ::open(set.c_str(), O_RDWR);
             return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
         });
     };
+    store::BatchCommit batch;
     {
         store::FileStatus status;
         store::WorkingCopy copy = store::WorkingCopy::Open(set, status);
         ASSERT_TRUE(copy.IsOpen()) << status.reason;
         ASSERT_EQ(sts::WriteZoneName(copy.Stream(), 1, 2, "/s/snare.wav"), 1);
-        store::DiskFlush flush;
-        ASSERT_TRUE(copy.Commit(flush).ok);
-        EXPECT_EQ(otherProgramGetsTheLock(), 0) << "the new file must be the locked one";
-        // A second commit of the same copy goes to the file that now is the set.
-        ASSERT_EQ(sts::WriteZoneName(copy.Stream(), 1, 3, "/s/hat.wav"), 1);
-        ASSERT_TRUE(copy.Commit(flush).ok);
+        ASSERT_TRUE(copy.Commit(batch).ok);
     }
+    // Staged: the new file is written beside the set, which the batch holds as it was.
+    EXPECT_EQ(otherProgramGetsTheLock(), 0);
+    EXPECT_EQ(fixtures::ReadFile(set), before);
+    ASSERT_TRUE(batch.Complete().ok);
     EXPECT_EQ(otherProgramGetsTheLock(), 1);
     sts::File file = sts::File::Open(set, "rb");
     EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 2), "/s/snare.wav");
-    EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 3), "/s/hat.wav");
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"set.sts"}));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(StoreSeam, ASetHeldByOneJobIsInUseForTheNextUntilItLetsGo) {
         EXPECT_TRUE(status.inUse);
         EXPECT_EQ(status.reason, "it is in use by another program");
         bool replaced = true;
-        store::DiskFlush flush;
+        store::BatchCommit flush;
         status = store::CreateSet(m_set, Bytes(600, 1), flush, replaced, 0);
         EXPECT_TRUE(status.inUse) << "a new set waits for the job on the old one";
         EXPECT_FALSE(replaced);
@@ -100,9 +100,10 @@ TEST_F(StoreSeam, AChangeInOnePageIsWrittenInPlaceAndSeenThroughEveryName) {
     fs::create_hard_link(m_set, other);
     store::WorkingCopy copy = OpenOrFail(m_set);
     Put(copy, 4100, {0xAA, 0xBB, 0xCC});
-    store::DiskFlush flush;
+    store::BatchCommit flush;
     ASSERT_TRUE(copy.Commit(flush).ok);
-    ASSERT_TRUE(flush.Flush().ok);
+    EXPECT_EQ(fixtures::ReadFile(m_set), m_before) << "made when the batch commits";
+    ASSERT_TRUE(flush.Complete().ok);
     Bytes after = m_before;
     std::copy_n(Bytes{0xAA, 0xBB, 0xCC}.begin(), 3, after.begin() + 4100);
     EXPECT_EQ(fixtures::ReadFile(m_set), after);
@@ -110,9 +111,10 @@ TEST_F(StoreSeam, AChangeInOnePageIsWrittenInPlaceAndSeenThroughEveryName) {
     EXPECT_TRUE(store::SameFile(m_set, other));
 
     // A change across pages would need a new file, which would split the two names.
-    Put(copy, 0, {1});
-    Put(copy, 9000, {2});
-    const store::FileStatus split = copy.Commit(flush);
+    store::WorkingCopy again = OpenOrFail(m_set);
+    Put(again, 0, {1});
+    Put(again, 9000, {2});
+    const store::FileStatus split = again.Commit(flush);
     EXPECT_FALSE(split.ok);
     EXPECT_TRUE(split.intact);
     EXPECT_EQ(split.reason, "it has 2 names (hard links), which replacing it would split");
@@ -138,10 +140,10 @@ TEST_F(StoreSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
         Put(copy, c.length - 1, {0x22});
         expected.front() = 0x11;
         expected.back() = 0x22;
-        store::DiskFlush flush;
+        store::BatchCommit flush;
         const store::FileStatus committed = copy.Commit(flush);
         ASSERT_TRUE(committed.ok) << committed.reason;
-        ASSERT_TRUE(flush.Flush().ok);
+        ASSERT_TRUE(flush.Complete().ok);
         EXPECT_EQ(fixtures::ReadFile(m_set), expected);
         EXPECT_EQ(Listing(m_dir.Path()), std::vector<std::string>{"set.sts"});
     }
@@ -154,9 +156,10 @@ TEST_F(StoreSeam, AReplacedSetKeepsItsAttributes) {
     ASSERT_TRUE(SetFileAttributesW(set.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     store::WorkingCopy copy = OpenOrFail(m_set);
     Put(copy, 10000, {1, 2, 3});
-    store::DiskFlush flush;
+    store::BatchCommit flush;
     const store::FileStatus committed = copy.Commit(flush);
     ASSERT_TRUE(committed.ok) << committed.reason;
+    ASSERT_TRUE(flush.Complete().ok);
     EXPECT_EQ(fixtures::ReadFile(m_set).size(), 10003u);
     const DWORD attributes = GetFileAttributesW(set.c_str());
     EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
@@ -166,7 +169,7 @@ TEST_F(StoreSeam, AReplacedSetKeepsItsAttributes) {
 
 TEST_F(StoreSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
     const std::string fresh = m_dir.File("fresh.sts");
-    store::DiskFlush flush;
+    store::BatchCommit flush;
     bool replaced = true;
     store::FileStatus status = store::CreateSet(fresh, Bytes(496, 3), flush, replaced);
     ASSERT_TRUE(status.ok) << status.reason;
@@ -174,15 +177,18 @@ TEST_F(StoreSeam, NewSetsAppearWholeAndReplaceAnOlderOne) {
     status = store::CreateSet(m_set, Bytes(700, 4), flush, replaced);
     ASSERT_TRUE(status.ok) << status.reason;
     EXPECT_TRUE(replaced);
-    ASSERT_TRUE(flush.Flush().ok);
+    ASSERT_TRUE(flush.Complete().ok);
     EXPECT_EQ(fixtures::ReadFile(fresh), Bytes(496, 3));
     EXPECT_EQ(fixtures::ReadFile(m_set), Bytes(700, 4));
     EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
 
-    // What a killed job left beside a set is cleared by the next job on it.
-    ASSERT_TRUE(fixtures::WriteFile(store::TemporaryPathFor(m_set), Bytes(5, 9)));
-    EXPECT_EQ(OpenOrFail(m_set).Original(), Bytes(700, 4));
-    EXPECT_EQ(Listing(m_dir.Path()), (std::vector<std::string>{"fresh.sts", "set.sts"}));
+    // A file with a name the commit path gives its own files, whether a killed job of this user
+    // left it or not, never gets in the way.
+    ASSERT_TRUE(fixtures::WriteFile(m_dir.File(".stskit-0123456789"), Bytes(5, 9)));
+    status = store::CreateSet(m_set, Bytes(800, 5), flush, replaced);
+    ASSERT_TRUE(status.ok) << status.reason;
+    ASSERT_TRUE(flush.Complete().ok);
+    EXPECT_EQ(OpenOrFail(m_set).Original(), Bytes(800, 5));
 }
 
 // A set marked read-only (no write permission, or Windows' read-only attribute) is refused with
@@ -203,7 +209,7 @@ TEST_F(StoreSeam, ASetMarkedReadOnlyIsNeverWritten) {
     if (mayWriteAnyFile) {
         EXPECT_EQ(status.reason, "it is read-only");
     }
-    store::DiskFlush flush;
+    store::BatchCommit flush;
     bool replaced = true;
     status = store::CreateSet(m_set, Bytes(700, 4), flush, replaced);
     EXPECT_FALSE(status.ok);
@@ -219,10 +225,10 @@ TEST_F(StoreSeam, ASetMarkedReadOnlyIsNeverWritten) {
 
 TEST_F(StoreSeam, ANewFileNeverTakesANameAlreadyTaken) {
     const std::string fresh = m_dir.File("fresh.sts");
-    store::DiskFlush flush;
+    store::BatchCommit flush;
     store::FileStatus status = store::CreateNewFile(fresh, Bytes(496, 3), flush);
     ASSERT_TRUE(status.ok) << status.reason;
-    ASSERT_TRUE(flush.Flush().ok);
+    ASSERT_TRUE(flush.Complete().ok);
     EXPECT_EQ(fixtures::ReadFile(fresh), Bytes(496, 3));
 
     // A file that has the name keeps its bytes, whether it was there long or appeared just now.
@@ -251,7 +257,7 @@ TEST_F(StoreSeam, AFolderADeviceOrAMissingFileIsRefusedWithItsReason) {
     EXPECT_EQ(status.reason, "it is a folder, not a file");
     Bytes bytes;
     EXPECT_EQ(store::ReadRegularFile(folder, bytes).reason, "it is a folder, not a file");
-    store::DiskFlush flush;
+    store::BatchCommit flush;
     bool replaced = false;
     EXPECT_EQ(store::CreateSet(folder, Bytes(496, 1), flush, replaced).reason,
               "it is a folder, not a file");
@@ -295,8 +301,11 @@ TEST_F(StoreSeam, JobsStartedTogetherTakeTurnsAndLoseNoUpdate) {
                     std::fseek(stream, 0, SEEK_END);
                     std::fwrite(&next, 1, 1, stream);
                 }
-                store::DiskFlush flush;
+                store::BatchCommit flush;
                 status = copy.Commit(flush);
+                if (status.ok) {
+                    status = flush.Complete();
+                }
                 if (!status.ok) {
                     failures[i] = status.reason;
                 }
