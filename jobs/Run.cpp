@@ -230,8 +230,21 @@ FileStatus NewFiles::Copy(
     return status;
 }
 
+// A folder the new files go into is never reached through a link: a link there (made by anyone
+// who may write in the folder above it) could lead them anywhere.
+FileStatus RefuseLinkedFolder(const std::string& folder) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(sts::PathOf(folder), error))) {
+        return FileStatus::Failed(folder + " is a link, and nothing is written through one");
+    }
+    return {};
+}
+
 FileStatus NewFiles::MakeFolder(const std::string& folder) {
     if (m_dryRun) {
+        if (FileStatus linked = RefuseLinkedFolder(folder); !linked.ok) {
+            return linked;
+        }
         // What making it would meet: the nearest folder above that is there must be a folder.
         std::error_code error;
         for (fs::path at = sts::PathOf(folder); !at.empty(); at = at.parent_path()) {
@@ -248,9 +261,15 @@ FileStatus NewFiles::MakeFolder(const std::string& folder) {
         }
         return {};
     }
+    if (FileStatus linked = RefuseLinkedFolder(folder); !linked.ok) {
+        return linked;
+    }
     std::error_code error;
     fs::create_directories(sts::PathOf(folder), error);
-    return error ? FileStatus::Failed(error.message()) : FileStatus{};
+    if (error) {
+        return FileStatus::Failed(error.message());
+    }
+    return RefuseLinkedFolder(folder);
 }
 
 bool NewFiles::MayExist(const std::string& path) {

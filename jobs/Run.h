@@ -46,7 +46,8 @@ public:
         const std::string& source, const FileStamp& expected, const std::string& folder,
         const std::function<std::string(const std::function<bool(const std::string&)>&)>& pickName,
         std::string& name);
-    // Makes the folder and any missing above it; nothing in a dry run.
+    // Makes the folder and any missing above it; a folder that is a link is refused. Nothing is
+    // made in a dry run.
     FileStatus MakeFolder(const std::string& folder);
     // Whether anything stood at path when the batch first looked at its folder (DiskFlush).
     bool MayExist(const std::string& path);

@@ -221,6 +221,7 @@ void BatchCommit::State::Commit() {
 
 BatchCommit::BatchCommit(bool stopAtFirstFailure) : m_state(std::make_unique<State>()) {
     m_state->stopAtFirstFailure = stopAtFirstFailure;
+    detail::WritesPastTheSizeLimitFail();
 }
 
 BatchCommit::~BatchCommit() = default;
@@ -350,14 +351,11 @@ bool StagedToAppear(BatchCommit& commit, const std::string& path) {
     return commit.state().appearing.count(path) > 0;
 }
 
-// The set's path with its name as the folder stores it: on a file system that ignores case
-// (FAT, exFAT), the name given may differ from it, and a new file moved in under the name given
-// would rename the set.
-std::string StoredPath(BatchCommit& commit, const std::string& target, const FileInfo& set) {
-    const auto [folder, name] = SplitPath(target);
+std::string StoredSpelling(BatchCommit& commit, const std::string& path) {
+    const auto [folder, name] = SplitPath(path);
     const BatchCommit::State::Listing* listing = commit.state().ListingOf(folder);
     if (listing == nullptr || listing->names.count(name) > 0) {
-        return target;
+        return path;
     }
     const auto folded = [](std::string text) {
         std::transform(text.begin(), text.end(), text.begin(),
@@ -365,13 +363,17 @@ std::string StoredPath(BatchCommit& commit, const std::string& target, const Fil
         return text;
     };
     const std::string wanted = folded(name);
-    const std::string inFolder = folder == "/" ? "/" : folder + "/";
+    std::vector<std::string> alike;
     for (const std::string& stored : listing->names) {
-        if (folded(stored) == wanted && StillNamed(set, inFolder + stored)) {
-            return inFolder + stored;
+        if (folded(stored) == wanted) {
+            alike.push_back(stored);
         }
     }
-    return target;
+    if (alike.size() != 1) {
+        return path;
+    }
+    // The folder as the path spells it (none for a bare name).
+    return path.substr(0, path.size() - name.size()) + alike.front();
 }
 
 FileStatus StageReplace(BatchCommit& commit, const std::string& target,
@@ -379,7 +381,7 @@ FileStatus StageReplace(BatchCommit& commit, const std::string& target,
     const auto [folder, name] = SplitPath(target);
     Staged staged;
     staged.kind = Staged::Replace;
-    staged.target = StoredPath(commit, target, keep);
+    staged.target = target;
     SystemError error;
     // A fresh name, never one that has a file already: whatever another user put in the folder
     // is neither used nor in the way.

@@ -87,6 +87,10 @@ void File::Reset(std::intptr_t native) {
     m_native = native;
 }
 
+void WritesPastTheSizeLimitFail() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 SignalHold::SignalHold() {
     static_assert(sizeof(sigset_t) <= sizeof m_previous);
     sigset_t held;

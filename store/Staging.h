@@ -51,6 +51,12 @@ void Stage(BatchCommit& commit, Staged staged, unsigned long long device,
 // Whether a new file is staged to take the name path.
 bool StagedToAppear(BatchCommit& commit, const std::string& path);
 
+// The path with its name spelt as its folder stores it, for a set opened by a name that differs
+// only in case (a file system that ignores case: FAT, exFAT, or NTFS), where the folder holds one
+// such name; the path itself otherwise. A new file moved over the set under another spelling
+// would rename it.
+std::string StoredSpelling(BatchCommit& commit, const std::string& path);
+
 // Writes bytes into a new file beside the set at target, gives it what `keep` describes of the
 // set (`from` is the set's own file, whose lock it holds) and stages its move over the set, which
 // keeps `from` locked until then. On a failure nothing is staged and the set is untouched.

@@ -97,6 +97,11 @@ private:
     alignas(8) unsigned char m_previous[128];  // the signal mask before
 };
 
+// Has a write past the process's file-size limit fail with the system's reason (EFBIG), as any
+// other failed write does, rather than end the process without a word (SIGXFSZ). Nothing on
+// Windows.
+void WritesPastTheSizeLimitFail();
+
 // --- Opening -------------------------------------------------------------------------------------
 
 // Opens the set at path to read and write it, without waiting on a FIFO or a device. A link is

@@ -148,6 +148,8 @@ void File::Reset(std::intptr_t native) {
     m_native = native;
 }
 
+void WritesPastTheSizeLimitFail() {}
+
 SignalHold::SignalHold() {}
 SignalHold::~SignalHold() {}
 

@@ -57,6 +57,15 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
             followLinks = true;
             continue;
         }
+        // Opened by a name that differs from the one its folder holds only in case: it is opened
+        // again by the stored one, which its new file will then take.
+        if (state->file.valid() && options.batch != nullptr) {
+            if (std::string stored = detail::StoredSpelling(*options.batch, target);
+                stored != target) {
+                target = std::move(stored);
+                continue;
+            }
+        }
         // A set this batch holds still, given twice, is committed first.
         if (!state->file.valid() && error.busy && options.batch != nullptr &&
             options.batch->Pending()) {
