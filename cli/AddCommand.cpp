@@ -20,7 +20,7 @@ struct AddOptions {
 constexpr const char* kResultNames[] = {
     "completed",    "no-set-file",  "open-failed", "not-enough-keygroups",
     "path-refused", "write-failed", "in-use",      "commit-failed",
-    "cancelled"};
+    "cancelled",    "not-a-set"};
 
 int RunAdd(const AddOptions& options) {
     jobs::AddOutcome outcome;

@@ -22,6 +22,13 @@ int RunInfo(const InfoOptions& options) {
     for (const std::string& path : options.files) {
         // The file is read whole first, so that a FIFO or a device is refused, not waited on.
         jobs::ReportOutcome read = jobs::ReadReport(path);
+        if (read.result == jobs::ReportOutcome::NotASet) {
+            // Its fields would be bytes of something else: nothing of it is shown.
+            std::cerr << "stskit info: \"" << path << "\" is not a sample set (" << read.reason
+                      << ")\n";
+            status = kExitFailed;
+            continue;
+        }
         if (!read.Done()) {
             std::cerr << "stskit info: cannot read \"" << path << "\""
                       << (read.reason.empty() ? "" : ": " + read.reason) << "\n";

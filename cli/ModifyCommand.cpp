@@ -39,8 +39,9 @@ ModifierSettings SettingsFrom(const ModifyOptions& options) {
 }
 
 // The names of the outcomes in JSON results, in the order of BatchOutcome::Result.
-constexpr const char* kResultNames[] = {"completed", "open-failed", "no-keygroups", "write-failed",
-                                        "in-use",    "damaged",     "flush-failed", "cancelled"};
+constexpr const char* kResultNames[] = {"completed",    "open-failed", "no-keygroups",
+                                        "write-failed", "in-use",      "damaged",
+                                        "flush-failed", "cancelled",   "not-a-set"};
 
 int RunModify(const ModifyOptions& options) {
     jobs::BatchOutcome outcome;

@@ -45,7 +45,9 @@ int RunName(const NameOptions& options) {
     std::cout.flush();
     for (const jobs::SetRun& run : batch.sets) {
         if (!run.Ok()) {
-            ShowText(FailureText(run) + (run.reason.empty() ? "" : ": " + run.reason));
+            // A file that is no set has its reason in the text already.
+            const bool said = run.reason.empty() || run.end == jobs::SetRun::NotASet;
+            ShowText(FailureText(run) + (said ? "" : ": " + run.reason));
         }
     }
     if (!batch.flushed) {

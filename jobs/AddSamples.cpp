@@ -108,6 +108,10 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
             return EndedAt(std::move(outcome), static_cast<AddOutcome::Result>(run.edit.code),
                            std::move(wave), run.edit.text);
         }
+        case SetRun::NotASet:
+            return EndedAt(std::move(outcome), AddOutcome::NotASet, set,
+                           "The .sts file " + set + " is not a sample set (" + run.reason +
+                               "). No samples were added");
         case SetRun::CommitFailed:
             break;
         case SetRun::Done:

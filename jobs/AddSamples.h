@@ -22,11 +22,12 @@ struct AddResults {
         InUse,               // another program holds the set; nothing written
         CommitFailed,        // the set could not be written; no sample was added
         Cancelled,           // cancelled before the set was taken; nothing written
+        NotASet,             // the file is no sample set (sts::NotASetReason); nothing written
     };
 };
 
 // `path` is the wave path concerned for PathRefused and WriteFailed, and the set for the
-// failures of the set itself (OpenFailed, InUse, CommitFailed).
+// failures of the set itself (OpenFailed, InUse, CommitFailed, NotASet).
 struct AddOutcome : AddResults, Outcome<AddResults::Result> {
     std::vector<int> keygroups;  // the keygroup each placed wave went into, in the paths' order
     int emptyKeygroups = -1;     // empty keygroups before the batch; -1 when not counted
@@ -36,9 +37,10 @@ struct AddOutcome : AddResults, Outcome<AddResults::Result> {
 // Places each wave path, in order, into zones 1 and 2 of the lowest-numbered empty keygroup of
 // the set file (backslashes stored as forward slashes) and sets that keygroup's TailFlag. The
 // checks run in this order before anything is written: an empty set path, a set that cannot be
-// opened for update, fewer empty keygroups than paths, then each path (empty, over 255 bytes or
-// holding "CW"); any of them leaves the file as it was. A write that fails, or no empty keygroup
-// left, stops the batch at that path (WriteFailed); the samples before it stay placed.
+// opened for update, a file that is no sample set, fewer empty keygroups than paths, then each
+// path (empty, over 255 bytes or holding "CW"); any of them leaves the file as it was. A write
+// that fails, or no empty keygroup left, stops the batch at that path (WriteFailed); the samples
+// before it stay placed.
 // The set is locked (waiting up to options.lockWaitMs for another program), changed in a working
 // copy and committed whole, then flushed to the disk: it holds either its former bytes or all the
 // samples placed.

@@ -16,6 +16,9 @@ constexpr char kOpenFailedText[] = "Could not open one of the .sts files you spe
 constexpr char kNoKeygroupsStart[] = "The file ";
 constexpr char kNoKeygroupsEnd[] =
     " Could not be proccessed. It has no keygroups. Operation aborted";
+// The no-keygroups stop's shape, with the reason the file is no set in place of the keygroups.
+constexpr char kNotASetMiddle[] = " Could not be proccessed. It is not a sample set (";
+constexpr char kNotASetEnd[] = "). Operation aborted";
 constexpr char kWriteFailedStart[] = "Could not write the file ";
 constexpr char kWriteFailedEnd[] = ". It was left as it was. Operation aborted";
 
@@ -143,6 +146,9 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
             case SetRun::CommitFailed:
                 return stopped(run.intact ? BatchOutcome::WriteFailed : BatchOutcome::Damaged, run,
                                run.reason);
+            case SetRun::NotASet:
+                // As for no keygroups, the text says why: no system's reason is added.
+                return stopped(BatchOutcome::NotASet, run, {});
         }
     }
     if (batch.cancelled) {
@@ -168,6 +174,12 @@ std::string OutcomeText(const BatchOutcome& outcome) {
             return kOpenFailedText;
         case BatchOutcome::NoKeygroups:
             return kNoKeygroupsStart + outcome.path + kNoKeygroupsEnd;
+        case BatchOutcome::NotASet: {
+            // The runner's reason is kept with the set the batch stopped at, its last.
+            const std::vector<SetRun>& sets = outcome.batch.sets;
+            const std::string reason = sets.empty() ? std::string() : sets.back().reason;
+            return kNoKeygroupsStart + outcome.path + kNotASetMiddle + reason + kNotASetEnd;
+        }
         case BatchOutcome::WriteFailed:
             return kWriteFailedStart + outcome.path + kWriteFailedEnd;
         case BatchOutcome::InUse:

@@ -79,6 +79,7 @@ struct BatchResults {
         Damaged,      // the write failed and the file could not be put back
         FlushFailed,  // the files were written but could not be flushed to the disk
         Cancelled,    // stopped between two files at the caller's word; `changed` were done
+        NotASet,      // "The file P Could not be proccessed. It is not a sample set (R). ..."
     };
 };
 
@@ -90,8 +91,9 @@ struct BatchOutcome : BatchResults, Outcome<BatchResults::Result> {
 
 // Processes the paths in order, each locked, changed in a working copy and committed whole; stops
 // at the first file that cannot be opened for update (or is in use by another program for longer
-// than options.lockWaitMs), has a keygroup count below 1, or could not be written, leaving it and
-// every later file untouched. The files changed are flushed to the disk before it answers.
+// than options.lockWaitMs), is not a sample set (sts::NotASetReason), has a keygroup count below
+// 1, or could not be written, leaving it and every later file untouched. The files changed are
+// flushed to the disk before it answers.
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings,
                       const RunOptions& options = {});
 

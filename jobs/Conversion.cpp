@@ -237,6 +237,10 @@ CreateOutcome OutcomeOf(const SetRun& run, const BatchRun& batch) {
             }
             return EndedAt(CreateOutcome{}, CreateOutcome::SetNotCreated, setPath,
                            "Could not create the file " + setPath, run.reason);
+        case SetRun::NotASet:
+            // Only the runner's edits of a set end so; a new set is made whole, never read as one.
+            return EndedAt(CreateOutcome{}, CreateOutcome::SetNotCreated, setPath,
+                           FailureText(run));
         case SetRun::Done:
             break;
     }

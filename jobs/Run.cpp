@@ -13,6 +13,7 @@
 #include "store/CreateSet.h"
 #include "store/NewFile.h"
 #include "store/WorkingCopy.h"
+#include "sts/SetCheck.h"
 #include "sts/SystemPath.h"
 
 namespace jobs {
@@ -184,6 +185,10 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
         }
         if (!copy.IsOpen()) {
             Failed(run, status.inUse ? SetRun::InUse : SetRun::OpenFailed, status);
+        } else if (const std::string notASet = sts::NotASetReason(copy.Original());
+                   !notASet.empty()) {
+            // A wave file, or a file with no tag or its records cut off, is never written into.
+            Failed(run, SetRun::NotASet, FileStatus::Failed(notASet));
         } else if (std::FILE* file = copy.Stream(); file == nullptr) {
             Failed(run, SetRun::NoStream, FileStatus::Failed(kNoStreamReason));
         } else {

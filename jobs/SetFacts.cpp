@@ -6,6 +6,7 @@
 
 #include "store/Reads.h"
 #include "sts/Occupancy.h"
+#include "sts/SetCheck.h"
 #include "sts/SetReport.h"
 #include "sts/Stream.h"
 
@@ -23,7 +24,8 @@ constexpr char kReadFailedText[] = "This set cannot be read";
 namespace {
 
 // Reads the set at path whole, without a lock, and has `fact` read what the outcome answers from
-// a stream over the copy; ReadFailed, with the reason, when the set or the copy cannot be had.
+// a stream over the copy; ReadFailed, with the reason, when the set or the copy cannot be had,
+// and NotASet when the bytes are no sample set.
 template <typename FactOutcome, typename ReadFact>
 FactOutcome ReadFactOf(const std::string& path, ReadFact fact) {
     FactOutcome outcome;
@@ -31,6 +33,10 @@ FactOutcome ReadFactOf(const std::string& path, ReadFact fact) {
     if (const FileStatus status = ReadRegularFile(path, bytes); !status.ok) {
         return EndedAt(std::move(outcome), FactOutcome::ReadFailed, path, kReadFailedText,
                        status.reason);
+    }
+    if (const std::string notASet = sts::NotASetReason(bytes); !notASet.empty()) {
+        return EndedAt(std::move(outcome), FactOutcome::NotASet, path,
+                       "This file is not a sample set (" + notASet + ")", notASet);
     }
     const sts::MemoryStream copy(std::move(bytes));
     if (copy.get() == nullptr) {

@@ -32,6 +32,7 @@
 #include "support/Drops.h"
 #include "support/Listing.h"
 #include "support/Progress.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -335,6 +336,9 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
     const Bytes tooSmall = oneEmpty.Build();
     const std::string tooSmallPath = m_dir.File("small.sts");
     ASSERT_TRUE(fixtures::WriteFile(tooSmallPath, tooSmall));
+    const Bytes wave = ststest::WaveFile();
+    const std::string wavePath = m_dir.File("take1.wav");
+    ASSERT_TRUE(fixtures::WriteFile(wavePath, wave));
 
     const struct Case {
         const char* name;
@@ -353,6 +357,13 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
          QStringLiteral("Not enough empty keygroups in .sts file. Aborting..."),
          QStringLiteral("The set has 1 empty keygroup; 2 wave files were chosen."),
          QStringLiteral("This set has 1 empty keygroup")},
+        {"a wave file chosen as the set",
+         wavePath,
+         false,
+         QString::fromStdString("The .sts file " + wavePath +
+                                " is not a sample set (it is a wave file). No samples were added"),
+         {},
+         QStringLiteral("This file is not a sample set (it is a wave file)")},
         {"wave dialog cancelled",
          tooSmallPath,
          true,
@@ -396,6 +407,7 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
         EXPECT_EQ(dialog.SetPath(), c.setPath);
         EXPECT_EQ(PathLabel(dialog)->toolTip().toStdString(), c.setPath);
         EXPECT_EQ(fixtures::ReadFile(tooSmallPath), tooSmall);
+        EXPECT_EQ(fixtures::ReadFile(wavePath), wave);
         EXPECT_FALSE(std::filesystem::exists(m_dir.File("gone.sts")));
     }
 }

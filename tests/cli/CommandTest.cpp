@@ -12,6 +12,7 @@
 #include "sts/SetReport.h"
 #include "sts/SystemPath.h"
 #include "support/Sentinels.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -201,6 +202,44 @@ TEST(ModifyCommand, StopsAtAFileWithoutKeygroupsOrOneThatCannotBeOpened) {
               "missing.sts: No such file or directory\n");
     EXPECT_EQ(ReportOf(dir.File("1.sts")).mainVolume, 2);
     EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), ModifiableSet());
+}
+
+TEST(WritingCommands, RefuseAWaveFileAsABadInputAndLeaveItUntouched) {
+    WaveDir dir;
+    const Bytes wave = ststest::WaveFile();
+    const struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"modify", "--main-volume", "50", "take1.wav"},
+         "The file take1.wav Could not be proccessed. It is not a sample set (it is a wave file). "
+         "Operation aborted\n"},
+        {{"modify", "--defaults", "--dry-run", "take1.wav"},
+         "The file take1.wav Could not be proccessed. It is not a sample set (it is a wave file). "
+         "Operation aborted\n"},
+        {{"add", "--set", "take1.wav", "kick.wav"},
+         "The .sts file take1.wav is not a sample set (it is a wave file). No samples were "
+         "added\n"},
+        {{"name", "take1.wav"},
+         "The file take1.wav is not a sample set (it is a wave file). It was left as it was\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        ASSERT_TRUE(fixtures::WriteFile(dir.File("take1.wav"), wave));
+        const clitest::RunResult run = Stskit(c.args, dir.Path());
+        EXPECT_EQ(run.status, 1);  // a failure on bad input, as for a set without keygroups
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(fixtures::ReadFile(dir.File("take1.wav")), wave);
+    }
+    for (const char* command : {"modify", "add"}) {
+        SCOPED_TRACE(command);
+        const clitest::RunResult run =
+            command == std::string("modify")
+                ? Stskit({"modify", "--json", "--defaults", "take1.wav"}, dir.Path())
+                : Stskit({"add", "--json", "--set", "take1.wav", "kick.wav"}, dir.Path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find("\"result\": \"not-a-set\""), std::string::npos) << run.out;
+    }
 }
 
 TEST(CreateCommand, MakesSetsWithAbsolutePathsFromTheTemplate) {

@@ -19,6 +19,7 @@
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
 #include "sts/SystemPath.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -90,6 +91,11 @@ void ThreeSets(const fs::path& dir) {
 void SecondHasNoKeygroups(const fs::path& dir) {
     ThreeSets(dir);
     Put(dir, "b.sts", SetBuilder().Count(0).Build());
+}
+
+void SecondIsAWave(const fs::path& dir) {
+    ThreeSets(dir);
+    Put(dir, "take1.wav", ststest::WaveFile());
 }
 
 void ThreeSetsAndAShortOne(const fs::path& dir) {
@@ -176,6 +182,10 @@ TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
         {"modify stops at a set without keygroups",
          SecondHasNoKeygroups,
          {"modify", "--main-volume", "7", "a.sts", "b.sts", "c.sts"}},
+        {"modify stops at a wave file given as a set",
+         SecondIsAWave,
+         {"modify", "--main-volume", "7", "a.sts", "take1.wav", "c.sts"}},
+        {"name passes over a wave file", SecondIsAWave, {"name", "a.sts", "take1.wav", "c.sts"}},
         {"modify stops at a folder given as a set",
          Library,
          {"modify", "--main-volume", "7", "kit.sts", "lib", "more.sts"}},

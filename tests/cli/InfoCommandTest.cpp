@@ -7,6 +7,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -127,6 +128,39 @@ TEST(InfoCommand, UnreadableFileIsNamedAndTheOthersStillShown) {
             EXPECT_NE(run.out.find("  tag offset      -\n"), std::string::npos);
         }
     }
+}
+
+TEST(InfoCommand, AFileThatIsNoSetIsNamedAndNothingOfItShown) {
+    fixtures::TempDir dir;
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), GoodSet().Build()));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("take1.wav"), ststest::WaveFile()));
+    SetBuilder noTag;
+    noTag.NoTag().AddKeygroup();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("notag.sts"), noTag.Build()));
+    for (const bool asJson : {false, true}) {
+        SCOPED_TRACE(asJson ? "json" : "text");
+        std::vector<std::string> args{"info", "take1.wav", "a.sts", "notag.sts"};
+        if (asJson) {
+            args.insert(args.begin() + 1, "--json");
+        }
+        const clitest::RunResult run = Stskit(args, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "stskit info: \"take1.wav\" is not a sample set (it is a wave file)\n"
+                  "stskit info: \"notag.sts\" is not a sample set (it has no \"CWDT\" tag)\n");
+        if (asJson) {
+            const json all = json::parse(run.out);
+            ASSERT_EQ(all.size(), 1u);
+            EXPECT_EQ(all[0]["path"], "a.sts");
+        } else {
+            EXPECT_EQ(run.out.rfind("a.sts\n", 0), 0u) << run.out;
+            EXPECT_EQ(run.out.find("take1.wav"), std::string::npos) << run.out;
+        }
+    }
+    const clitest::RunResult alone = Stskit({"info", "take1.wav"}, dir);
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(alone.out, "");
+    EXPECT_NE(alone.err.find("not a sample set"), std::string::npos) << alone.err;
 }
 
 TEST(InfoCommand, UsageErrorsAndVersion) {

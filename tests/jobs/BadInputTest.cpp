@@ -12,7 +12,10 @@
 #include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
 #include "jobs/Conversion.h"
+#include "jobs/NameSets.h"
+#include "jobs/PathJobs.h"
 #include "support/Limited.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -58,7 +61,8 @@ std::vector<Row> Rows() {
     SetBuilder noTag;
     noTag.NoTag().AddKeygroup({"C:/Samples/kick.wav", "", "", ""}).AddEmptyKeygroups(1);
     SetBuilder strayPair;  // keygroup 2 is found inside keygroup 1's name, and looks empty
-    strayPair.AddKeygroup({std::string(1, '\0') + "CW" + std::string(12, '\0'), "", "", ""});
+    strayPair.AddKeygroup({std::string(1, '\0') + "CW" + std::string(12, '\0'), "", "", ""})
+        .Records(2);
     SetBuilder pastTheEnd;
     pastTheEnd.AddKeygroup({std::string(40, 'n'), "", "", ""}, {});
     Bytes cut = pastTheEnd.Build();
@@ -100,8 +104,8 @@ std::vector<Row> Rows() {
          After::Untouched, AddOutcome::NotEnoughKeygroups, After::Untouched},
         {"a count above the markers present", Kind::Bytes, WithCount(twoEmpty.Records(5), 5),
          BatchOutcome::Completed, After::Changed, AddOutcome::Completed, After::Changed},
-        {"no tag", Kind::Bytes, noTag.Build(), BatchOutcome::Completed, After::Changed,
-         AddOutcome::Completed, After::Changed},
+        {"no tag", Kind::Bytes, noTag.Build(), BatchOutcome::NotASet, After::Untouched,
+         AddOutcome::NotASet, After::Untouched},
         {"a stray CW pair", Kind::Bytes, WithCount(strayPair, 2), BatchOutcome::Completed,
          After::Changed, AddOutcome::WriteFailed, After::Untouched},
         {"a zone length that runs past the end", Kind::Bytes, cut, BatchOutcome::Completed,
@@ -109,7 +113,9 @@ std::vector<Row> Rows() {
         {"a tail holding 0xFF bytes", Kind::Bytes, ffTail.Build(), BatchOutcome::Completed,
          After::Changed, AddOutcome::Completed, After::Changed},
         {"a file that is not a set, with a non-zero byte 42", Kind::Bytes, text,
-         BatchOutcome::Completed, After::Changed, AddOutcome::NotEnoughKeygroups, After::Untouched},
+         BatchOutcome::NotASet, After::Untouched, AddOutcome::NotASet, After::Untouched},
+        {"a wave file", Kind::Bytes, ststest::WaveFile(), BatchOutcome::NotASet, After::Untouched,
+         AddOutcome::NotASet, After::Untouched},
     };
 }
 
@@ -147,6 +153,105 @@ TEST(BadInput, TheBatchAndTheAdderStopOrGoOnAsEachInputNeeds) {
         EXPECT_EQ(add, row.add);
         EXPECT_EQ(fixtures::ReadFile(path) == before, row.addAfter == After::Untouched);
     }
+}
+
+TEST(BadInput, AFileThatIsNoSetIsRefusedUntouchedByEveryJobThatWritesSets) {
+    fixtures::TempDir dir;
+    const std::string path = dir.File("take1.sts");
+    SetBuilder noTag;
+    noTag.NoTag().AddKeygroup({"C:/Samples/kick.wav", "", "", ""});
+    SetBuilder two;
+    two.AddEmptyKeygroups(2);
+    Bytes cut = two.Build();
+    cut.resize(static_cast<std::size_t>(two.RecordOffset(2)));  // keygroup 2's record is missing
+    const struct Input {
+        const char* what;
+        Bytes bytes;
+        std::string reason;
+    } inputs[] = {
+        {"a one-second stereo wave file", ststest::WaveFile(), "it is a wave file"},
+        {"a set without its tag", noTag.Build(), "it has no \"CWDT\" tag"},
+        {"a set whose records are cut off", cut, "its keygroup records run past its end"},
+    };
+    // Each job on the file: how the runner ended the set, and the text the job shows.
+    struct Ran {
+        jobs::SetRun::End end;
+        std::string text;
+    };
+    const struct Job {
+        const char* name;
+        std::function<Ran()> run;
+        std::string textStart;  // then the reason, then textEnd
+        std::string textEnd;
+    } jobsToRun[] = {
+        {"modify",
+         [&] {
+             const BatchOutcome outcome = jobs::RunBatch({path}, jobs::ModifierSettings{});
+             EXPECT_EQ(outcome.result, BatchOutcome::NotASet);
+             EXPECT_EQ(outcome.reason, "");  // the text says why, as for no keygroups
+             return Ran{outcome.batch.sets.at(0).end, outcome.text};
+         },
+         "The file " + path + " Could not be proccessed. It is not a sample set (",
+         "). Operation aborted"},
+        {"modify, dry run",
+         [&] {
+             const BatchOutcome outcome =
+                 jobs::RunBatch({path}, jobs::ModifierSettings{}, {.dryRun = true});
+             return Ran{outcome.batch.sets.at(0).end, outcome.text};
+         },
+         "The file " + path + " Could not be proccessed. It is not a sample set (",
+         "). Operation aborted"},
+        {"add",
+         [&] {
+             const AddOutcome outcome = jobs::AddSamples(path, {"C:\\Samples\\a.wav"});
+             EXPECT_EQ(outcome.result, AddOutcome::NotASet);
+             EXPECT_EQ(outcome.path, path);
+             EXPECT_TRUE(outcome.keygroups.empty());
+             return Ran{outcome.batch.sets.at(0).end, outcome.text};
+         },
+         "The .sts file " + path + " is not a sample set (", "). No samples were added"},
+        {"relink",
+         [&] {
+             const jobs::RelinkRun run = jobs::RelinkSets({path}, "C:/Samples", "/srv/samples");
+             return Ran{run.batch.sets.at(0).end, jobs::FailureText(run.batch.sets.at(0))};
+         },
+         "The file " + path + " is not a sample set (", "). It was left as it was"},
+        {"name",
+         [&] {
+             const jobs::BatchRun run = jobs::NameSets({path});
+             return Ran{run.sets.at(0).end, jobs::FailureText(run.sets.at(0))};
+         },
+         "The file " + path + " is not a sample set (", "). It was left as it was"},
+    };
+    for (const Input& input : inputs) {
+        for (const Job& job : jobsToRun) {
+            SCOPED_TRACE(std::string(job.name) + " on " + input.what);
+            ASSERT_TRUE(fixtures::WriteFile(path, input.bytes));
+            const Ran ran = job.run();
+            EXPECT_EQ(ran.end, jobs::SetRun::NotASet);
+            EXPECT_EQ(ran.text, job.textStart + input.reason + job.textEnd);
+            EXPECT_EQ(fixtures::ReadFile(path), input.bytes);
+        }
+    }
+}
+
+TEST(BadInput, AStopAtAFileThatIsNoSetKeepsTheFilesBeforeItAndLeavesTheRest) {
+    fixtures::TempDir dir;
+    SetBuilder set;
+    set.AddKeygroup({"C:/Samples/kick.wav", "", "", ""});
+    const std::vector<std::string> paths{dir.File("a.sts"), dir.File("take1.wav"),
+                                         dir.File("c.sts")};
+    ASSERT_TRUE(fixtures::WriteFile(paths[0], set.Build()));
+    ASSERT_TRUE(fixtures::WriteFile(paths[1], ststest::WaveFile()));
+    ASSERT_TRUE(fixtures::WriteFile(paths[2], set.Build()));
+    const BatchOutcome outcome = jobs::RunBatch(paths, jobs::ModifierSettings{});
+    EXPECT_EQ(outcome.result, BatchOutcome::NotASet);
+    EXPECT_EQ(outcome.path, paths[1]);
+    EXPECT_EQ(outcome.changed, std::vector<std::string>{paths[0]});
+    EXPECT_NE(fixtures::ReadFile(paths[0]), set.Build());
+    EXPECT_EQ(fixtures::ReadFile(paths[1]), ststest::WaveFile());
+    EXPECT_EQ(fixtures::ReadFile(paths[2]), set.Build());
+    EXPECT_EQ(outcome.batch.sets.size(), 2u);
 }
 
 TEST(BadInput, ATailOfFFBytesMovesWhole) {

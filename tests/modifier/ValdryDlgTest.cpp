@@ -24,6 +24,7 @@
 #include "sts/Layout.h"
 #include "support/Drops.h"
 #include "support/Progress.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -221,15 +222,24 @@ TEST_F(ValdryDialog, FailureIsReportedAndTheDialogStaysOpen) {
     struct Case {
         const char* name;
         bool secondExists;
+        Bytes second;
         std::function<std::string(const std::string&)> text;
     };
     const Case cases[] = {
-        {"missing file", false,
+        {"missing file",
+         false,
+         {},
          [](const std::string&) { return "Could not open one of the .sts files you specified\n"; }},
-        {"no keygroups", true,
+        {"no keygroups", true, Set("samples/kick.wav").Count(0).Build(),
          [](const std::string& path) {
              return "The file " + path +
                     " Could not be proccessed. It has no keygroups. Operation aborted";
+         }},
+        {"a wave file", true, ststest::WaveFile(),
+         [](const std::string& path) {
+             return "The file " + path +
+                    " Could not be proccessed. It is not a sample set (it is a wave file). "
+                    "Operation aborted";
          }},
     };
     for (const Case& c : cases) {
@@ -240,9 +250,8 @@ TEST_F(ValdryDialog, FailureIsReportedAndTheDialogStaysOpen) {
         fixtures::TempDir dir;
         const Bytes good = Set("samples/kick.wav").Build();
         ASSERT_TRUE(fixtures::WriteFile(dir.File("1.sts"), good));
-        const Bytes empty = Set("samples/kick.wav").Count(0).Build();
         if (c.secondExists) {
-            ASSERT_TRUE(fixtures::WriteFile(dir.File("2.sts"), empty));
+            ASSERT_TRUE(fixtures::WriteFile(dir.File("2.sts"), c.second));
         }
         ASSERT_TRUE(fixtures::WriteFile(dir.File("3.sts"), good));
         script.QueueFiles({dir.Path().string(), {"1.sts", "2.sts", "3.sts"}});
@@ -254,11 +263,14 @@ TEST_F(ValdryDialog, FailureIsReportedAndTheDialogStaysOpen) {
         ASSERT_EQ(script.Messages().size(), 1u);
         EXPECT_EQ(script.Messages()[0].title, QStringLiteral("Valdry"));
         EXPECT_EQ(script.Messages()[0].text.toStdString(), c.text(dir.File("2.sts")));
+        if (c.secondExists) {  // the text says it all: no system's reason is added
+            EXPECT_TRUE(script.Messages()[0].details.isEmpty());
+        }
         EXPECT_FALSE(script.Messages()[0].waitCursor);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_NE(fixtures::ReadFile(dir.File("1.sts")), good);  // changed before the failure
         if (c.secondExists) {
-            EXPECT_EQ(fixtures::ReadFile(dir.File("2.sts")), empty);
+            EXPECT_EQ(fixtures::ReadFile(dir.File("2.sts")), c.second);
         }
         EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), good);
         EXPECT_EQ(dialog.ControlAs<QLineEdit>(1002)->text(), QStringLiteral("99"));
