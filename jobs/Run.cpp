@@ -292,6 +292,12 @@ public:
 
 namespace {
 
+// Why a file that has a new set's name is not replaced by it: only a set is.
+std::string NotASet(const std::vector<unsigned char>& bytes) {
+    const std::string reason = sts::NotASetReason(bytes);
+    return reason.empty() ? reason : "it is not a sample set (" + reason + ")";
+}
+
 FileStatus Place(const NewSet& set, SetRun& run, BatchCommit& commit, const RunOptions& options,
                  const std::set<std::string>& placed) {
     // A dry run makes nothing, so a set it would have made earlier in the batch is counted as
@@ -308,7 +314,7 @@ FileStatus Place(const NewSet& set, SetRun& run, BatchCommit& commit, const RunO
     if (set.placing == NewSet::Replacing) {
         return options.dryRun ? store::RehearseCreateSet(set.path, run.replaced, options.lockWaitMs)
                               : store::CreateSet(set.path, set.bytes, commit, run.replaced,
-                                                 options.lockWaitMs, set.probablyNew);
+                                                 options.lockWaitMs, set.probablyNew, NotASet);
     }
     if (options.dryRun) {
         const fs::path path = sts::PathOf(set.path);

@@ -345,6 +345,8 @@ void Stage(BatchCommit& commit, Staged staged, unsigned long long device,
         state.appearing.insert(staged.target);
     }
     state.groups.back().staged.push_back(std::move(staged));
+    // What killed jobs left where new files appear goes too.
+    commit.RemoveLeftovers(folder);
 }
 
 bool StagedToAppear(BatchCommit& commit, const std::string& path) {

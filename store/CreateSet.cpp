@@ -38,7 +38,8 @@ bool NameTaken(const std::string& path, std::string* reason = nullptr) {
 }  // namespace
 
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
-                     BatchCommit& batch, bool& replaced, int waitMs, bool probablyNew) {
+                     BatchCommit& batch, bool& replaced, int waitMs, bool probablyNew,
+                     const Refusal& refuse) {
     replaced = false;
     if (detail::HoldsNul(path)) {
         return FileStatus::Failed(detail::kNulByteReason);
@@ -81,6 +82,11 @@ FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& 
     WorkingCopy copy = WorkingCopy::Open(target, status, {.waitMs = waitMs, .batch = &batch});
     if (!copy.IsOpen()) {
         return status;
+    }
+    if (refuse) {
+        if (const std::string reason = refuse(copy.Original()); !reason.empty()) {
+            return FileStatus::Failed(reason);
+        }
     }
     status = copy.Replace(bytes, batch);
     replaced = status.ok;

@@ -1,6 +1,7 @@
 // New sets: made whole under their name, or replacing the set there in one step.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,12 @@ namespace store {
 // set there already is locked first and keeps what a replaced set keeps; `replaced` tells whether
 // there was one. `probablyNew` (nothing was at path a moment ago) spares the look; a file that
 // has the name by the time the batch commits is then left alone and the set is not made.
+// `refuse`, when given, sees the bytes of a file there already and answers why it is not to be
+// replaced (empty when it may be): the runner refuses any file that is not a set.
+using Refusal = std::function<std::string(const std::vector<unsigned char>& bytes)>;
 FileStatus CreateSet(const std::string& path, const std::vector<unsigned char>& bytes,
                      BatchCommit& batch, bool& replaced, int waitMs = kDefaultLockWaitMs,
-                     bool probablyNew = false);
+                     bool probablyNew = false, const Refusal& refuse = {});
 
 // What CreateSet would meet at path, writing nothing: a set there is opened and locked as for
 // replacing it (in use, no regular file, several names are refused); `replaced` tells whether

@@ -150,8 +150,7 @@ bool MarkedReadOnly(const FileInfo& info);
 bool ResolveLinks(const std::string& path, std::string& resolved, SystemError& error);
 // The folder and the name of a path ("." for a path without a folder).
 std::pair<std::string, std::string> SplitPath(const std::string& path);
-// Every name in folder; false when it cannot be listed. Windows keeps no listing for a batch
-// (false): every job there asks the system itself.
+// Every name in folder; false when it cannot be listed.
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);
 
 // --- Reading and writing -------------------------------------------------------------------------

@@ -326,8 +326,18 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {folder, sts::TextOf(whole.filename())};
 }
 
-bool ListFolder(const std::string&, std::vector<std::string>&) {
-    return false;
+bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(Wide(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    do {
+        names.push_back(Narrow(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(search);
+    return complete;
 }
 
 }  // namespace store::detail

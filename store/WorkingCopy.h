@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,8 +82,9 @@ public:
     struct State;
 
 private:
-    friend FileStatus CreateSet(const std::string&, const std::vector<unsigned char>&, BatchCommit&,
-                                bool&, int, bool);
+    friend FileStatus CreateSet(
+        const std::string&, const std::vector<unsigned char>&, BatchCommit&, bool&, int, bool,
+        const std::function<std::string(const std::vector<unsigned char>&)>&);
     // Stages replacing the set whole with bytes, through a new file beside it; refused for a set
     // with several names.
     FileStatus Replace(const std::vector<unsigned char>& bytes, BatchCommit& batch);

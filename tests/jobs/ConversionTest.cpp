@@ -25,6 +25,13 @@ using jobs::SetName;
 
 constexpr SetName kBlankName{10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
 
+// An older set of `size` bytes for a new one to replace: one without keygroups.
+Bytes OlderSet(std::size_t size) {
+    Bytes older(size, 0x42);
+    older[sts::kKeygroupCountOffset] = 0;
+    return older;
+}
+
 TEST(DeriveSetName, CodesTheUppercasedFileNameWithoutItsExtension) {
     const struct Case {
         const char* setPath;
@@ -147,7 +154,7 @@ TEST_F(CreateSetTest, ReadsOnlyTheTemplatesFirst542BytesAndOverwritesAnOldSet) {
     Bytes longer = m_template;
     longer.insert(longer.end(), 200, 0xEE);
     ASSERT_TRUE(fixtures::WriteFile(TemplateFile(), longer));
-    ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), Bytes(2000, 0x55)));
+    ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), OlderSet(2000)));
 
     ASSERT_EQ(jobs::CreateSetFromWave(Wave("kick.wav"), Dir()).result, CreateOutcome::Created);
     EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")),
@@ -275,7 +282,7 @@ TEST_F(CreateSetTest, ASetThatCannotBeWrittenLeavesTheOlderSetAsItWas) {
     GTEST_SKIP() << "needs a POSIX file-size limit in a forked child";
 #else
     // The conversion runs in a child under a file-size limit that every new set exceeds.
-    const Bytes older(300, 0x42);
+    const Bytes older = OlderSet(300);
     ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), older));
     const int reported = ststest::RunLimited(ststest::Limit::FileSize, 400, [&] {
         const CreateOutcome outcome = jobs::CreateSetFromWave(Wave("kick.wav"), Dir());
@@ -291,8 +298,20 @@ TEST_F(CreateSetTest, ASetThatCannotBeWrittenLeavesTheOlderSetAsItWas) {
 #endif
 }
 
+TEST_F(CreateSetTest, AFileThatHasTheSetsNameButIsNoSetIsLeftAlone) {
+    // A wave file (or anything else) that happens to be called kick.sts is no older set.
+    Bytes wave = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    wave.resize(600, 0x11);
+    ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), wave));
+    const CreateOutcome outcome = jobs::CreateSetFromWave(Wave("kick.wav"), Dir());
+    EXPECT_FALSE(outcome.Done());
+    EXPECT_EQ(outcome.reason, "it is not a sample set (it is a wave file)");
+    EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")), wave);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"kick.sts", "xxxxxxxxxxxy.sts"}));
+}
+
 TEST_F(CreateSetTest, AnOlderSetIsReplacedWhole) {
-    ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), Bytes(5000, 0x42)));
+    ASSERT_TRUE(fixtures::WriteFile(Wave("kick.sts"), OlderSet(5000)));
     fs::permissions(Wave("kick.sts"), fs::perms::owner_write);
     EXPECT_EQ(jobs::CreateSetFromWave(Wave("kick.wav"), Dir()).result, CreateOutcome::Created);
     EXPECT_EQ(fixtures::ReadFile(Wave("kick.sts")).size(), 496 + 2 * Wave("kick.wav").size());

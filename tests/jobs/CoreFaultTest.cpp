@@ -10,6 +10,7 @@
 #include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
 #include "jobs/Conversion.h"
+#include "sts/Layout.h"
 #include "support/Limited.h"
 #include "support/Listing.h"
 
@@ -134,7 +135,9 @@ TEST(ConversionFaults, EachSetIsMadeWholeOrLeftAsItWas) {
     for (const std::string& wave : waves) {
         sets.push_back(jobs::SetPathFor(wave));
     }
-    const Bytes older(700, 0x42);  // an older b.sts, larger than any new set
+    // An older b.sts, larger than any new set: one without keygroups.
+    Bytes older(700, 0x42);
+    older[sts::kKeygroupCountOffset] = 0;
     const auto reset = [&] {
         fs::remove(sets[0]);
         fixtures::WriteFile(sets[1], older);
