@@ -230,6 +230,18 @@ KeepStep Keep(File& file, const std::string&, const FileInfo& now, const FileInf
         error = LastError();
         return KeepStep::Owner;
     }
+#ifdef __linux__
+    // A new file takes the folder's default ACL, which the set may not have had.
+    static constexpr char kAccessAcl[] = "system.posix_acl_access";
+    if (from != nullptr && ::fgetxattr(Fd(*from), kAccessAcl, nullptr, 0) < 0 &&
+        (errno == ENODATA || errno == ENOTSUP) &&
+        ::fgetxattr(Fd(file), kAccessAcl, nullptr, 0) >= 0 &&
+        ::fremovexattr(Fd(file), kAccessAcl) != 0) {
+        error = LastError();
+        what = kAccessAcl;
+        return KeepStep::ExtendedAttribute;
+    }
+#endif
     // A change of owner clears the set-user and set-group bits, so the mode is looked at anew;
     // where it is already right nothing is asked, as file systems without modes refuse to.
     struct stat after {};
@@ -239,6 +251,8 @@ KeepStep Keep(File& file, const std::string&, const FileInfo& now, const FileInf
         return KeepStep::Mode;
     }
 #ifdef __linux__
+    // The set's own ACL (and every other extended attribute) comes after the mode, whose group
+    // bits it then holds as its mask, as the set did.
     if (from != nullptr) {
         if (const KeepStep step = CarryAttributes(Fd(*from), Fd(file), error, what);
             step != KeepStep::Kept) {
