@@ -49,7 +49,8 @@ public:
     // Makes the folder and any missing above it; a folder that is a link is refused. Nothing is
     // made in a dry run.
     FileStatus MakeFolder(const std::string& folder);
-    // Whether anything stood at path when the batch first looked at its folder (DiskFlush).
+    // Whether anything stood at path when the batch first looked at its folder, or is to appear
+    // there in this batch (BatchCommit::MayExist).
     bool MayExist(const std::string& path);
 
 private:

@@ -12,9 +12,10 @@
 
 namespace store::detail {
 
-// Whether each commit flushes its own file to the disk before it is done (Windows, where
-// flushing a whole volume needs an administrator), rather than a batch flushing every file
-// system it wrote to once, at its end (POSIX systems, through DiskFlush).
+// Whether each new file is flushed to the disk by itself as it is written, and each name given
+// with its own write-through (Windows, where flushing a whole volume needs an administrator),
+// rather than a batch flushing every file system it wrote to twice per chunk (POSIX systems,
+// through BatchCommit).
 extern const bool kFlushEachFile;
 
 // What has a name.
