@@ -228,6 +228,19 @@ TEST(CommitPromise, WhatAKilledJobLeftBesideASetGoesAndNeverBlocksIt) {
                                         "set.sts", "victim", jobs::kTemplateName}));
 }
 
+TEST(CommitPromise, ASetWithTheLongestNameItsFolderAllowsCanChangeLength) {
+    fixtures::TempDir dir;
+    // 255 bytes: the most a name may have on most file systems; the file beside the set has a
+    // short name of its own whatever the set's.
+    const std::string set = dir.File(std::string(251, 'k') + ".sts");
+    fixtures::WriteFile(set, GrowableSet());
+    const jobs::AddOutcome outcome = jobs::AddSamples(set, {"/s/snare.wav"});
+    ASSERT_TRUE(outcome.Done()) << outcome.text << ": " << outcome.reason;
+    sts::File file = sts::File::Open(set, "rb");
+    EXPECT_EQ(sts::ReadZoneName(file.get(), 2, 1), "/s/snare.wav");
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{std::string(251, 'k') + ".sts"});
+}
+
 TEST(CommitPromise, CorvaneRefusesASetThatWouldReplaceItsWaveOrTheTemplate) {
     fixtures::TempDir dir;
     fixtures::WriteFile(dir.File(jobs::kTemplateName), fixtures::MakeTemplate());
