@@ -36,6 +36,12 @@ public:
         std::ofstream(path) << content;
         return path.string();
     }
+    std::string Put(const std::string& name, const Bytes& bytes) const {
+        const fs::path path = File(name);
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(fixtures::WriteFile(path.string(), bytes));
+        return path.string();
+    }
 
 private:
     std::unique_ptr<fixtures::TempDir> m_dir = std::make_unique<fixtures::TempDir>();
@@ -78,10 +84,20 @@ TEST(ListPaths, ListsTheNamedZonesOfCountedKeygroupsAndWhetherTheyExist) {
     EXPECT_FALSE(listed.zones[1].exists);
 
     ASSERT_EQ(mkfifo(dir.File("fifo.sts").c_str(), 0600), 0);
-    for (const char* bad : {"fifo.sts", "none.sts"}) {
-        const jobs::ListOutcome refused = jobs::ListPaths(dir.File(bad));
-        EXPECT_EQ(refused.result, jobs::ListOutcome::ReadFailed) << bad;
-        EXPECT_FALSE(refused.reason.empty()) << bad;
+    // 40 GiB that take no room: refused by its size, never read into memory.
+    fs::resize_file(dir.Put("huge.sts", set), 40LL << 30);
+    const struct {
+        const char* set;
+        std::string reason;
+    } refusals[] = {
+        {"fifo.sts", "it is a named pipe, not a regular file"},
+        {"none.sts", "No such file or directory"},
+        {"huge.sts", "it is 42949672960 bytes, far more than any sample set"},
+    };
+    for (const auto& bad : refusals) {
+        const jobs::ListOutcome refused = jobs::ListPaths(dir.File(bad.set));
+        EXPECT_EQ(refused.result, jobs::ListOutcome::ReadFailed) << bad.set;
+        EXPECT_EQ(refused.reason, bad.reason) << bad.set;
     }
 }
 
