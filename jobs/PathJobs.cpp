@@ -117,6 +117,9 @@ RelinkOutcome RelinkEnded(RelinkOutcome outcome, const SetRun& run, const BatchR
             outcome.changes.clear();
             return Ended(std::move(outcome), RelinkOutcome::ReadFailed, CannotRead(setPath),
                          run.reason);
+        case SetRun::NotASet:
+            outcome.changes.clear();
+            return Ended(std::move(outcome), RelinkOutcome::ReadFailed, FailureText(run));
         case SetRun::Refused:
             return Ended(std::move(outcome), RelinkOutcome::PathRefused, run.edit.text);
         case SetRun::CommitFailed:
@@ -418,6 +421,8 @@ CollectOutcome CollectEnded(CollectOutcome outcome, const SetRun& run) {
         case SetRun::Refused:
             return Ended(std::move(outcome), static_cast<CollectOutcome::Result>(run.edit.code),
                          run.edit.text, run.edit.reason);
+        case SetRun::NotASet:
+            return Ended(std::move(outcome), CollectOutcome::ReadFailed, FailureText(run));
         case SetRun::InUse:
         case SetRun::OpenFailed:
         case SetRun::NoStream:
