@@ -97,7 +97,9 @@ std::optional<std::string> StoreChanges(std::FILE* file, const std::string& set,
     return std::nullopt;
 }
 
-using Mapper = std::function<std::optional<std::string>(const ZonePath&, RelinkOutcome&)>;
+// The new path of one zone of the set at setPath, or nothing to leave it.
+using Mapper = std::function<std::optional<std::string>(const std::string& setPath, const ZonePath&,
+                                                        RelinkOutcome&)>;
 
 std::string CannotRead(const std::string& setPath) {
     return "Could not read the .sts file " + setPath + ". " + kLeftAsItWas;
@@ -151,7 +153,8 @@ RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options
         [&](std::FILE* file, std::size_t index) {
             RelinkOutcome& outcome = found[index];
             for (const ZonePath& zone : ReadZones(file)) {
-                if (std::optional<std::string> to = mapper(zone, outcome); to && *to != zone.name) {
+                if (std::optional<std::string> to = mapper(sets[index], zone, outcome);
+                    to && *to != zone.name) {
                     outcome.changes.push_back(
                         {zone.keygroup, zone.zone, zone.name, std::move(*to)});
                 }
@@ -173,10 +176,10 @@ RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options
     return run;
 }
 
-// The file a stored path names, when it is a regular file here (links followed).
-std::optional<FileStamp> RegularFileStatus(const std::string& stored) {
+// The file at path, when it is a regular file here (links followed).
+std::optional<FileStamp> RegularFileStatus(const std::string& path) {
     FileStamp stamp;
-    if (!StampOf(SlashPath(stored), stamp)) {
+    if (!StampOf(path, stamp)) {
         return std::nullopt;
     }
     return stamp;
@@ -229,14 +232,14 @@ ListOutcome ListPaths(const std::string& setPath) {
     }
     outcome.zones = ReadZones(stream.get());
     for (ZonePath& zone : outcome.zones) {
-        zone.exists = NamesExistingFile(zone.name);
+        zone.exists = NamesExistingFile(ResolveStoredPath(zone.name, setPath));
     }
     return outcome;
 }
 
 RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from,
                      std::string_view to, const RunOptions& options) {
-    return Relink(sets, options, [&](const ZonePath& zone, RelinkOutcome&) {
+    return Relink(sets, options, [&](const std::string&, const ZonePath& zone, RelinkOutcome&) {
         return RelinkPath(zone.name, from, to);
     });
 }
@@ -244,8 +247,9 @@ RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from
 RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,
                              const RunOptions& options) {
     return Relink(sets, options,
-                  [&](const ZonePath& zone, RelinkOutcome& outcome) -> std::optional<std::string> {
-                      if (NamesExistingFile(zone.name)) {
+                  [&](const std::string& setPath, const ZonePath& zone,
+                      RelinkOutcome& outcome) -> std::optional<std::string> {
+                      if (NamesExistingFile(ResolveStoredPath(zone.name, setPath))) {
                           return std::nullopt;
                       }
                       const std::vector<std::string>& found = index.Candidates(zone.name);
@@ -368,7 +372,8 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
     };
     std::vector<PathChange> changes;
     for (const ZonePath& zone : ReadZones(stream.get())) {
-        const std::optional<FileStamp> info = RegularFileStatus(zone.name);
+        const std::string source = ResolveStoredPath(zone.name, setPath);
+        const std::optional<FileStamp> info = RegularFileStatus(source);
         if (!info) {
             outcome.missing.push_back({zone.keygroup, zone.zone, zone.name, false});
             continue;
@@ -376,7 +381,6 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
         const std::string key = SourceKey(*info);
         std::string sample = samples.NameOf(key);
         if (sample.empty()) {
-            const std::string source = SlashPath(zone.name);
             std::string reason;
             const std::optional<std::string> name = CopyWave(
                 source, *info, samples, sts::TextOf(sts::PathOf(source).filename()), files, reason);

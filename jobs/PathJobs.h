@@ -20,7 +20,7 @@ struct ZonePath {
     int keygroup = 0;
     int zone = 0;
     std::string name;
-    bool exists = false;  // NamesExistingFile(name)
+    bool exists = false;  // NamesExistingFile(ResolveStoredPath(name, the set's path))
 };
 
 struct ListResults {
@@ -34,8 +34,8 @@ struct ListOutcome : ListResults, Outcome<ListResults::Result> {
     std::vector<ZonePath> zones;  // in keygroup, then zone order
 };
 
-// Every zone of keygroups 1 to KeygroupCount whose name is not empty, read without a lock.
-// Writes nothing.
+// Every zone of keygroups 1 to KeygroupCount whose name is not empty, read without a lock; a
+// relative path is looked for from the set's folder. Writes nothing.
 ListOutcome ListPaths(const std::string& setPath);
 
 // One path a relink changes.
@@ -86,9 +86,9 @@ struct RelinkRun {
 RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from,
                      std::string_view to, const RunOptions& options = {});
 
-// Relinks every path that names no existing file and whose file name the index holds exactly
-// once to that file's absolute path; the others are reported in `unresolved` and left. All or
-// nothing and dry run as for RelinkSets.
+// Relinks every path that names no existing file (a relative one looked for from the set's
+// folder) and whose file name the index holds exactly once to that file's absolute path; the others
+// are reported in `unresolved` and left. All or nothing and dry run as for RelinkSets.
 RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,
                              const RunOptions& options = {});
 
@@ -164,7 +164,8 @@ struct CollectRun {
 };
 
 // Copies each set at setPath to IntoDir()/NAME and each existing regular wave it names to the
-// samples folder, and makes the copy name the copied waves. The original is only read. No file
+// samples folder, and makes the copy name the copied waves. A relative wave path is taken from
+// the set's folder (ResolveStoredPath). The original is only read. No file
 // already in the folder is replaced: a set of the same name refuses the set, and a sample name
 // already taken (ignoring ASCII case) gets a numeric suffix (FreeSampleName); a wave copied earlier
 // in the run is reused, a file already in the samples folder never is. Only regular files are

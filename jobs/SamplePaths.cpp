@@ -66,6 +66,15 @@ std::string SlashPath(std::string_view stored) {
     return path;
 }
 
+std::string ResolveStoredPath(std::string_view stored, std::string_view setPath) {
+    std::string path = SlashPath(stored);
+    if (path.empty() || path.front() == '/' || BeginsWithDrive(path)) {
+        return path;
+    }
+    const fs::path folder = sts::PathOf(std::string(setPath)).parent_path();
+    return folder.empty() ? path : sts::TextOf(folder) + "/" + path;
+}
+
 std::optional<std::string> RelinkPath(std::string_view stored, std::string_view from,
                                       std::string_view to) {
     if (stored.empty() || from.empty() || to.empty()) {

@@ -17,6 +17,13 @@ namespace jobs {
 // The stored path with every `\` taken as `/`; nothing else changes.
 std::string SlashPath(std::string_view stored);
 
+// The path by which the set at setPath names the file of its stored path: SlashPath(stored) when
+// that is absolute (it begins with `/` or with a drive letter and its colon), otherwise that
+// relative path taken from the folder of setPath as given (a link to a set is not followed: a
+// sampler opening it meets the same folder), so that it names the same file whichever folder a
+// command runs in. A set given without a folder leaves a relative path as it is.
+std::string ResolveStoredPath(std::string_view stored, std::string_view setPath);
+
 // The path that replaces stored when its samples move from `from` to `to`, or nothing when
 // stored does not lie at or under `from`.
 //

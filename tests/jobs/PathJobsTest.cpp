@@ -13,6 +13,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "support/Limited.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -62,6 +63,20 @@ std::string ReadText(const std::string& path) {
     const Bytes bytes = fixtures::ReadFile(path);
     return {bytes.begin(), bytes.end()};
 }
+
+// Runs in `folder` while it lives, as a command started there would.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : m_before(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~InFolder() { fs::current_path(m_before); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    fs::path m_before;
+};
 
 TEST(ListPaths, ListsTheNamedZonesOfCountedKeygroupsAndWhetherTheyExist) {
     ScratchDir dir;
@@ -334,6 +349,47 @@ TEST_F(CollectTest, AFolderItMayNotLookIntoIsReportedWithItsReasonNotAsHoldingTh
         GTEST_SKIP() << "an ordinary user cannot reach the test's folder here";
     }
     EXPECT_EQ(result, 0) << "1: said the set exists; 2: another outcome";
+}
+
+TEST(RelativePaths, AreTakenFromTheSetsFolderWhereverTheJobRuns) {
+    ScratchDir dir;
+    dir.Put("kits/waves/kick.wav", ststest::MakeWave("kick"));
+    dir.Put("lib/snare.wav", ststest::MakeWave("snare"));
+    dir.Put("waves/gone.wav", ststest::MakeWave("a decoy where the job runs"));
+    const std::string found = dir.Put("found/gone.wav", ststest::MakeWave());
+    dir.Put("found/kick.wav", ststest::MakeWave());
+    ASSERT_TRUE(fixtures::WriteFile(
+        dir.File("kits/a.sts"),
+        SetBuilder()
+            .AddKeygroup({"waves/kick.wav", "..\\lib\\snare.wav", "waves/gone.wav", ""})
+            .Build()));
+    const Bytes original = fixtures::ReadFile(dir.File("kits/a.sts"));
+    const InFolder here(dir.Path());
+    const std::string set = "kits/a.sts";  // given from where the job runs
+
+    const jobs::ListOutcome listed = jobs::ListPaths(set);
+    ASSERT_TRUE(listed.Done()) << listed.text;
+    ASSERT_EQ(listed.zones.size(), 3u);
+    EXPECT_TRUE(listed.zones[0].exists);
+    EXPECT_TRUE(listed.zones[1].exists);
+    EXPECT_FALSE(listed.zones[2].exists);
+
+    jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
+    const jobs::CollectOutcome collected = jobs::CollectSet(set, samples);
+    ASSERT_EQ(collected.result, jobs::CollectOutcome::WavesMissing) << collected.text;
+    ASSERT_EQ(collected.missing.size(), 1u);
+    EXPECT_EQ(collected.missing[0].name, "waves/gone.wav");  // as stored
+    EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/kick.wav")), ststest::MakeWave("kick"));
+    EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/snare.wav")), ststest::MakeWave("snare"));
+    EXPECT_EQ(fixtures::ReadFile(dir.File("kits/a.sts")), original);
+
+    // Only the path that names nothing from the set's folder is relinked; the others stay as
+    // stored, relative.
+    const jobs::RelinkOutcome relinked =
+        jobs::RelinkSetBySearch(set, jobs::WaveIndex({dir.File("found")}));
+    ASSERT_TRUE(relinked.Done()) << relinked.text;
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"1.1 waves/kick.wav", "1.2 ..\\lib\\snare.wav",
+                                                    "1.3 " + found}));
 }
 
 TEST(Collect, CopiesKeepTheOriginalsPermissionsAsFarAsTheUmaskAllows) {
