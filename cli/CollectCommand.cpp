@@ -22,9 +22,9 @@ struct CollectOptions {
 };
 
 // The names of the outcomes in JSON results, in the order of CollectOutcome::Result.
-constexpr const char* kResultNames[] = {"collected",    "waves-missing", "read-failed",
-                                        "set-exists",   "path-refused",  "copy-failed",
-                                        "create-failed"};
+constexpr const char* kResultNames[] = {"collected",     "waves-missing", "read-failed",
+                                        "set-exists",    "path-refused",  "copy-failed",
+                                        "create-failed", "not-a-wave"};
 
 nlohmann::json CollectJson(const std::string& setPath, const jobs::CollectOutcome& outcome,
                            bool made) {

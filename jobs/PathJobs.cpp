@@ -9,6 +9,7 @@
 #include <set>
 
 #include "jobs/Run.h"
+#include "store/Reads.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Stream.h"
@@ -176,15 +177,6 @@ RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options
     return run;
 }
 
-// The file at path, when it is a regular file here (links followed).
-std::optional<FileStamp> RegularFileStatus(const std::string& path) {
-    FileStamp stamp;
-    if (!StampOf(path, stamp)) {
-        return std::nullopt;
-    }
-    return stamp;
-}
-
 std::string SourceKey(const FileStamp& stamp) {
     return std::to_string(stamp.device) + ":" + std::to_string(stamp.inode);
 }
@@ -330,6 +322,50 @@ NewSet NoSet(CollectOutcome::Result result, std::string text, std::string reason
     return set;
 }
 
+// A zone that names a wave, and the file it names from here.
+struct ZoneWave {
+    ZonePath zone;
+    std::string source;
+    FileStamp stamp;
+};
+
+// Whether the zone names a wave: nothing when it does (`wave` then says which file), or the
+// refusal of the set. A zone naming nothing here, or a folder, goes to `missing`.
+std::optional<NewSet> CheckZone(const ZonePath& zone, const std::string& setPath,
+                                CollectOutcome& outcome, std::optional<ZoneWave>& wave) {
+    const std::string source = ResolveStoredPath(zone.name, setPath);
+    const std::string where = ZoneText(setPath, zone.keygroup, zone.zone) + ": ";
+    const std::string consequence = ". No set was made for " + setPath;
+    const store::FileStart start = NamesExistingFile(source)
+                                       ? store::ReadFileStart(source, kWaveHeaderLength)
+                                       : store::FileStart{.end = store::FileStart::Missing};
+    std::string reason;
+    switch (start.end) {
+        case store::FileStart::Missing:
+            outcome.missing.push_back({zone.keygroup, zone.zone, zone.name, false});
+            return std::nullopt;
+        case store::FileStart::Failed:
+            return NoSet(CollectOutcome::CopyFailed,
+                         where + "Could not read " + source + consequence, start.reason);
+        case store::FileStart::NotRegular:
+            reason = start.reason;
+            break;
+        case store::FileStart::TooShort:
+            reason = start.reason + ", too short for a RIFF/WAVE header";
+            break;
+        case store::FileStart::Read:
+            if (BeginsAsWave(start.bytes)) {
+                wave = ZoneWave{zone, source, start.stamp};
+                return std::nullopt;
+            }
+            reason = "it does not begin with a RIFF/WAVE header";
+            break;
+    }
+    outcome.notAWave = zone;
+    return NoSet(CollectOutcome::NotAWave, where + source + " is not a wave file" + consequence,
+                 reason);
+}
+
 // The copy of one set: its waves copied through `files`, and the set's new bytes, or why not.
 NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFiles& files,
                   CollectOutcome& outcome) {
@@ -348,6 +384,17 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
     sts::MemoryStream stream(bytes);
     if (stream.get() == nullptr) {
         return NoSet(CollectOutcome::ReadFailed, cannotRead, "no working copy could be made");
+    }
+    // Every zone is known to name a wave, or nothing here, before anything is copied.
+    std::vector<ZoneWave> waves;
+    for (const ZonePath& zone : ReadZones(stream.get())) {
+        std::optional<ZoneWave> wave;
+        if (std::optional<NewSet> refused = CheckZone(zone, setPath, outcome, wave)) {
+            return std::move(*refused);
+        }
+        if (wave) {
+            waves.push_back(std::move(*wave));
+        }
     }
     if (const FileStatus made = files.MakeFolder(samples.SamplesDir()); !made.ok) {
         return NoSet(CollectOutcome::CopyFailed,
@@ -371,19 +418,16 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
         return std::move(set);
     };
     std::vector<PathChange> changes;
-    for (const ZonePath& zone : ReadZones(stream.get())) {
-        const std::string source = ResolveStoredPath(zone.name, setPath);
-        const std::optional<FileStamp> info = RegularFileStatus(source);
-        if (!info) {
-            outcome.missing.push_back({zone.keygroup, zone.zone, zone.name, false});
-            continue;
-        }
-        const std::string key = SourceKey(*info);
+    for (const ZoneWave& wave : waves) {
+        const ZonePath& zone = wave.zone;
+        const std::string& source = wave.source;
+        const std::string key = SourceKey(wave.stamp);
         std::string sample = samples.NameOf(key);
         if (sample.empty()) {
             std::string reason;
-            const std::optional<std::string> name = CopyWave(
-                source, *info, samples, sts::TextOf(sts::PathOf(source).filename()), files, reason);
+            const std::optional<std::string> name =
+                CopyWave(source, wave.stamp, samples, sts::TextOf(sts::PathOf(source).filename()),
+                         files, reason);
             if (!name) {
                 std::string text = "Could not copy " + source;
                 text += " into " + samples.SamplesDir() + ". No set was made for " + setPath;

@@ -144,16 +144,18 @@ struct CollectResults {
         ReadFailed,    // the set could not be read; nothing made
         SetExists,     // the folder already holds a file of the set's name; nothing made
         PathRefused,   // a new path cannot be stored in the set; nothing made
-        CopyFailed,    // a wave could not be copied; no set made, this set's copies removed
+        CopyFailed,    // a wave could not be read or copied; no set made, this set's copies removed
         CreateFailed,  // the copied set could not be written; nothing of it made
+        NotAWave,      // a zone names a file that is no wave (see `notAWave`); nothing made
     };
 };
 
 struct CollectOutcome : CollectResults, Outcome<CollectResults::Result> {
     std::string copiedSet;             // the set made in the folder
     std::vector<CollectedWave> waves;  // every zone whose wave was collected
-    std::vector<ZonePath> missing;     // zones whose path names no regular file here
+    std::vector<ZonePath> missing;     // zones whose path names nothing here, or a folder
     PathChange refused;                // for PathRefused
+    ZonePath notAWave;                 // for NotAWave: the first zone that names no wave
 };
 
 // A collect of many sets: one outcome for each set taken, in order, and how the batch ended
@@ -163,16 +165,19 @@ struct CollectRun {
     BatchRun batch;
 };
 
-// Copies each set at setPath to IntoDir()/NAME and each existing regular wave it names to the
-// samples folder, and makes the copy name the copied waves. A relative wave path is taken from
-// the set's folder (ResolveStoredPath). The original is only read. No file
-// already in the folder is replaced: a set of the same name refuses the set, and a sample name
-// already taken (ignoring ASCII case) gets a numeric suffix (FreeSampleName); a wave copied earlier
-// in the run is reused, a file already in the samples folder never is. Only regular files are
-// copied (a FIFO or device is reported missing and never opened). Each wave is copied whole or not
-// at all, and the set is made whole once every wave is in place; a set that cannot be made has
-// its copies taken back. A failing set does not stop the batch. A dry run copies nothing and
-// makes nothing, and answers the names the copies would get.
+// Copies each set at setPath to IntoDir()/NAME and each wave it names to the samples folder, and
+// makes the copy name the copied waves. A relative wave path is taken from the set's folder
+// (ResolveStoredPath). The original is only read. Only wave files are copied: a zone that names
+// nothing here (or a folder) is reported missing and keeps its path; one that names anything but
+// a regular file beginning with a RIFF/WAVE header (a FIFO, a device, a text, an empty file) makes
+// the set NotAWave, and such a file is never read past its first bytes, nor waited on.
+//
+// No file already in the folder is replaced: a set of the same name refuses the set, and a sample
+// name already taken (ignoring ASCII case) gets a numeric suffix (FreeSampleName); a wave copied
+// earlier in the run is reused, a file already in the samples folder never is. Each wave is copied
+// whole or not at all, and the set is made whole once every wave is in place; a set that cannot be
+// made has its copies taken back. A failing set does not stop the batch. A dry run copies nothing
+// and makes nothing, and answers the names the copies would get.
 CollectRun CollectSets(const std::vector<std::string>& sets, CollectedSamples& samples,
                        const RunOptions& options = {});
 

@@ -24,6 +24,15 @@ std::string SlashPath(std::string_view stored);
 // command runs in. A set given without a folder leaves a relative path as it is.
 std::string ResolveStoredPath(std::string_view stored, std::string_view setPath);
 
+// The bytes a wave file begins with: "RIFF", the chunk's 4-byte size (not checked), "WAVE".
+inline constexpr std::size_t kWaveHeaderLength = 12;
+inline constexpr std::string_view kRiffTag = "RIFF";
+inline constexpr std::size_t kWaveTagOffset = 8;
+inline constexpr std::string_view kWaveTag = "WAVE";
+
+// True when bytes begin with a RIFF/WAVE header.
+bool BeginsAsWave(const std::vector<unsigned char>& bytes);
+
 // The path that replaces stored when its samples move from `from` to `to`, or nothing when
 // stored does not lie at or under `from`.
 //

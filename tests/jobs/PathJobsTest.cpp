@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "fixtures/SetBuilder.h"
@@ -31,11 +31,9 @@ public:
     }
     std::string File(const std::string& name) const { return m_dir->File(name); }
     const fs::path& Path() const { return m_dir->Path(); }
-    std::string Wave(const std::string& name, const std::string& content = "RIFF") const {
-        const fs::path path = File(name);
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << content;
-        return path.string();
+    // A wave file whose samples are `content`.
+    std::string Wave(const std::string& name, const std::string& content = "") const {
+        return Put(name, ststest::MakeWave(content));
     }
     std::string Put(const std::string& name, const Bytes& bytes) const {
         const fs::path path = File(name);
@@ -57,11 +55,6 @@ std::vector<std::string> Names(const std::string& set) {
                         zone.name);
     }
     return names;
-}
-
-std::string ReadText(const std::string& path) {
-    const Bytes bytes = fixtures::ReadFile(path);
-    return {bytes.begin(), bytes.end()};
 }
 
 // Runs in `folder` while it lives, as a command started there would.
@@ -262,7 +255,7 @@ protected:
 TEST_F(CollectTest, CopiesEachWaveOnceGivesClashingNamesASuffixAndKeepsTheOriginals) {
     const std::string kick = m_dir.Wave("a/kick.wav", "first");
     const std::string otherKick = m_dir.Wave("b/KICK.wav", "second");
-    m_dir.Wave("out/samples/kick.wav", "already there");
+    m_dir.Put("out/samples/kick.wav", ststest::MakeWave("already there"));
     const std::string one = Set("one.sts", {kick, kick, otherKick, ""});
     const std::string two = Set("two.sts", {kick, "", "", ""});
     const Bytes original = fixtures::ReadFile(one);
@@ -279,18 +272,18 @@ TEST_F(CollectTest, CopiesEachWaveOnceGivesClashingNamesASuffixAndKeepsTheOrigin
                                   "1.3 " + samples + "KICK-2.wav"}));
     EXPECT_EQ(Names(m_dir.File("out/two.sts")),
               (std::vector<std::string>{"1.1 " + samples + "kick-1.wav"}));
-    EXPECT_EQ(ReadText(samples + "kick.wav"), "already there");
-    EXPECT_EQ(ReadText(samples + "kick-1.wav"), "first");
-    EXPECT_EQ(ReadText(samples + "KICK-2.wav"), "second");
+    EXPECT_EQ(fixtures::ReadFile(samples + "kick.wav"), ststest::MakeWave("already there"));
+    EXPECT_EQ(fixtures::ReadFile(samples + "kick-1.wav"), ststest::MakeWave("first"));
+    EXPECT_EQ(fixtures::ReadFile(samples + "KICK-2.wav"), ststest::MakeWave("second"));
     EXPECT_EQ(std::distance(fs::directory_iterator(samples), fs::directory_iterator()), 3);
     EXPECT_EQ(fixtures::ReadFile(one), original);
 }
 
-TEST_F(CollectTest, AMissingWaveOrAFifoKeepsItsPathAndIsReported) {
+TEST_F(CollectTest, AMissingWaveOrAFolderKeepsItsPathAndIsReported) {
     const std::string kick = m_dir.Wave("kick.wav");
-    ASSERT_EQ(mkfifo(m_dir.File("pipe.wav").c_str(), 0600), 0);
+    fs::create_directory(m_dir.File("folder.wav"));
     const std::string set =
-        Set("s.sts", {kick, m_dir.File("gone.wav"), m_dir.File("pipe.wav"), ""});
+        Set("s.sts", {kick, m_dir.File("gone.wav"), m_dir.File("folder.wav"), ""});
     const jobs::CollectOutcome outcome = Collect(set, "D:\\kit\\");
     ASSERT_EQ(outcome.result, jobs::CollectOutcome::WavesMissing) << outcome.text;
     ASSERT_EQ(outcome.missing.size(), 2u);
@@ -299,7 +292,59 @@ TEST_F(CollectTest, AMissingWaveOrAFifoKeepsItsPathAndIsReported) {
     EXPECT_EQ(
         Names(m_dir.File("out/s.sts")),
         (std::vector<std::string>{"1.1 D:/kit/samples/kick.wav", "1.2 " + m_dir.File("gone.wav"),
-                                  "1.3 " + m_dir.File("pipe.wav")}));
+                                  "1.3 " + m_dir.File("folder.wav")}));
+}
+
+TEST_F(CollectTest, CopiesOnlyWaveFilesAndRefusesTheWholeSetForAnythingElse) {
+    ASSERT_EQ(mkfifo(m_dir.File("pipe.wav").c_str(), 0600), 0);
+    Bytes avi = ststest::MakeWave("frames");
+    std::copy_n("AVI ", 4, avi.begin() + 8);
+    const std::string tooShort = "it is 0 bytes long, too short for a RIFF/WAVE header";
+    const std::string notWave = "it does not begin with a RIFF/WAVE header";
+    struct Case {
+        const char* why;
+        std::string path;
+        std::string reason;  // empty: a wave, copied
+    };
+    std::vector<Case> cases = {
+        {"a wave", m_dir.Wave("real.wav", "pcm"), ""},
+        {"a FIFO, never waited on", m_dir.File("pipe.wav"),
+         "it is a named pipe, not a regular file"},
+        {"a device", "/dev/null", "it is a device, not a regular file"},
+        {"a text",
+         m_dir.Put("passwords.wav", Bytes{'r', 'o', 'o', 't', ':', 'x', ':', '0', ':', '0', ':',
+                                          ':', '/', 'r', 'o', 'o', 't', '\n'}),
+         notWave},
+        {"a RIFF file of another kind", m_dir.Put("film.wav", avi), notWave},
+        {"an empty file, as a file under /proc looks", m_dir.Put("empty.wav", {}), tooShort},
+        {"a file shorter than a header", m_dir.Put("short.wav", {'R', 'I', 'F', 'F'}),
+         "it is 4 bytes long, too short for a RIFF/WAVE header"},
+    };
+    if (fs::exists("/proc/self/environ")) {
+        cases.push_back({"a file under /proc, not read", "/proc/self/environ", tooShort});
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.why);
+        const std::string set = Set("s.sts", {m_dir.Wave("kick.wav"), c.path, "", ""});
+        const std::string into = m_dir.File("out" + std::to_string(i));
+        jobs::CollectedSamples samples(into, into);
+        const jobs::CollectOutcome outcome = jobs::CollectSet(set, samples);
+        if (c.reason.empty()) {
+            ASSERT_EQ(outcome.result, jobs::CollectOutcome::Collected) << outcome.text;
+            EXPECT_EQ(fixtures::ReadFile(into + "/samples/real.wav"), ststest::MakeWave("pcm"));
+            continue;
+        }
+        EXPECT_EQ(outcome.result, jobs::CollectOutcome::NotAWave);
+        std::string text = set + ", keygroup 1 zone 2: ";
+        text.append(c.path).append(" is not a wave file. No set was made for ").append(set);
+        EXPECT_EQ(outcome.text, text);
+        EXPECT_EQ(outcome.reason, c.reason);
+        EXPECT_EQ(outcome.notAWave.zone, 2);
+        // All or nothing: not even the wave of zone 1 is copied.
+        EXPECT_FALSE(fs::exists(into + "/s.sts"));
+        EXPECT_FALSE(fs::exists(into + "/samples/kick.wav"));
+    }
 }
 
 TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored) {
@@ -308,7 +353,7 @@ TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored)
     m_dir.Wave("out/s.sts", "mine");
     const jobs::CollectOutcome taken = Collect(set);
     EXPECT_EQ(taken.result, jobs::CollectOutcome::SetExists);
-    EXPECT_EQ(ReadText(m_dir.File("out/s.sts")), "mine");
+    EXPECT_EQ(fixtures::ReadFile(m_dir.File("out/s.sts")), ststest::MakeWave("mine"));
     EXPECT_FALSE(fs::exists(m_dir.File("out/samples/kick.wav")));
 
     jobs::CollectedSamples marked(m_dir.File("other"), "/CW");
@@ -316,48 +361,16 @@ TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored)
     EXPECT_EQ(refused.result, jobs::CollectOutcome::PathRefused);
     EXPECT_EQ(refused.refused.to, "/CW/samples/kick.wav");
     EXPECT_FALSE(fs::exists(m_dir.File("other/s.sts")));
-    EXPECT_FALSE(fs::exists(m_dir.File("other/samples/kick.wav")));  // its copy taken back
-}
-
-TEST_F(CollectTest, AFolderItMayNotLookIntoIsReportedWithItsReasonNotAsHoldingTheSet) {
-    const std::string set = Set("s.sts", {m_dir.Wave("kick.wav"), "", "", ""});
-    fs::create_directory(m_dir.File("out"));
-    const fs::perms readable = fs::perms::owner_all | fs::perms::group_read |
-                               fs::perms::group_exec | fs::perms::others_read |
-                               fs::perms::others_exec;
-    fs::permissions(m_dir.Path(), readable);
-    fs::permissions(m_dir.File("out"),
-                    readable & ~(fs::perms::group_exec | fs::perms::others_exec));
-    // As an ordinary user, for whom the permissions hold: nothing in out/ can be looked at.
-    const int result = ststest::RunInChild([&] {
-        if (geteuid() == 0 && setuid(65534) != 0) {
-            return 254;
-        }
-        const jobs::CollectOutcome outcome = Collect(set);
-        if (outcome.result == jobs::CollectOutcome::ReadFailed) {
-            return 3;
-        }
-        if (outcome.result == jobs::CollectOutcome::SetExists) {
-            return 1;
-        }
-        return outcome.result == jobs::CollectOutcome::CopyFailed &&
-                       outcome.reason == "Permission denied"
-                   ? 0
-                   : 2;
-    });
-    if (result == 3) {
-        GTEST_SKIP() << "an ordinary user cannot reach the test's folder here";
-    }
-    EXPECT_EQ(result, 0) << "1: said the set exists; 2: another outcome";
+    EXPECT_FALSE(fs::exists(m_dir.File("other/samples/kick.wav")));
 }
 
 TEST(RelativePaths, AreTakenFromTheSetsFolderWhereverTheJobRuns) {
     ScratchDir dir;
-    dir.Put("kits/waves/kick.wav", ststest::MakeWave("kick"));
-    dir.Put("lib/snare.wav", ststest::MakeWave("snare"));
-    dir.Put("waves/gone.wav", ststest::MakeWave("a decoy where the job runs"));
-    const std::string found = dir.Put("found/gone.wav", ststest::MakeWave());
-    dir.Put("found/kick.wav", ststest::MakeWave());
+    dir.Wave("kits/waves/kick.wav", "kick");
+    dir.Wave("lib/snare.wav", "snare");
+    dir.Wave("waves/gone.wav", "a decoy where the job runs");
+    const std::string found = dir.Wave("found/gone.wav");
+    dir.Wave("found/kick.wav");
     ASSERT_TRUE(fixtures::WriteFile(
         dir.File("kits/a.sts"),
         SetBuilder()
@@ -390,6 +403,38 @@ TEST(RelativePaths, AreTakenFromTheSetsFolderWhereverTheJobRuns) {
     ASSERT_TRUE(relinked.Done()) << relinked.text;
     EXPECT_EQ(Names(set), (std::vector<std::string>{"1.1 waves/kick.wav", "1.2 ..\\lib\\snare.wav",
                                                     "1.3 " + found}));
+}
+
+TEST_F(CollectTest, AFolderItMayNotLookIntoIsReportedWithItsReasonNotAsHoldingTheSet) {
+    const std::string set = Set("s.sts", {m_dir.Wave("kick.wav"), "", "", ""});
+    fs::create_directory(m_dir.File("out"));
+    const fs::perms readable = fs::perms::owner_all | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec;
+    fs::permissions(m_dir.Path(), readable);
+    fs::permissions(m_dir.File("out"),
+                    readable & ~(fs::perms::group_exec | fs::perms::others_exec));
+    // As an ordinary user, for whom the permissions hold: nothing in out/ can be looked at.
+    const int result = ststest::RunInChild([&] {
+        if (geteuid() == 0 && setuid(65534) != 0) {
+            return 254;
+        }
+        const jobs::CollectOutcome outcome = Collect(set);
+        if (outcome.result == jobs::CollectOutcome::ReadFailed) {
+            return 3;
+        }
+        if (outcome.result == jobs::CollectOutcome::SetExists) {
+            return 1;
+        }
+        return outcome.result == jobs::CollectOutcome::CopyFailed &&
+                       outcome.reason == "Permission denied"
+                   ? 0
+                   : 2;
+    });
+    if (result == 3) {
+        GTEST_SKIP() << "an ordinary user cannot reach the test's folder here";
+    }
+    EXPECT_EQ(result, 0) << "1: said the set exists; 2: another outcome";
 }
 
 TEST(Collect, CopiesKeepTheOriginalsPermissionsAsFarAsTheUmaskAllows) {
