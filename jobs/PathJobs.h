@@ -3,7 +3,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -114,18 +113,37 @@ public:
     void Remember(const std::string& sourceKey, const std::string& name);
     void Forget(const std::string& sourceKey);
 
-    // True when a file in the samples folder, or one given out in this run, has this name,
-    // ignoring ASCII case: the folder may move to a system that ignores it.
+    // The name the copy of the regular file `source` gets: the first of fileName and its
+    // FreeSampleName forms that no file in the samples folder has and that no copy of this run
+    // was given, ignoring ASCII case (the folder may move to a system that ignores it). A name a
+    // file holding source's bytes has already is answered with `there`: that file is the copy
+    // (one a run stopped earlier made, say). A name given in this run is held by the bytes of the
+    // file it was given to, so that a dry run, which copies nothing, finds what the real run does.
+    struct Pick {
+        std::string name;
+        bool there = false;
+    };
+    Pick PickName(const std::string& fileName, const std::string& source);
+
+    // True when a file in the samples folder, or a copy given a name in this run, has this name,
+    // ignoring ASCII case.
     bool Taken(const std::string& name);
-    void Take(const std::string& name);
+    // Gives a name to the copy of source, or takes it back from it.
+    void Give(const std::string& name, const std::string& source);
+    void TakeBack(const std::string& name);
 
 private:
+    void List();
+
     std::string m_intoDir;
     std::string m_samplesDir;
     std::string m_pathRoot;
     std::map<std::string, std::string> m_bySource;  // device:inode of the source -> sample name
-    std::set<std::string> m_taken;                  // ASCII-lowercased names in the folder
-    bool m_listed = false;
+    // ASCII-lowercased name -> the names in the samples folder at the first look.
+    std::map<std::string, std::vector<std::string>> m_listed;
+    // ASCII-lowercased name -> the name given in this run and the source it was given to.
+    std::map<std::string, std::pair<std::string, std::string>> m_given;
+    bool m_listedOnce = false;
 };
 
 // A wave a collect copied, or found already copied in this run.
@@ -142,7 +160,7 @@ struct CollectResults {
         Collected,     // the set and every wave it names copied
         WavesMissing,  // the set copied; some waves are missing (see `missing`), their paths kept
         ReadFailed,    // the set could not be read; nothing made
-        SetExists,     // the folder already holds a file of the set's name; nothing made
+        SetExists,     // the folder already holds another file of the set's name; nothing made
         PathRefused,   // a new path cannot be stored in the set; nothing made
         CopyFailed,    // a wave could not be read or copied; no set made, this set's copies removed
         CreateFailed,  // the copied set could not be written; nothing of it made
@@ -156,6 +174,9 @@ struct CollectOutcome : CollectResults, Outcome<CollectResults::Result> {
     std::vector<ZonePath> missing;     // zones whose path names nothing here, or a folder
     PathChange refused;                // for PathRefused
     ZonePath notAWave;                 // for NotAWave: the first zone that names no wave
+    // Collected or WavesMissing: the folder held the copy already, byte for byte, with its waves
+    // (a run stopped earlier made it); nothing was written for it.
+    bool alreadyCollected = false;
 };
 
 // A collect of many sets: one outcome for each set taken, in order, and how the batch ended
@@ -172,12 +193,15 @@ struct CollectRun {
 // a regular file beginning with a RIFF/WAVE header (a FIFO, a device, a text, an empty file) makes
 // the set NotAWave, and such a file is never read past its first bytes, nor waited on.
 //
-// No file already in the folder is replaced: a set of the same name refuses the set, and a sample
-// name already taken (ignoring ASCII case) gets a numeric suffix (FreeSampleName); a wave copied
-// earlier in the run is reused, a file already in the samples folder never is. Each wave is copied
-// whole or not at all, and the set is made whole once every wave is in place; a set that cannot be
-// made has its copies taken back. A failing set does not stop the batch. A dry run copies nothing
-// and makes nothing, and answers the names the copies would get.
+// No file already in the folder is replaced. A sample name already taken (ignoring ASCII case)
+// gets a numeric suffix (FreeSampleName), unless the file that has it holds the wave's bytes: that
+// file is then the copy. A wave copied earlier in the run is reused. A set of the same name
+// refuses the set, unless it holds exactly the bytes this copy would have and names waves all
+// there: it is then already collected, and no failure. So a collect run again after it was
+// stopped at any point ends as one run uninterrupted would have. Each wave is copied whole or not
+// at all, and the set is made whole once every wave is in place; a set that cannot be made has
+// its copies taken back. A failing set does not stop the batch. A dry run copies nothing and makes
+// nothing, and answers the names the copies would get.
 CollectRun CollectSets(const std::vector<std::string>& sets, CollectedSamples& samples,
                        const RunOptions& options = {});
 

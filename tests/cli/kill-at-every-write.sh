@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Kills stskit at every file-changing system call of each job (strace's fault injection), then
 # checks that every set it touched holds its old bytes or its new bytes, that every copy collect
-# made is whole, that at most one recognisable temporary file is left per set, and that the next
-# job removes it.
+# made is whole, that at most one recognisable temporary file is left per set, that the next job
+# removes it, and that collect run again then ends as it would have without the kill.
 #
 # usage: tests/cli/kill-at-every-write.sh BUILD_FOLDER SCRATCH_FOLDER
 set -u
@@ -77,8 +77,14 @@ check_run() {
     fi
     if [ "$status" -ne 0 ]; then
         (cd "$scratch/run" && $stskit $job > /dev/null 2>&1)
+        again=$?
         leftover=$(cd "$scratch/run" && ls | grep -c 'stskit-tmp$')
         [ "$leftover" -eq 0 ] || fail "'$job' after $what leaves a temporary file"
+        # collect run again ends as the run without faults: the same files, no copy twice.
+        if [[ $job == collect* ]] && { [ "$again" -ne 0 ] ||
+            ! diff -r -x '.stskit-*' "$scratch/run/out" "$scratch/new/out" > /dev/null; }; then
+            fail "'$job' run again after $what ends with $again, or not as the run without faults"
+        fi
     fi
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "fixtures/SetBuilder.h"
@@ -55,6 +56,25 @@ std::vector<std::string> Names(const std::string& set) {
                         zone.name);
     }
     return names;
+}
+
+// Every file under a folder, by its path from there, with its bytes.
+std::map<std::string, Bytes> Tree(const fs::path& folder) {
+    std::map<std::string, Bytes> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory()) {
+            files[fs::relative(entry.path(), folder).string()] = fixtures::ReadFile(entry.path());
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> Keys(const std::map<std::string, Bytes>& files) {
+    std::vector<std::string> keys;
+    for (const auto& [key, bytes] : files) {
+        keys.push_back(key);
+    }
+    return keys;
 }
 
 // Runs in `folder` while it lives, as a command started there would.
@@ -262,6 +282,7 @@ TEST_F(CollectTest, CopiesEachWaveOnceGivesClashingNamesASuffixAndKeepsTheOrigin
 
     const jobs::CollectOutcome first = Collect(one);
     ASSERT_EQ(first.result, jobs::CollectOutcome::Collected) << first.text << first.reason;
+    EXPECT_FALSE(first.alreadyCollected);
     const jobs::CollectOutcome second = Collect(two);
     ASSERT_EQ(second.result, jobs::CollectOutcome::Collected) << second.text;
 
@@ -355,6 +376,10 @@ TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored)
     EXPECT_EQ(taken.result, jobs::CollectOutcome::SetExists);
     EXPECT_EQ(fixtures::ReadFile(m_dir.File("out/s.sts")), ststest::MakeWave("mine"));
     EXPECT_FALSE(fs::exists(m_dir.File("out/samples/kick.wav")));
+    // The name its wave's copy would have had is free again: a later set copies it there.
+    const jobs::CollectOutcome later = Collect(Set("t.sts", {kick, "", "", ""}));
+    ASSERT_EQ(later.result, jobs::CollectOutcome::Collected) << later.text;
+    EXPECT_EQ(fixtures::ReadFile(m_dir.File("out/samples/kick.wav")), fixtures::ReadFile(kick));
 
     jobs::CollectedSamples marked(m_dir.File("other"), "/CW");
     const jobs::CollectOutcome refused = jobs::CollectSet(set, marked);
@@ -362,6 +387,89 @@ TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored)
     EXPECT_EQ(refused.refused.to, "/CW/samples/kick.wav");
     EXPECT_FALSE(fs::exists(m_dir.File("other/s.sts")));
     EXPECT_FALSE(fs::exists(m_dir.File("other/samples/kick.wav")));
+}
+
+std::vector<std::string> Samples(const jobs::CollectOutcome& outcome) {
+    std::vector<std::string> samples;
+    for (const jobs::CollectedWave& wave : outcome.waves) {
+        samples.push_back(wave.sample);
+    }
+    return samples;
+}
+
+TEST(CollectAgain, AfterARunStoppedAnywhereEndsAsOneUninterruptedRun) {
+    ScratchDir dir;
+    // The folder holds a kick.wav of its own, alike to the library's over its first 64 KiB and
+    // more: only its last byte differs.
+    const std::string longSamples(100000, 'k');
+    const std::string kick = dir.Wave("lib/kick.wav", longSamples);
+    Bytes theirs = ststest::MakeWave(longSamples);
+    theirs.back() ^= 1;
+    dir.Put("out/samples/kick.wav", theirs);
+    const std::string otherKick = dir.Wave("lib/b/Kick.wav", "another kick");
+    const std::string snare = dir.Wave("lib/snare.wav", "snare");
+    const std::string hat = dir.Wave("lib/hat.wav", "hat");
+    const std::string sameHat = dir.Wave("lib/c/hat.wav", "hat");  // another file, the same bytes
+    ASSERT_TRUE(fixtures::WriteFile(
+        dir.File("one.sts"), SetBuilder().AddKeygroup({kick, snare, otherKick, ""}).Build()));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("two.sts"),
+                                    SetBuilder().AddKeygroup({kick, hat, sameHat, ""}).Build()));
+    // A set of one's name and bytes: its copy is one's, made earlier in the same run.
+    dir.Put("again/one.sts", fixtures::ReadFile(dir.File("one.sts")));
+    const std::vector<std::string> sets = {dir.File("one.sts"), dir.File("two.sts"),
+                                           dir.File("again/one.sts")};
+    const fs::path out = dir.File("out");
+    const auto collect = [&](bool dryRun) {
+        jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
+        return jobs::CollectSets(sets, samples, {.dryRun = dryRun});
+    };
+    const std::map<std::string, Bytes> before = Tree(out);
+    const jobs::CollectRun uninterrupted = collect(false);
+    for (const jobs::CollectOutcome& set : uninterrupted.sets) {
+        ASSERT_EQ(set.result, jobs::CollectOutcome::Collected) << set.text << set.reason;
+    }
+    EXPECT_TRUE(uninterrupted.sets[2].alreadyCollected);
+    const std::map<std::string, Bytes> whole = Tree(out);
+    ASSERT_EQ(Keys(whole),
+              (std::vector<std::string>{"one.sts", "samples/Kick-2.wav", "samples/hat.wav",
+                                        "samples/kick-1.wav", "samples/kick.wav",
+                                        "samples/snare.wav", "two.sts"}));
+
+    // What a run stopped at some point had made, beside the folder's own file.
+    const std::vector<std::string> oneCopies = {"samples/kick-1.wav", "samples/snare.wav",
+                                                "samples/Kick-2.wav"};
+    std::vector<std::string> oneMade = oneCopies;
+    oneMade.push_back("one.sts");
+    std::vector<std::string> twoCopied = oneMade;
+    twoCopied.push_back("samples/hat.wav");
+    const std::vector<std::vector<std::string>> stops = {
+        {}, {"samples/kick-1.wav"}, oneCopies, oneMade, twoCopied, Keys(whole),
+    };
+    for (const std::vector<std::string>& made : stops) {
+        SCOPED_TRACE(testing::PrintToString(made));
+        fs::remove_all(out);
+        std::map<std::string, Bytes> stopped = before;
+        for (const std::string& file : made) {
+            stopped[file] = whole.at(file);
+        }
+        for (const auto& [file, bytes] : stopped) {
+            dir.Put("out/" + file, bytes);
+        }
+        const jobs::CollectRun dry = collect(true);
+        EXPECT_EQ(Tree(out), stopped);
+        const jobs::CollectRun again = collect(false);
+        EXPECT_EQ(Tree(out), whole);
+        ASSERT_EQ(again.sets.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const bool there = i == 2 || stopped.count(i == 0 ? "one.sts" : "two.sts") != 0;
+            EXPECT_EQ(again.sets[i].result, jobs::CollectOutcome::Collected) << again.sets[i].text;
+            EXPECT_EQ(again.sets[i].alreadyCollected, there);
+            EXPECT_EQ(Samples(again.sets[i]), Samples(uninterrupted.sets[i]));
+            EXPECT_EQ(dry.sets[i].result, again.sets[i].result) << dry.sets[i].text;
+            EXPECT_EQ(dry.sets[i].alreadyCollected, there);
+            EXPECT_EQ(Samples(dry.sets[i]), Samples(again.sets[i]));
+        }
+    }
 }
 
 TEST(RelativePaths, AreTakenFromTheSetsFolderWhereverTheJobRuns) {
