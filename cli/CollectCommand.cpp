@@ -22,9 +22,9 @@ struct CollectOptions {
 };
 
 // The names of the outcomes in JSON results, in the order of CollectOutcome::Result.
-constexpr const char* kResultNames[] = {"collected",    "waves-missing", "read-failed",
-                                        "set-exists",   "path-refused",  "copy-failed",
-                                        "create-failed"};
+constexpr const char* kResultNames[] = {"collected",     "waves-missing", "read-failed",
+                                        "set-exists",    "path-refused",  "copy-failed",
+                                        "create-failed", "not-a-wave"};
 
 nlohmann::json CollectJson(const std::string& setPath, const jobs::CollectOutcome& outcome,
                            bool made) {
@@ -32,6 +32,7 @@ nlohmann::json CollectJson(const std::string& setPath, const jobs::CollectOutcom
                                  made ? std::string() : outcome.text, outcome.reason);
     if (made) {
         PutText(set, "copy", outcome.copiedSet);
+        set["already_collected"] = outcome.alreadyCollected;
     }
     nlohmann::json waves = nlohmann::json::array();
     for (const jobs::CollectedWave& wave : outcome.waves) {
@@ -87,9 +88,12 @@ int RunCollect(const CollectOptions& options) {
             continue;
         }
         const std::string& set = outcome.path;
-        std::cout << set << " -> " << ShownPath(outcome.copiedSet) << ": " << outcome.waves.size()
-                  << (outcome.waves.size() == 1 ? " wave" : " waves")
-                  << (dryRun ? " would be collected\n" : " collected\n");
+        const std::string waves =
+            std::to_string(outcome.waves.size()) + (outcome.waves.size() == 1 ? " wave" : " waves");
+        std::cout << set << " -> " << ShownPath(outcome.copiedSet) << ": "
+                  << (outcome.alreadyCollected ? "already collected, with its " + waves + "\n"
+                      : dryRun                 ? waves + " would be collected\n"
+                                               : waves + " collected\n");
         if (dryRun) {
             for (const jobs::CollectedWave& wave : outcome.waves) {
                 std::cout << "  keygroup " << wave.keygroup << " zone " << wave.zone << ": "

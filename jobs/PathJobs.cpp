@@ -1,14 +1,17 @@
 // Listing, relinking and collecting the wave paths of sample sets.
 #include "jobs/PathJobs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
 #include "jobs/Run.h"
+#include "store/Reads.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
 #include "sts/Stream.h"
@@ -97,7 +100,9 @@ std::optional<std::string> StoreChanges(std::FILE* file, const std::string& set,
     return std::nullopt;
 }
 
-using Mapper = std::function<std::optional<std::string>(const ZonePath&, RelinkOutcome&)>;
+// The new path of one zone of the set at setPath, or nothing to leave it.
+using Mapper = std::function<std::optional<std::string>(const std::string& setPath, const ZonePath&,
+                                                        RelinkOutcome&)>;
 
 std::string CannotRead(const std::string& setPath) {
     return "Could not read the .sts file " + setPath + ". " + kLeftAsItWas;
@@ -117,6 +122,9 @@ RelinkOutcome RelinkEnded(RelinkOutcome outcome, const SetRun& run, const BatchR
             outcome.changes.clear();
             return Ended(std::move(outcome), RelinkOutcome::ReadFailed, CannotRead(setPath),
                          run.reason);
+        case SetRun::NotASet:
+            outcome.changes.clear();
+            return Ended(std::move(outcome), RelinkOutcome::ReadFailed, FailureText(run));
         case SetRun::Refused:
             return Ended(std::move(outcome), RelinkOutcome::PathRefused, run.edit.text);
         case SetRun::CommitFailed:
@@ -148,7 +156,8 @@ RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options
         [&](std::FILE* file, std::size_t index) {
             RelinkOutcome& outcome = found[index];
             for (const ZonePath& zone : ReadZones(file)) {
-                if (std::optional<std::string> to = mapper(zone, outcome); to && *to != zone.name) {
+                if (std::optional<std::string> to = mapper(sets[index], zone, outcome);
+                    to && *to != zone.name) {
                     outcome.changes.push_back(
                         {zone.keygroup, zone.zone, zone.name, std::move(*to)});
                 }
@@ -170,38 +179,16 @@ RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options
     return run;
 }
 
-// The file a stored path names, when it is a regular file here (links followed).
-std::optional<FileStamp> RegularFileStatus(const std::string& stored) {
-    FileStamp stamp;
-    if (!StampOf(SlashPath(stored), stamp)) {
-        return std::nullopt;
-    }
-    return stamp;
-}
-
 std::string SourceKey(const FileStamp& stamp) {
     return std::to_string(stamp.device) + ":" + std::to_string(stamp.inode);
 }
 
-// Copies the regular file `source` (whose stamp was `expected`) into the samples folder under the
-// first free name from fileName on; the copy appears whole under its name or not at all. The
-// name given, or nothing with the reason.
-std::optional<std::string> CopyWave(const std::string& source, const FileStamp& expected,
-                                    CollectedSamples& samples, const std::string& fileName,
-                                    NewFiles& files, std::string& reason) {
-    std::string name;
-    const FileStatus copied = files.Copy(
-        source, expected, samples.SamplesDir(),
-        [&](const std::function<bool(const std::string&)>& takenThere) {
-            return FreeSampleName(
-                fileName, [&](const std::string& n) { return samples.Taken(n) || takenThere(n); });
-        },
-        name);
-    if (!copied.ok) {
-        reason = copied.reason;
-        return std::nullopt;
+std::string Lowered(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
-    samples.Take(name);
     return name;
 }
 
@@ -226,14 +213,14 @@ ListOutcome ListPaths(const std::string& setPath) {
     }
     outcome.zones = ReadZones(stream.get());
     for (ZonePath& zone : outcome.zones) {
-        zone.exists = NamesExistingFile(zone.name);
+        zone.exists = NamesExistingFile(ResolveStoredPath(zone.name, setPath));
     }
     return outcome;
 }
 
 RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from,
                      std::string_view to, const RunOptions& options) {
-    return Relink(sets, options, [&](const ZonePath& zone, RelinkOutcome&) {
+    return Relink(sets, options, [&](const std::string&, const ZonePath& zone, RelinkOutcome&) {
         return RelinkPath(zone.name, from, to);
     });
 }
@@ -241,8 +228,9 @@ RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from
 RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,
                              const RunOptions& options) {
     return Relink(sets, options,
-                  [&](const ZonePath& zone, RelinkOutcome& outcome) -> std::optional<std::string> {
-                      if (NamesExistingFile(zone.name)) {
+                  [&](const std::string& setPath, const ZonePath& zone,
+                      RelinkOutcome& outcome) -> std::optional<std::string> {
+                      if (NamesExistingFile(ResolveStoredPath(zone.name, setPath))) {
                           return std::nullopt;
                       }
                       const std::vector<std::string>& found = index.Candidates(zone.name);
@@ -282,39 +270,73 @@ void CollectedSamples::Forget(const std::string& sourceKey) {
     m_bySource.erase(sourceKey);
 }
 
+void CollectedSamples::List() {
+    if (m_listedOnce) {
+        return;
+    }
+    m_listedOnce = true;
+    std::error_code error;
+    for (fs::directory_iterator it(sts::PathOf(m_samplesDir), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = sts::TextOf(it->path().filename());
+        m_listed[Lowered(name)].push_back(name);
+    }
+}
+
+CollectedSamples::Pick CollectedSamples::PickName(const std::string& fileName,
+                                                  const std::string& source) {
+    List();
+    std::string holding;  // the name of a file that holds source's bytes
+    std::string name = FreeSampleName(fileName, [&](const std::string& candidate) {
+        const std::string lower = Lowered(candidate);
+        if (const auto given = m_given.find(lower); given != m_given.end()) {
+            if (store::SameBytes(given->second.second, source)) {
+                holding = given->second.first;
+                return false;
+            }
+            return true;
+        }
+        const auto listed = m_listed.find(lower);
+        if (listed == m_listed.end()) {
+            return false;
+        }
+        // The name exactly as asked first; on a system that tells case apart, others may hold it.
+        std::vector<std::string> names = listed->second;
+        std::stable_partition(names.begin(), names.end(),
+                              [&](const std::string& n) { return n == candidate; });
+        for (const std::string& n : names) {
+            if (store::SameBytes(m_samplesDir + "/" + n, source)) {
+                holding = n;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!holding.empty()) {
+        return {holding, true};
+    }
+    return {std::move(name), false};
+}
+
+bool CollectedSamples::Taken(const std::string& name) {
+    List();
+    const std::string lower = Lowered(name);
+    return m_listed.count(lower) != 0 || m_given.count(lower) != 0;
+}
+
+void CollectedSamples::Give(const std::string& name, const std::string& source) {
+    m_given[Lowered(name)] = {name, source};
+}
+
+void CollectedSamples::TakeBack(const std::string& name) {
+    m_given.erase(Lowered(name));
+}
+
 namespace {
 
 std::string SetExistsText(const CollectOutcome& outcome) {
     return outcome.copiedSet + " already exists. Nothing was collected for " + outcome.path;
 }
-
-std::string Lowered(std::string name) {
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return name;
-}
-}  // namespace
-
-bool CollectedSamples::Taken(const std::string& name) {
-    if (!m_listed) {
-        m_listed = true;
-        std::error_code error;
-        for (fs::directory_iterator it(sts::PathOf(m_samplesDir), error), end; !error && it != end;
-             it.increment(error)) {
-            m_taken.insert(Lowered(sts::TextOf(it->path().filename())));
-        }
-    }
-    return m_taken.count(Lowered(name)) != 0;
-}
-
-void CollectedSamples::Take(const std::string& name) {
-    m_taken.insert(Lowered(name));
-}
-
-namespace {
 
 NewSet NoSet(CollectOutcome::Result result, std::string text, std::string reason = {}) {
     NewSet set;
@@ -323,9 +345,96 @@ NewSet NoSet(CollectOutcome::Result result, std::string text, std::string reason
     return set;
 }
 
+// What a batch keeps of the sets it made earlier (a dry run makes none, and a real run's take their
+// names only when the batch commits): the bytes of each whose file name another set of the batch
+// has too, which then meets it.
+struct WouldBeMade {
+    std::set<std::string> recurring;                          // set file names given twice or more
+    std::map<std::string, std::vector<unsigned char>> bytes;  // by the copy's path
+};
+
+// A zone that names a wave, and the file it names from here.
+struct ZoneWave {
+    ZonePath zone;
+    std::string source;
+    FileStamp stamp;
+};
+
+// A wave the copied set names: the file and the name of its copy in the samples folder.
+struct WavePlan {
+    std::string source;
+    FileStamp stamp;
+    std::string key;       // SourceKey(stamp)
+    std::string fileName;  // the source's file name, which the copy's name is made from
+    std::string name;      // the copy's name
+    bool copy = false;     // the copy is to be made; otherwise it is there, or is made earlier
+};
+
+// Whether the zone names a wave: nothing when it does (`wave` then says which file), or the
+// refusal of the set. A zone naming nothing here, or a folder, goes to `missing`.
+std::optional<NewSet> CheckZone(const ZonePath& zone, const std::string& setPath,
+                                CollectOutcome& outcome, std::optional<ZoneWave>& wave) {
+    const std::string source = ResolveStoredPath(zone.name, setPath);
+    const std::string where = ZoneText(setPath, zone.keygroup, zone.zone) + ": ";
+    const std::string consequence = ". No set was made for " + setPath;
+    const store::FileStart start = NamesExistingFile(source)
+                                       ? store::ReadFileStart(source, kWaveHeaderLength)
+                                       : store::FileStart{.end = store::FileStart::Missing};
+    std::string reason;
+    switch (start.end) {
+        case store::FileStart::Missing:
+            outcome.missing.push_back({zone.keygroup, zone.zone, zone.name, false});
+            return std::nullopt;
+        case store::FileStart::Failed:
+            return NoSet(CollectOutcome::CopyFailed,
+                         where + "Could not read " + source + consequence, start.reason);
+        case store::FileStart::NotRegular:
+            reason = start.reason;
+            break;
+        case store::FileStart::TooShort:
+            reason = start.reason + ", too short for a RIFF/WAVE header";
+            break;
+        case store::FileStart::Read:
+            if (BeginsAsWave(start.bytes)) {
+                wave = ZoneWave{zone, source, start.stamp};
+                return std::nullopt;
+            }
+            reason = "it does not begin with a RIFF/WAVE header";
+            break;
+    }
+    outcome.notAWave = zone;
+    return NoSet(CollectOutcome::NotAWave, where + source + " is not a wave file" + consequence,
+                 reason);
+}
+
+// The copied set's bytes: the original's with each zone's path changed, or the refusal.
+Edit CopiedBytes(const std::vector<unsigned char>& original, const std::string& setPath,
+                 const std::vector<PathChange>& changes, CollectOutcome& outcome,
+                 std::vector<unsigned char>& copied) {
+    sts::MemoryStream stream(original);
+    if (stream.get() == nullptr) {
+        Edit edit =
+            Edit::Refuse(CollectOutcome::CreateFailed, "Could not make the copy of " + setPath);
+        edit.reason = "no working copy could be made";
+        return edit;
+    }
+    if (std::optional<std::string> refusal = StoreChanges(
+            stream.get(), setPath, changes, outcome.refused, "No copy was made of the set")) {
+        return Edit::Refuse(CollectOutcome::PathRefused, std::move(*refusal));
+    }
+    if (!stream.Take(copied)) {
+        Edit edit =
+            Edit::Refuse(CollectOutcome::CreateFailed, "Could not make the copy of " + setPath);
+        edit.reason = "the working copy failed";
+        return edit;
+    }
+    return {};
+}
+
 // The copy of one set: its waves copied through `files`, and the set's new bytes, or why not.
+// `wouldBe` holds the sets the batch made before it.
 NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFiles& files,
-                  CollectOutcome& outcome) {
+                  CollectOutcome& outcome, WouldBeMade* wouldBe) {
     outcome.path = setPath;
     std::vector<unsigned char> bytes;
     const std::string cannotRead =
@@ -335,70 +444,180 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
     }
     const std::string setName = sts::TextOf(sts::PathOf(setPath).filename());
     outcome.copiedSet = samples.IntoDir() + "/" + setName;
-    if (NameTakenIn(samples.IntoDir(), setName)) {
-        return NoSet(CollectOutcome::SetExists, SetExistsText(outcome));
+    std::vector<ZonePath> zones;
+    {
+        sts::MemoryStream stream(bytes);
+        if (stream.get() == nullptr) {
+            return NoSet(CollectOutcome::ReadFailed, cannotRead, "no working copy could be made");
+        }
+        zones = ReadZones(stream.get());
     }
-    sts::MemoryStream stream(bytes);
-    if (stream.get() == nullptr) {
-        return NoSet(CollectOutcome::ReadFailed, cannotRead, "no working copy could be made");
+    // Every zone is known to name a wave, or nothing here, before anything is copied.
+    std::vector<ZoneWave> waves;
+    for (const ZonePath& zone : zones) {
+        std::optional<ZoneWave> wave;
+        if (std::optional<NewSet> refused = CheckZone(zone, setPath, outcome, wave)) {
+            return std::move(*refused);
+        }
+        if (wave) {
+            waves.push_back(std::move(*wave));
+        }
     }
-    if (const FileStatus made = files.MakeFolder(samples.SamplesDir()); !made.ok) {
-        return NoSet(CollectOutcome::CopyFailed,
-                     "Could not make the folder " + samples.SamplesDir() +
-                         ". Nothing was collected for " + setPath,
-                     made.reason);
-    }
-    // The waves first, each copied once: the copy's name is known only once it is in place.
-    // What this set copied is forgotten if the set is not made (the runner removes the copies).
-    auto copiedHere = std::make_shared<std::vector<std::string>>();  // the copies' source keys
+
+    // The names the copies get, or the files already holding their bytes. The names given here
+    // and the sources remembered are taken back if the set is not made (the runner removes the
+    // copies).
+    std::vector<WavePlan> plans;
+    std::vector<std::size_t> planOf;  // for each wave, its plan
+    auto given = std::make_shared<std::vector<std::string>>();
+    auto remembered = std::make_shared<std::vector<std::string>>();
+    auto dryPath = std::make_shared<std::string>();  // the entry made in wouldBe
     NewSet set;
-    set.undone = [copiedHere, &samples] {
-        for (const std::string& key : *copiedHere) {
+    set.undone = [given, remembered, &samples, wouldBe, dryPath] {
+        for (const std::string& name : *given) {
+            samples.TakeBack(name);
+        }
+        for (const std::string& key : *remembered) {
             samples.Forget(key);
         }
+        if (wouldBe != nullptr && !dryPath->empty()) {
+            wouldBe->bytes.erase(*dryPath);
+        }
     };
-    const auto noSet = [&set](CollectOutcome::Result result, std::string text,
-                              std::string reason = {}) {
-        set.edit = Edit::Refuse(result, std::move(text));
-        set.edit.reason = std::move(reason);
+    const auto noSet = [&set](Edit edit) {
+        set.edit = std::move(edit);
         return std::move(set);
     };
-    std::vector<PathChange> changes;
-    for (const ZonePath& zone : ReadZones(stream.get())) {
-        const std::optional<FileStamp> info = RegularFileStatus(zone.name);
-        if (!info) {
-            outcome.missing.push_back({zone.keygroup, zone.zone, zone.name, false});
+    for (const ZoneWave& wave : waves) {
+        const std::string key = SourceKey(wave.stamp);
+        const auto same = std::find_if(plans.begin(), plans.end(),
+                                       [&](const WavePlan& plan) { return plan.key == key; });
+        if (same != plans.end()) {
+            planOf.push_back(static_cast<std::size_t>(same - plans.begin()));
             continue;
         }
-        const std::string key = SourceKey(*info);
-        std::string sample = samples.NameOf(key);
-        if (sample.empty()) {
-            const std::string source = SlashPath(zone.name);
-            std::string reason;
-            const std::optional<std::string> name = CopyWave(
-                source, *info, samples, sts::TextOf(sts::PathOf(source).filename()), files, reason);
-            if (!name) {
-                std::string text = "Could not copy " + source;
-                text += " into " + samples.SamplesDir() + ". No set was made for " + setPath;
-                return noSet(CollectOutcome::CopyFailed, std::move(text), reason);
+        WavePlan plan{wave.source, wave.stamp, key,
+                      sts::TextOf(sts::PathOf(wave.source).filename()), samples.NameOf(key)};
+        if (plan.name.empty()) {
+            CollectedSamples::Pick pick = samples.PickName(plan.fileName, plan.source);
+            plan.name = std::move(pick.name);
+            plan.copy = !pick.there;
+            if (plan.copy) {
+                samples.Give(plan.name, plan.source);
+                given->push_back(plan.name);
             }
-            sample = *name;
-            samples.Remember(key, sample);
-            copiedHere->push_back(key);
         }
-        const std::string stored = CollectedZonePath(samples.PathRoot(), sample);
-        outcome.waves.push_back(
-            {zone.keygroup, zone.zone, zone.name, samples.SamplesDir() + "/" + sample, stored});
-        changes.push_back({zone.keygroup, zone.zone, zone.name, stored});
+        planOf.push_back(plans.size());
+        plans.push_back(std::move(plan));
     }
-    if (std::optional<std::string> refusal = StoreChanges(
-            stream.get(), setPath, changes, outcome.refused, "No copy was made of the set")) {
-        return noSet(CollectOutcome::PathRefused, std::move(*refusal));
+    const auto changes = [&] {
+        std::vector<PathChange> list;
+        for (std::size_t i = 0; i < waves.size(); ++i) {
+            const ZonePath& zone = waves[i].zone;
+            list.push_back({zone.keygroup, zone.zone, zone.name,
+                            CollectedZonePath(samples.PathRoot(), plans[planOf[i]].name)});
+        }
+        return list;
+    };
+    if (Edit made = CopiedBytes(bytes, setPath, changes(), outcome, set.bytes); !made.commit) {
+        return noSet(std::move(made));
     }
-    if (!stream.Take(set.bytes)) {
-        return noSet(CollectOutcome::CreateFailed, "Could not make the copy of " + setPath,
-                     "the working copy failed");
+    const auto fillWaves = [&] {
+        for (std::size_t i = 0; i < waves.size(); ++i) {
+            const ZonePath& zone = waves[i].zone;
+            const std::string& name = plans[planOf[i]].name;
+            outcome.waves.push_back({zone.keygroup, zone.zone, zone.name,
+                                     samples.SamplesDir() + "/" + name,
+                                     CollectedZonePath(samples.PathRoot(), name)});
+        }
+    };
+
+    // A set of its name in the folder: this copy made by an earlier run, or another file. A dry
+    // run meets the sets it would have made earlier in the batch too.
+    const std::vector<unsigned char>* madeEarlier = nullptr;
+    if (wouldBe != nullptr) {
+        const auto found = wouldBe->bytes.find(outcome.copiedSet);
+        madeEarlier = found == wouldBe->bytes.end() ? nullptr : &found->second;
     }
+    if (madeEarlier != nullptr || NameTakenIn(samples.IntoDir(), setName)) {
+        const bool allThere = std::none_of(plans.begin(), plans.end(),
+                                           [](const WavePlan& plan) { return plan.copy; });
+        std::vector<unsigned char> there;
+        const bool same =
+            allThere && (madeEarlier != nullptr
+                             ? *madeEarlier == set.bytes
+                             : ReadRegularFile(outcome.copiedSet, there).ok && there == set.bytes);
+        if (!same) {
+            outcome.waves.clear();
+            outcome.missing.clear();
+            return noSet(Edit::Refuse(CollectOutcome::SetExists, SetExistsText(outcome)));
+        }
+        for (const WavePlan& plan : plans) {
+            samples.Remember(plan.key, plan.name);
+        }
+        fillWaves();
+        outcome.alreadyCollected = true;
+        NewSet already;
+        already.edit.commit = false;
+        already.path = outcome.copiedSet;
+        return already;
+    }
+
+    if (const FileStatus made = files.MakeFolder(samples.SamplesDir()); !made.ok) {
+        Edit edit = Edit::Refuse(CollectOutcome::CopyFailed,
+                                 "Could not make the folder " + samples.SamplesDir() +
+                                     ". Nothing was collected for " + setPath);
+        edit.reason = made.reason;
+        return noSet(std::move(edit));
+    }
+    // The copies take the names planned, unless a file took one meanwhile.
+    std::map<std::string, std::string> renamed;  // planned -> given
+    for (WavePlan& plan : plans) {
+        if (!plan.copy) {
+            continue;
+        }
+        std::string name;
+        const FileStatus copied = files.Copy(
+            plan.source, plan.stamp, samples.SamplesDir(),
+            [&](const std::function<bool(const std::string&)>& takenThere) {
+                return FreeSampleName(plan.fileName, [&](const std::string& n) {
+                    return n == plan.name ? takenThere(n) : samples.Taken(n) || takenThere(n);
+                });
+            },
+            name);
+        if (!copied.ok) {
+            Edit edit = Edit::Refuse(CollectOutcome::CopyFailed,
+                                     "Could not copy " + plan.source + " into " +
+                                         samples.SamplesDir() + ". No set was made for " + setPath);
+            edit.reason = copied.reason;
+            return noSet(std::move(edit));
+        }
+        if (name != plan.name) {
+            samples.TakeBack(plan.name);
+            samples.Give(name, plan.source);
+            given->push_back(name);
+            renamed[plan.name] = name;
+            plan.name = name;
+        }
+    }
+    if (!renamed.empty()) {
+        // A wave found to hold the bytes of another copy of this set names that copy.
+        for (WavePlan& plan : plans) {
+            if (const auto found = renamed.find(plan.name); !plan.copy && found != renamed.end()) {
+                plan.name = found->second;
+            }
+        }
+        if (Edit made = CopiedBytes(bytes, setPath, changes(), outcome, set.bytes); !made.commit) {
+            return noSet(std::move(made));
+        }
+    }
+    for (const WavePlan& plan : plans) {
+        if (samples.NameOf(plan.key).empty()) {
+            samples.Remember(plan.key, plan.name);
+            remembered->push_back(plan.key);
+        }
+    }
+    fillWaves();
     // The copy never replaces a file that took its name while the waves were being copied, and
     // keeps the set's permissions as far as the umask allows (a private set stays private).
     std::error_code modeError;
@@ -408,6 +627,10 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
                    : static_cast<unsigned>(perms & fs::perms::all);
     set.placing = NewSet::OnlyNew;
     set.path = outcome.copiedSet;
+    if (wouldBe != nullptr && wouldBe->recurring.count(setName) != 0) {
+        *dryPath = outcome.copiedSet;
+        wouldBe->bytes[*dryPath] = set.bytes;
+    }
     return set;
 }
 
@@ -418,6 +641,8 @@ CollectOutcome CollectEnded(CollectOutcome outcome, const SetRun& run) {
         case SetRun::Refused:
             return Ended(std::move(outcome), static_cast<CollectOutcome::Result>(run.edit.code),
                          run.edit.text, run.edit.reason);
+        case SetRun::NotASet:
+            return Ended(std::move(outcome), CollectOutcome::ReadFailed, FailureText(run));
         case SetRun::InUse:
         case SetRun::OpenFailed:
         case SetRun::NoStream:
@@ -451,11 +676,21 @@ CollectOutcome CollectEnded(CollectOutcome outcome, const SetRun& run) {
 CollectRun CollectSets(const std::vector<std::string>& sets, CollectedSamples& samples,
                        const RunOptions& options) {
     std::vector<CollectOutcome> found(sets.size());
+    WouldBeMade madeEarlier;
+    {
+        std::set<std::string> seen;
+        for (const std::string& set : sets) {
+            if (std::string name = sts::TextOf(sts::PathOf(set).filename());
+                !seen.insert(name).second) {
+                madeEarlier.recurring.insert(std::move(name));
+            }
+        }
+    }
     std::size_t next = 0;
     BatchRun batch = MakeSets(
         sets,
         [&](const std::string& setPath, NewFiles& files) {
-            return CollectOne(setPath, samples, files, found[next++]);
+            return CollectOne(setPath, samples, files, found[next++], &madeEarlier);
         },
         options, StopRule::GoOn);
     CollectRun run;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ struct ZonePath {
     int keygroup = 0;
     int zone = 0;
     std::string name;
-    bool exists = false;  // NamesExistingFile(name)
+    bool exists = false;  // NamesExistingFile(ResolveStoredPath(name, the set's path))
 };
 
 struct ListResults {
@@ -34,8 +33,8 @@ struct ListOutcome : ListResults, Outcome<ListResults::Result> {
     std::vector<ZonePath> zones;  // in keygroup, then zone order
 };
 
-// Every zone of keygroups 1 to KeygroupCount whose name is not empty, read without a lock.
-// Writes nothing.
+// Every zone of keygroups 1 to KeygroupCount whose name is not empty, read without a lock; a
+// relative path is looked for from the set's folder. Writes nothing.
 ListOutcome ListPaths(const std::string& setPath);
 
 // One path a relink changes.
@@ -86,9 +85,9 @@ struct RelinkRun {
 RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from,
                      std::string_view to, const RunOptions& options = {});
 
-// Relinks every path that names no existing file and whose file name the index holds exactly
-// once to that file's absolute path; the others are reported in `unresolved` and left. All or
-// nothing and dry run as for RelinkSets.
+// Relinks every path that names no existing file (a relative one looked for from the set's
+// folder) and whose file name the index holds exactly once to that file's absolute path; the others
+// are reported in `unresolved` and left. All or nothing and dry run as for RelinkSets.
 RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,
                              const RunOptions& options = {});
 
@@ -114,18 +113,37 @@ public:
     void Remember(const std::string& sourceKey, const std::string& name);
     void Forget(const std::string& sourceKey);
 
-    // True when a file in the samples folder, or one given out in this run, has this name,
-    // ignoring ASCII case: the folder may move to a system that ignores it.
+    // The name the copy of the regular file `source` gets: the first of fileName and its
+    // FreeSampleName forms that no file in the samples folder has and that no copy of this run
+    // was given, ignoring ASCII case (the folder may move to a system that ignores it). A name a
+    // file holding source's bytes has already is answered with `there`: that file is the copy
+    // (one a run stopped earlier made, say). A name given in this run is held by the bytes of the
+    // file it was given to, so that a dry run, which copies nothing, finds what the real run does.
+    struct Pick {
+        std::string name;
+        bool there = false;
+    };
+    Pick PickName(const std::string& fileName, const std::string& source);
+
+    // True when a file in the samples folder, or a copy given a name in this run, has this name,
+    // ignoring ASCII case.
     bool Taken(const std::string& name);
-    void Take(const std::string& name);
+    // Gives a name to the copy of source, or takes it back from it.
+    void Give(const std::string& name, const std::string& source);
+    void TakeBack(const std::string& name);
 
 private:
+    void List();
+
     std::string m_intoDir;
     std::string m_samplesDir;
     std::string m_pathRoot;
     std::map<std::string, std::string> m_bySource;  // device:inode of the source -> sample name
-    std::set<std::string> m_taken;                  // ASCII-lowercased names in the folder
-    bool m_listed = false;
+    // ASCII-lowercased name -> the names in the samples folder at the first look.
+    std::map<std::string, std::vector<std::string>> m_listed;
+    // ASCII-lowercased name -> the name given in this run and the source it was given to.
+    std::map<std::string, std::pair<std::string, std::string>> m_given;
+    bool m_listedOnce = false;
 };
 
 // A wave a collect copied, or found already copied in this run.
@@ -142,18 +160,23 @@ struct CollectResults {
         Collected,     // the set and every wave it names copied
         WavesMissing,  // the set copied; some waves are missing (see `missing`), their paths kept
         ReadFailed,    // the set could not be read; nothing made
-        SetExists,     // the folder already holds a file of the set's name; nothing made
+        SetExists,     // the folder already holds another file of the set's name; nothing made
         PathRefused,   // a new path cannot be stored in the set; nothing made
-        CopyFailed,    // a wave could not be copied; no set made, this set's copies removed
+        CopyFailed,    // a wave could not be read or copied; no set made, this set's copies removed
         CreateFailed,  // the copied set could not be written; nothing of it made
+        NotAWave,      // a zone names a file that is no wave (see `notAWave`); nothing made
     };
 };
 
 struct CollectOutcome : CollectResults, Outcome<CollectResults::Result> {
     std::string copiedSet;             // the set made in the folder
     std::vector<CollectedWave> waves;  // every zone whose wave was collected
-    std::vector<ZonePath> missing;     // zones whose path names no regular file here
+    std::vector<ZonePath> missing;     // zones whose path names nothing here, or a folder
     PathChange refused;                // for PathRefused
+    ZonePath notAWave;                 // for NotAWave: the first zone that names no wave
+    // Collected or WavesMissing: the folder held the copy already, byte for byte, with its waves
+    // (a run stopped earlier made it); nothing was written for it.
+    bool alreadyCollected = false;
 };
 
 // A collect of many sets: one outcome for each set taken, in order, and how the batch ended
@@ -163,15 +186,22 @@ struct CollectRun {
     BatchRun batch;
 };
 
-// Copies each set at setPath to IntoDir()/NAME and each existing regular wave it names to the
-// samples folder, and makes the copy name the copied waves. The original is only read. No file
-// already in the folder is replaced: a set of the same name refuses the set, and a sample name
-// already taken (ignoring ASCII case) gets a numeric suffix (FreeSampleName); a wave copied earlier
-// in the run is reused, a file already in the samples folder never is. Only regular files are
-// copied (a FIFO or device is reported missing and never opened). Each wave is copied whole or not
+// Copies each set at setPath to IntoDir()/NAME and each wave it names to the samples folder, and
+// makes the copy name the copied waves. A relative wave path is taken from the set's folder
+// (ResolveStoredPath). The original is only read. Only wave files are copied: a zone that names
+// nothing here (or a folder) is reported missing and keeps its path; one that names anything but
+// a regular file beginning with a RIFF/WAVE header (a FIFO, a device, a text, an empty file) makes
+// the set NotAWave, and such a file is never read past its first bytes, nor waited on.
+//
+// No file already in the folder is replaced. A sample name already taken (ignoring ASCII case)
+// gets a numeric suffix (FreeSampleName), unless the file that has it holds the wave's bytes: that
+// file is then the copy. A wave copied earlier in the run is reused. A set of the same name
+// refuses the set, unless it holds exactly the bytes this copy would have and names waves all
+// there: it is then already collected, and no failure. So a collect run again after it was
+// stopped at any point ends as one run uninterrupted would have. Each wave is copied whole or not
 // at all, and the set is made whole once every wave is in place; a set that cannot be made has
-// its copies taken back. A failing set does not stop the batch. A dry run copies nothing and
-// makes nothing, and answers the names the copies would get.
+// its copies taken back. A failing set does not stop the batch. A dry run copies nothing and makes
+// nothing, and answers the names the copies would get.
 CollectRun CollectSets(const std::vector<std::string>& sets, CollectedSamples& samples,
                        const RunOptions& options = {});
 

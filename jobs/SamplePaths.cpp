@@ -66,6 +66,26 @@ std::string SlashPath(std::string_view stored) {
     return path;
 }
 
+std::string ResolveStoredPath(std::string_view stored, std::string_view setPath) {
+    std::string path = SlashPath(stored);
+    if (path.empty() || path.front() == '/' || BeginsWithDrive(path)) {
+        return path;
+    }
+    const fs::path folder = sts::PathOf(std::string(setPath)).parent_path();
+    return folder.empty() ? path : sts::TextOf(folder) + "/" + path;
+}
+
+bool BeginsAsWave(const std::vector<unsigned char>& bytes) {
+    const auto holds = [&bytes](std::size_t offset, std::string_view tag) {
+        return bytes.size() >= offset + tag.size() &&
+               std::equal(
+                   tag.begin(), tag.end(), bytes.begin() + static_cast<long>(offset),
+                   [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+    };
+    return bytes.size() >= kWaveHeaderLength && holds(0, kRiffTag) &&
+           holds(kWaveTagOffset, kWaveTag);
+}
+
 std::optional<std::string> RelinkPath(std::string_view stored, std::string_view from,
                                       std::string_view to) {
     if (stored.empty() || from.empty() || to.empty()) {

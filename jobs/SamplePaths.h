@@ -17,6 +17,22 @@ namespace jobs {
 // The stored path with every `\` taken as `/`; nothing else changes.
 std::string SlashPath(std::string_view stored);
 
+// The path by which the set at setPath names the file of its stored path: SlashPath(stored) when
+// that is absolute (it begins with `/` or with a drive letter and its colon), otherwise that
+// relative path taken from the folder of setPath as given (a link to a set is not followed: a
+// sampler opening it meets the same folder), so that it names the same file whichever folder a
+// command runs in. A set given without a folder leaves a relative path as it is.
+std::string ResolveStoredPath(std::string_view stored, std::string_view setPath);
+
+// The bytes a wave file begins with: "RIFF", the chunk's 4-byte size (not checked), "WAVE".
+inline constexpr std::size_t kWaveHeaderLength = 12;
+inline constexpr std::string_view kRiffTag = "RIFF";
+inline constexpr std::size_t kWaveTagOffset = 8;
+inline constexpr std::string_view kWaveTag = "WAVE";
+
+// True when bytes begin with a RIFF/WAVE header.
+bool BeginsAsWave(const std::vector<unsigned char>& bytes);
+
 // The path that replaces stored when its samples move from `from` to `to`, or nothing when
 // stored does not lie at or under `from`.
 //

@@ -1,8 +1,11 @@
 // The reads that change nothing and lock nothing.
 #include "store/Reads.h"
 
+#include <algorithm>
+
 #include "store/Reasons.h"
 #include "store/System.h"
+#include "sts/Layout.h"
 
 namespace store {
 
@@ -10,6 +13,10 @@ using detail::FileInfo;
 using detail::SystemError;
 
 namespace {
+
+std::string TooLargeReason(long long size) {
+    return "it is " + std::to_string(size) + " bytes, far more than any sample set";
+}
 
 FileStamp StampFrom(const FileInfo& info) {
     FileStamp stamp;
@@ -20,6 +27,42 @@ FileStamp StampFrom(const FileInfo& info) {
     return stamp;
 }
 
+// Opens the file at path to read it, without waiting on it; a regular file only.
+detail::File OpenRegularToRead(const std::string& path, FileInfo& info, FileStatus& status) {
+    SystemError error;
+    detail::File file = detail::OpenToRead(path, error);
+    if (!file.valid()) {
+        status = FileStatus::Failed(detail::OpenReason(error));
+        return file;
+    }
+    if (!detail::Stat(file, info, error)) {
+        status = FileStatus::Failed(detail::Reason(error));
+        return {};
+    }
+    if (info.kind != detail::Kind::Regular) {
+        status = FileStatus::Failed(detail::KindReason(info.kind));
+        return {};
+    }
+    return file;
+}
+
+// Reads on until `size` bytes are in buffer or the file ends: the count read, -1 on a failure.
+long long ReadFull(detail::File& file, unsigned char* buffer, std::size_t size,
+                   SystemError& error) {
+    std::size_t have = 0;
+    while (have < size) {
+        const long long got = detail::ReadSome(file, buffer + have, size - have, error);
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<long long>(have);
+}
+
 }  // namespace
 
 FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
@@ -27,17 +70,25 @@ FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& 
     if (detail::HoldsNul(path)) {
         return FileStatus::Failed(detail::kNulByteReason);
     }
-    SystemError error;
-    detail::File file = detail::OpenToRead(path, error);
-    if (!file.valid()) {
-        return FileStatus::Failed(detail::OpenReason(error));
-    }
     FileInfo info;
-    if (!detail::Stat(file, info, error) || info.kind != detail::Kind::Regular) {
-        return FileStatus::Failed(detail::KindReason(info.kind));
+    FileStatus opened;
+    detail::File file = OpenRegularToRead(path, info, opened);
+    if (!file.valid()) {
+        return opened;
     }
+    if (info.size > sts::kLargestSetBytes) {
+        return FileStatus::Failed(TooLargeReason(info.size));
+    }
+    SystemError error;
     if (!detail::ReadAll(file, info.size, bytes, error)) {
         return FileStatus::Failed(detail::Reason(error));
+    }
+    // A file that grew while it was read is refused as it would have been at that length.
+    if (static_cast<long long>(bytes.size()) > sts::kLargestSetBytes) {
+        const auto size = static_cast<long long>(bytes.size());
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return FileStatus::Failed(TooLargeReason(size));
     }
     // A file written while it was read is not one version: it gets no stamp to be kept by.
     if (stamp != nullptr) {
@@ -48,6 +99,89 @@ FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& 
                      : FileStamp{};
     }
     return {};
+}
+
+FileStart ReadFileStart(const std::string& path, std::size_t count) {
+    FileStart start;
+    if (detail::HoldsNul(path)) {
+        start.reason = detail::kNulByteReason;
+        return start;
+    }
+    SystemError error;
+    detail::File file = detail::OpenToRead(path, error);
+    if (!file.valid()) {
+        start.end = error.missing ? FileStart::Missing
+                    : error.there != detail::Kind::Unknown && error.there != detail::Kind::Regular
+                        ? FileStart::NotRegular
+                        : FileStart::Failed;
+        start.reason = detail::OpenReason(error);
+        return start;
+    }
+    FileInfo info;
+    if (!detail::Stat(file, info, error)) {
+        start.reason = detail::Reason(error);
+        return start;
+    }
+    if (info.kind != detail::Kind::Regular) {
+        start.end = FileStart::NotRegular;
+        start.reason = detail::KindReason(info.kind);
+        return start;
+    }
+    start.stamp = StampFrom(info);
+    if (info.size < static_cast<long long>(count)) {
+        start.end = FileStart::TooShort;
+        start.reason = "it is " + std::to_string(info.size) + " bytes long";
+        return start;
+    }
+    start.bytes.resize(count);
+    const long long got = ReadFull(file, start.bytes.data(), count, error);
+    if (got < 0) {
+        start.reason = detail::Reason(error);
+        start.bytes.clear();
+        return start;
+    }
+    if (got < static_cast<long long>(count)) {
+        // Shorter than its size said: it was cut meanwhile.
+        start.end = FileStart::TooShort;
+        start.reason = "it is " + std::to_string(got) + " bytes long";
+        start.bytes.clear();
+        return start;
+    }
+    start.end = FileStart::Read;
+    return start;
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+    if (detail::HoldsNul(a) || detail::HoldsNul(b)) {
+        return false;
+    }
+    FileInfo infoA;
+    FileInfo infoB;
+    FileStatus status;
+    detail::File fileA = OpenRegularToRead(a, infoA, status);
+    detail::File fileB = OpenRegularToRead(b, infoB, status);
+    // Sizes that differ are told without a read: a file that tells no size is never read here.
+    if (!fileA.valid() || !fileB.valid() || infoA.size != infoB.size) {
+        return false;
+    }
+    if (infoA.device == infoB.device && infoA.inode == infoB.inode) {
+        return true;
+    }
+    constexpr std::size_t kBlock = 1 << 16;
+    std::vector<unsigned char> blockA(kBlock);
+    std::vector<unsigned char> blockB(kBlock);
+    SystemError error;
+    for (;;) {
+        const long long gotA = ReadFull(fileA, blockA.data(), kBlock, error);
+        const long long gotB = ReadFull(fileB, blockB.data(), kBlock, error);
+        if (gotA < 0 || gotB < 0 || gotA != gotB ||
+            !std::equal(blockA.begin(), blockA.begin() + gotA, blockB.begin())) {
+            return false;
+        }
+        if (gotA < static_cast<long long>(kBlock)) {
+            return true;
+        }
+    }
 }
 
 bool StampOf(const std::string& path, FileStamp& stamp) {

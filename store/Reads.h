@@ -1,5 +1,6 @@
 // The reads that change nothing and lock nothing: a whole file for the reports and the template,
-// its stamp, and whether two paths or a folder's name are taken by the same or any file.
+// the start of a file, its stamp, whether two files hold the same bytes, and whether two paths or
+// a folder's name are taken by the same or any file.
 #pragma once
 
 #include <string>
@@ -10,9 +11,38 @@
 namespace store {
 
 // Reads a whole regular file without locking it (for the reports and the template); refuses
-// anything else without waiting on it. `stamp`, when given, is the stamp of what was read.
+// anything else without waiting on it, and a file longer than sts::kLargestSetBytes by its size,
+// without reading it ("it is N bytes, far more than any sample set"). `stamp`, when given, is the
+// stamp of what was read.
 FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
                            FileStamp* stamp = nullptr);
+
+// The first bytes of a file, as ReadFileStart found them.
+struct FileStart {
+    enum End {
+        Read,        // `bytes` holds the file's first `count` bytes
+        Missing,     // nothing has the name (or a link names nothing)
+        NotRegular,  // a folder, FIFO, device or socket: refused unopened or unread
+        TooShort,    // a regular file whose size is under `count`: not read
+        Failed,      // it could not be opened or read
+    };
+    End end = Failed;
+    std::string reason;                // for every end but Read: why, in the system's words
+    std::vector<unsigned char> bytes;  // for Read
+    FileStamp stamp;                   // the file met, for Read and TooShort
+};
+
+// Reads the first `count` bytes of the file at path (links followed) without locking it and
+// without ever waiting on it: it is opened so that a FIFO or device cannot hold the open, and read
+// only once the open file is seen to be a regular file of at least `count` bytes by its size. A
+// file that tells a size of 0 (those under /proc, some of which block a reader) is not read.
+FileStart ReadFileStart(const std::string& path, std::size_t count);
+
+// True when a and b (links followed) are regular files holding the same bytes, compared a block
+// at a time, so that memory stays flat whatever their size; false when they differ, and when
+// either is no regular file or cannot be read to its end. Neither is waited on, and files whose
+// sizes differ are not read.
+bool SameBytes(const std::string& a, const std::string& b);
 
 // The stamp of the regular file at path (links followed); false when there is none.
 bool StampOf(const std::string& path, FileStamp& stamp);

@@ -159,7 +159,7 @@ TEST(Commands, PathsOutsideAsciiReachTheirFiles) {
     ASSERT_TRUE(fixtures::WriteFile(dir.File(set), ModifiableSet()));
     ASSERT_TRUE(
         fixtures::WriteFile(dir.File(folder + "/xxxxxxxxxxxy.sts"), fixtures::MakeTemplate()));
-    ASSERT_TRUE(fixtures::WriteFile(dir.File(wave), Bytes{'R', 'I', 'F', 'F'}));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File(wave), ststest::MakeWave()));
 
     clitest::RunResult run = Stskit({"modify", "--main-volume", "42", set}, dir.Path());
     EXPECT_EQ(run.status, 0) << run.err;
@@ -177,7 +177,7 @@ TEST(Commands, PathsOutsideAsciiReachTheirFiles) {
     run = Stskit({"collect", "--into", into, made}, dir.Path());
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string copied = into + "/samples/" + Native(u8"Gei\u00dfe.wav");
-    EXPECT_EQ(fixtures::ReadFile(dir.File(copied)), (Bytes{'R', 'I', 'F', 'F'}));
+    EXPECT_EQ(fixtures::ReadFile(dir.File(copied)), ststest::MakeWave());
     EXPECT_EQ(Name(ReportOf(dir.File(into + "/" + Native(u8"Gei\u00dfe.sts"))), 1, 1),
               sts::ZonePathFor(dir.Real(copied)));
 }

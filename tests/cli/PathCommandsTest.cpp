@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +10,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/PathSyntax.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -35,10 +35,11 @@ public:
     std::string File(const std::string& name) const {
         return (fs::canonical(m_dir->Path()) / name).string();
     }
-    std::string Wave(const std::string& name, const std::string& content = "RIFF") const {
+    // A wave file whose samples are `content`.
+    std::string Wave(const std::string& name, const std::string& content = "") const {
         const fs::path path = File(name);
         fs::create_directories(path.parent_path());
-        std::ofstream(path) << content;
+        EXPECT_TRUE(fixtures::WriteFile(path.string(), ststest::MakeWave(content)));
         return path.string();
     }
     void Set(const std::string& name, const std::array<std::string, 4>& zones) const {
@@ -189,26 +190,60 @@ TEST(CollectCommand, CopiesWavesWithSuffixesOnClashAndReportsTheMissing) {
     const std::string otherKick = dir.Wave("b/kick.wav", "b");
     dir.Set("s.sts", {kick, otherKick, dir.File("gone.wav"), ""});
     const Bytes original = fixtures::ReadFile(dir.File("s.sts"));
-    const clitest::RunResult run =
-        dir.Run({"collect", "--into", "out", "--prefix", "E:\\kit\\", "s.sts"});
+    const std::vector<std::string> command = {"collect",  "--into",    "out",
+                                              "--prefix", "E:\\kit\\", "s.sts"};
+    const clitest::RunResult run = dir.Run(command);
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, "s.sts -> " + dir.File("out/s.sts") +
-                           ": 2 waves collected\n  keygroup 1 zone 3: " + dir.File("gone.wav") +
-                           " is missing; the copy keeps the path\n");
+    const std::string missing =
+        "  keygroup 1 zone 3: " + dir.File("gone.wav") + " is missing; the copy keeps the path\n";
+    EXPECT_EQ(run.out, "s.sts -> " + dir.File("out/s.sts") + ": 2 waves collected\n" + missing);
     EXPECT_EQ(fixtures::ReadFile(dir.File("s.sts")), original);
     const nlohmann::json zones =
         nlohmann::json::parse(dir.Run({"paths", "--json", "out/s.sts"}).out)[0]["zones"];
     EXPECT_EQ(zones[0]["name"], "E:/kit/samples/kick.wav");
     EXPECT_EQ(zones[1]["name"], "E:/kit/samples/kick-1.wav");
     EXPECT_EQ(zones[2]["name"], dir.File("gone.wav"));
-    EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/kick-1.wav")), (Bytes{'b'}));
+    EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/kick-1.wav")), ststest::MakeWave("b"));
 
-    // Again into the same folder: the set there is never replaced.
+    // The same command again (after a stop, say) finds the set collected; the wave still missing
+    // keeps the status 1.
     const Bytes copied = fixtures::ReadFile(dir.File("out/s.sts"));
-    const clitest::RunResult again = dir.Run({"collect", "--into", "out", "s.sts"});
-    EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
+    const clitest::RunResult again = dir.Run(command);
+    EXPECT_EQ(again.status, 1) << again.err;
+    EXPECT_EQ(again.out, "s.sts -> " + dir.File("out/s.sts") +
+                             ": already collected, with its 2 waves\n" + missing);
+    std::vector<std::string> json = command;
+    json.insert(json.begin() + 1, "--json");
+    const nlohmann::json set = nlohmann::json::parse(dir.Run(json).out)["sets"][0];
+    EXPECT_EQ(set["result"], "waves-missing");
+    EXPECT_EQ(set["already_collected"], true);
+    EXPECT_EQ(set["waves"][1]["sample"], dir.File("out/samples/kick-1.wav"));
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(dir.File("out/samples")), fs::directory_iterator()),
+        2);
+
+    // Another prefix would make other bytes: the set there is never replaced.
+    const clitest::RunResult other = dir.Run({"collect", "--into", "out", "s.sts"});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.err.find("already exists"), std::string::npos) << other.err;
     EXPECT_EQ(fixtures::ReadFile(dir.File("out/s.sts")), copied);
+}
+
+TEST(CollectCommand, ASetNamingAFileThatIsNoWaveIsNotCollected) {
+    Scratch dir;
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("notes.wav"), Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w',
+                                                                 'a', 'v', 'e', '\n', '\n'}));
+    dir.Set("s.sts", {dir.Wave("kick.wav"), dir.File("notes.wav"), "", ""});
+    const clitest::RunResult run = dir.Run({"collect", "--json", "--into", "out", "s.sts"});
+    EXPECT_EQ(run.status, 1);
+    const std::string message = "s.sts, keygroup 1 zone 2: " + dir.File("notes.wav") +
+                                " is not a wave file. No set was made for s.sts";
+    EXPECT_EQ(run.err, message + "\ns.sts: it does not begin with a RIFF/WAVE header\n");
+    const nlohmann::json set = nlohmann::json::parse(run.out)["sets"][0];
+    EXPECT_EQ(set["result"], "not-a-wave");
+    EXPECT_EQ(set["message"], message);
+    EXPECT_FALSE(fs::exists(dir.File("out/s.sts")));
+    EXPECT_FALSE(fs::exists(dir.File("out/samples/kick.wav")));
 }
 
 TEST(PathCommands, HelpShowsAnExample) {

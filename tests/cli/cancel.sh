@@ -28,7 +28,7 @@ fail() {
 
 mkdir -p "$scratch/lib"
 for wave in Piano-C3 Strings-A2 Choir-E4; do
-    echo "$wave" > "$scratch/lib/$wave.wav"
+    printf 'RIFF\024\000\000\000WAVE%s\n' "$wave" > "$scratch/lib/$wave.wav"  # a wave's header
 done
 sets=()
 for ((i = 1; i <= count; i++)); do

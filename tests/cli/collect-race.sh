@@ -15,7 +15,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/traced.sh"
 rm -rf "$2" && mkdir -p "$2/lib" && scratch=$(cd "$2" && pwd)
 "$build/examples/make-examples" "$scratch/examples" > /dev/null
 for wave in Piano-C3 Strings-A2 Choir-E4; do
-    head -c 100000 /dev/zero > "$scratch/lib/$wave.wav"
+    # A RIFF/WAVE header, then silence: collect copies only wave files.
+    { printf 'RIFF\224\206\001\000WAVE' && head -c 99988 /dev/zero; } > "$scratch/lib/$wave.wav"
 done
 cp "$scratch/examples/example.sts" "$scratch/set.sts"
 "$stskit" relink --from /samples --to "$scratch/lib" "$scratch/set.sts" > /dev/null || exit 1

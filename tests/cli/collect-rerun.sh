@@ -25,8 +25,8 @@ fail() {
 run="$scratch/run"
 mkdir -p "$run" "$scratch/lib/a" "$scratch/lib/b"
 for wave in Piano-C3 Strings-A2 Choir-E4; do
-    yes "a $wave" | head -c 20000 > "$scratch/lib/a/$wave.wav"
-    yes "b $wave" | head -c 20000 > "$scratch/lib/b/$wave.wav"
+    { printf 'RIFF\024\000\000\000WAVE' && yes "a $wave" | head -c 20000; } > "$scratch/lib/a/$wave.wav"
+    { printf 'RIFF\024\000\000\000WAVE' && yes "b $wave" | head -c 20000; } > "$scratch/lib/b/$wave.wav"
 done
 cp "$scratch/examples/example.sts" "$run/set1.sts"
 cp "$scratch/examples/example.sts" "$run/set2.sts"

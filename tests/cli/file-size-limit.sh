@@ -16,7 +16,7 @@ rm -rf "$2" && mkdir -p "$2" && scratch=$(cd "$2" && pwd)
 "$build/examples/make-examples" "$scratch/examples" > /dev/null || exit 1
 mkdir -p "$scratch/lib"
 for wave in Piano-C3 Strings-A2 Choir-E4; do
-    yes "$wave" | head -c 5000 > "$scratch/lib/$wave.wav"
+    { printf 'RIFF\024\000\000\000WAVE' && yes "$wave" | head -c 5000; } > "$scratch/lib/$wave.wav"
 done
 
 failures=0

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Kills stskit at every file-changing system call of each job (strace's fault injection), then
 # checks that every set it touched holds its old bytes or its new bytes, that every copy collect
-# made is whole, that at most one recognisable temporary file is left per set, and that the next
-# job removes it.
+# made is whole, that at most one recognisable temporary file is left per set, that the next job
+# removes it, and that collect run again then ends as it would have without the kill.
 #
 # usage: tests/cli/kill-at-every-write.sh BUILD_FOLDER SCRATCH_FOLDER
 set -u
@@ -40,7 +40,7 @@ prepare() {
 }
 mkdir -p "$scratch/lib"
 for wave in Piano-C3 Strings-A2 Choir-E4; do
-    echo "$wave" > "$scratch/lib/$wave.wav"
+    printf 'RIFF\024\000\000\000WAVE%s\n' "$wave" > "$scratch/lib/$wave.wav"  # a wave's header
 done
 
 # The jobs, each run inside its folder.
@@ -64,21 +64,27 @@ check_run() {
             fi
         fi
     done
-    stray=$(cd "$scratch/run" && ls | grep -v -E '^((set[123]|[abc]|xxxxxxxxxxxy)\.sts|out)$')
+    stray=$(cd "$scratch/run" && ls -A | grep -v -E '^((set[123]|[abc]|xxxxxxxxxxxy)\.sts|out)$')
     for name in $stray; do
-        [[ $name == *.sts.stskit-tmp ]] || fail "'$job', $what: stray file $name"
+        [[ $name =~ ^\.stskit-[a-z0-9]{10}$ ]] || fail "'$job', $what: stray file $name"
     done
     # What collect made: each copy whole or not there, and nothing else.
     if [ -d "$scratch/run/out" ]; then
-        for file in $(cd "$scratch/run/out" && find . -mindepth 1 \( -type f -o -type l \)); do
+        for file in $(cd "$scratch/run/out" && find . -mindepth 1 \( -type f -o -type l \) ! -name '.stskit-*'); do
             cmp -s "$scratch/run/out/$file" "$scratch/new/out/$file" ||
                 fail "'$job', $what: out/$file is no whole copy"
         done
     fi
     if [ "$status" -ne 0 ]; then
         (cd "$scratch/run" && $stskit $job > /dev/null 2>&1)
-        leftover=$(cd "$scratch/run" && ls | grep -c 'stskit-tmp$')
+        again=$?
+        leftover=$(cd "$scratch/run" && ls -A | grep -c '^\.stskit-')
         [ "$leftover" -eq 0 ] || fail "'$job' after $what leaves a temporary file"
+        # collect run again ends as the run without faults: the same files, no copy twice.
+        if [[ $job == collect* ]] && { [ "$again" -ne 0 ] ||
+            ! diff -r -x '.stskit-*' "$scratch/run/out" "$scratch/new/out" > /dev/null; }; then
+            fail "'$job' run again after $what ends with $again, or not as the run without faults"
+        fi
     fi
 }
 

@@ -41,7 +41,7 @@ for ((i = 1; i <= count; i++)); do
     cp "$scratch/examples/example.sts" "$scratch/base/s$i.sts"
     mkdir -p "$scratch/base/lib/s$i"
     for wave in Piano-C3 Strings-A2 Choir-E4; do
-        yes "s$i $wave" | head -c 3000 > "$scratch/base/lib/s$i/$wave.wav"
+        { printf 'RIFF\024\000\000\000WAVE' && yes "s$i $wave" | head -c 3000; } > "$scratch/base/lib/s$i/$wave.wav"
     done
 done
 (cd "$scratch/base" && "$stskit" name "${sets[@]}" > /dev/null) || exit 1

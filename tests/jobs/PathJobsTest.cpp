@@ -6,14 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "support/Limited.h"
 #include "support/Listing.h"
+#include "support/Wave.h"
 
 namespace {
 
@@ -31,10 +33,14 @@ public:
     }
     std::string File(const std::string& name) const { return m_dir->File(name); }
     const fs::path& Path() const { return m_dir->Path(); }
-    std::string Wave(const std::string& name, const std::string& content = "RIFF") const {
+    // A wave file whose samples are `content`.
+    std::string Wave(const std::string& name, const std::string& content = "") const {
+        return Put(name, ststest::MakeWave(content));
+    }
+    std::string Put(const std::string& name, const Bytes& bytes) const {
         const fs::path path = File(name);
         fs::create_directories(path.parent_path());
-        std::ofstream(path) << content;
+        EXPECT_TRUE(fixtures::WriteFile(path.string(), bytes));
         return path.string();
     }
 
@@ -53,10 +59,38 @@ std::vector<std::string> Names(const std::string& set) {
     return names;
 }
 
-std::string ReadText(const std::string& path) {
-    const Bytes bytes = fixtures::ReadFile(path);
-    return {bytes.begin(), bytes.end()};
+// Every file under a folder, by its path from there, with its bytes.
+std::map<std::string, Bytes> Tree(const fs::path& folder) {
+    std::map<std::string, Bytes> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory()) {
+            files[fs::relative(entry.path(), folder).string()] = fixtures::ReadFile(entry.path());
+        }
+    }
+    return files;
 }
+
+std::vector<std::string> Keys(const std::map<std::string, Bytes>& files) {
+    std::vector<std::string> keys;
+    for (const auto& [key, bytes] : files) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// Runs in `folder` while it lives, as a command started there would.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : m_before(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~InFolder() { fs::current_path(m_before); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    fs::path m_before;
+};
 
 TEST(ListPaths, ListsTheNamedZonesOfCountedKeygroupsAndWhetherTheyExist) {
     ScratchDir dir;
@@ -79,10 +113,20 @@ TEST(ListPaths, ListsTheNamedZonesOfCountedKeygroupsAndWhetherTheyExist) {
     EXPECT_FALSE(listed.zones[1].exists);
 
     ASSERT_EQ(mkfifo(dir.File("fifo.sts").c_str(), 0600), 0);
-    for (const char* bad : {"fifo.sts", "none.sts"}) {
-        const jobs::ListOutcome refused = jobs::ListPaths(dir.File(bad));
-        EXPECT_EQ(refused.result, jobs::ListOutcome::ReadFailed) << bad;
-        EXPECT_FALSE(refused.reason.empty()) << bad;
+    // 40 GiB that take no room: refused by its size, never read into memory.
+    fs::resize_file(dir.Put("huge.sts", set), 40LL << 30);
+    const struct {
+        const char* set;
+        std::string reason;
+    } refusals[] = {
+        {"fifo.sts", "it is a named pipe, not a regular file"},
+        {"none.sts", "No such file or directory"},
+        {"huge.sts", "it is 42949672960 bytes, far more than any sample set"},
+    };
+    for (const auto& bad : refusals) {
+        const jobs::ListOutcome refused = jobs::ListPaths(dir.File(bad.set));
+        EXPECT_EQ(refused.result, jobs::ListOutcome::ReadFailed) << bad.set;
+        EXPECT_EQ(refused.reason, bad.reason) << bad.set;
     }
 }
 
@@ -233,13 +277,14 @@ protected:
 TEST_F(CollectTest, CopiesEachWaveOnceGivesClashingNamesASuffixAndKeepsTheOriginals) {
     const std::string kick = m_dir.Wave("a/kick.wav", "first");
     const std::string otherKick = m_dir.Wave("b/KICK.wav", "second");
-    m_dir.Wave("out/samples/kick.wav", "already there");
+    m_dir.Put("out/samples/kick.wav", ststest::MakeWave("already there"));
     const std::string one = Set("one.sts", {kick, kick, otherKick, ""});
     const std::string two = Set("two.sts", {kick, "", "", ""});
     const Bytes original = fixtures::ReadFile(one);
 
     const jobs::CollectOutcome first = Collect(one);
     ASSERT_EQ(first.result, jobs::CollectOutcome::Collected) << first.text << first.reason;
+    EXPECT_FALSE(first.alreadyCollected);
     const jobs::CollectOutcome second = Collect(two);
     ASSERT_EQ(second.result, jobs::CollectOutcome::Collected) << second.text;
 
@@ -250,18 +295,18 @@ TEST_F(CollectTest, CopiesEachWaveOnceGivesClashingNamesASuffixAndKeepsTheOrigin
                                   "1.3 " + samples + "KICK-2.wav"}));
     EXPECT_EQ(Names(m_dir.File("out/two.sts")),
               (std::vector<std::string>{"1.1 " + samples + "kick-1.wav"}));
-    EXPECT_EQ(ReadText(samples + "kick.wav"), "already there");
-    EXPECT_EQ(ReadText(samples + "kick-1.wav"), "first");
-    EXPECT_EQ(ReadText(samples + "KICK-2.wav"), "second");
+    EXPECT_EQ(fixtures::ReadFile(samples + "kick.wav"), ststest::MakeWave("already there"));
+    EXPECT_EQ(fixtures::ReadFile(samples + "kick-1.wav"), ststest::MakeWave("first"));
+    EXPECT_EQ(fixtures::ReadFile(samples + "KICK-2.wav"), ststest::MakeWave("second"));
     EXPECT_EQ(std::distance(fs::directory_iterator(samples), fs::directory_iterator()), 3);
     EXPECT_EQ(fixtures::ReadFile(one), original);
 }
 
-TEST_F(CollectTest, AMissingWaveOrAFifoKeepsItsPathAndIsReported) {
+TEST_F(CollectTest, AMissingWaveOrAFolderKeepsItsPathAndIsReported) {
     const std::string kick = m_dir.Wave("kick.wav");
-    ASSERT_EQ(mkfifo(m_dir.File("pipe.wav").c_str(), 0600), 0);
+    fs::create_directory(m_dir.File("folder.wav"));
     const std::string set =
-        Set("s.sts", {kick, m_dir.File("gone.wav"), m_dir.File("pipe.wav"), ""});
+        Set("s.sts", {kick, m_dir.File("gone.wav"), m_dir.File("folder.wav"), ""});
     const jobs::CollectOutcome outcome = Collect(set, "D:\\kit\\");
     ASSERT_EQ(outcome.result, jobs::CollectOutcome::WavesMissing) << outcome.text;
     ASSERT_EQ(outcome.missing.size(), 2u);
@@ -270,7 +315,59 @@ TEST_F(CollectTest, AMissingWaveOrAFifoKeepsItsPathAndIsReported) {
     EXPECT_EQ(
         Names(m_dir.File("out/s.sts")),
         (std::vector<std::string>{"1.1 D:/kit/samples/kick.wav", "1.2 " + m_dir.File("gone.wav"),
-                                  "1.3 " + m_dir.File("pipe.wav")}));
+                                  "1.3 " + m_dir.File("folder.wav")}));
+}
+
+TEST_F(CollectTest, CopiesOnlyWaveFilesAndRefusesTheWholeSetForAnythingElse) {
+    ASSERT_EQ(mkfifo(m_dir.File("pipe.wav").c_str(), 0600), 0);
+    Bytes avi = ststest::MakeWave("frames");
+    std::copy_n("AVI ", 4, avi.begin() + 8);
+    const std::string tooShort = "it is 0 bytes long, too short for a RIFF/WAVE header";
+    const std::string notWave = "it does not begin with a RIFF/WAVE header";
+    struct Case {
+        const char* why;
+        std::string path;
+        std::string reason;  // empty: a wave, copied
+    };
+    std::vector<Case> cases = {
+        {"a wave", m_dir.Wave("real.wav", "pcm"), ""},
+        {"a FIFO, never waited on", m_dir.File("pipe.wav"),
+         "it is a named pipe, not a regular file"},
+        {"a device", "/dev/null", "it is a device, not a regular file"},
+        {"a text",
+         m_dir.Put("passwords.wav", Bytes{'r', 'o', 'o', 't', ':', 'x', ':', '0', ':', '0', ':',
+                                          ':', '/', 'r', 'o', 'o', 't', '\n'}),
+         notWave},
+        {"a RIFF file of another kind", m_dir.Put("film.wav", avi), notWave},
+        {"an empty file, as a file under /proc looks", m_dir.Put("empty.wav", {}), tooShort},
+        {"a file shorter than a header", m_dir.Put("short.wav", {'R', 'I', 'F', 'F'}),
+         "it is 4 bytes long, too short for a RIFF/WAVE header"},
+    };
+    if (fs::exists("/proc/self/environ")) {
+        cases.push_back({"a file under /proc, not read", "/proc/self/environ", tooShort});
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.why);
+        const std::string set = Set("s.sts", {m_dir.Wave("kick.wav"), c.path, "", ""});
+        const std::string into = m_dir.File("out" + std::to_string(i));
+        jobs::CollectedSamples samples(into, into);
+        const jobs::CollectOutcome outcome = jobs::CollectSet(set, samples);
+        if (c.reason.empty()) {
+            ASSERT_EQ(outcome.result, jobs::CollectOutcome::Collected) << outcome.text;
+            EXPECT_EQ(fixtures::ReadFile(into + "/samples/real.wav"), ststest::MakeWave("pcm"));
+            continue;
+        }
+        EXPECT_EQ(outcome.result, jobs::CollectOutcome::NotAWave);
+        std::string text = set + ", keygroup 1 zone 2: ";
+        text.append(c.path).append(" is not a wave file. No set was made for ").append(set);
+        EXPECT_EQ(outcome.text, text);
+        EXPECT_EQ(outcome.reason, c.reason);
+        EXPECT_EQ(outcome.notAWave.zone, 2);
+        // All or nothing: not even the wave of zone 1 is copied.
+        EXPECT_FALSE(fs::exists(into + "/s.sts"));
+        EXPECT_FALSE(fs::exists(into + "/samples/kick.wav"));
+    }
 }
 
 TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored) {
@@ -279,15 +376,143 @@ TEST_F(CollectTest, RefusesASetWhoseNameIsTakenAndOneWhoseNewPathCannotBeStored)
     m_dir.Wave("out/s.sts", "mine");
     const jobs::CollectOutcome taken = Collect(set);
     EXPECT_EQ(taken.result, jobs::CollectOutcome::SetExists);
-    EXPECT_EQ(ReadText(m_dir.File("out/s.sts")), "mine");
+    EXPECT_EQ(fixtures::ReadFile(m_dir.File("out/s.sts")), ststest::MakeWave("mine"));
     EXPECT_FALSE(fs::exists(m_dir.File("out/samples/kick.wav")));
+    // The name its wave's copy would have had is free again: a later set copies it there.
+    const jobs::CollectOutcome later = Collect(Set("t.sts", {kick, "", "", ""}));
+    ASSERT_EQ(later.result, jobs::CollectOutcome::Collected) << later.text;
+    EXPECT_EQ(fixtures::ReadFile(m_dir.File("out/samples/kick.wav")), fixtures::ReadFile(kick));
 
     jobs::CollectedSamples marked(m_dir.File("other"), "/CW");
     const jobs::CollectOutcome refused = jobs::CollectSet(set, marked);
     EXPECT_EQ(refused.result, jobs::CollectOutcome::PathRefused);
     EXPECT_EQ(refused.refused.to, "/CW/samples/kick.wav");
     EXPECT_FALSE(fs::exists(m_dir.File("other/s.sts")));
-    EXPECT_FALSE(fs::exists(m_dir.File("other/samples/kick.wav")));  // its copy taken back
+    EXPECT_FALSE(fs::exists(m_dir.File("other/samples/kick.wav")));
+}
+
+std::vector<std::string> Samples(const jobs::CollectOutcome& outcome) {
+    std::vector<std::string> samples;
+    for (const jobs::CollectedWave& wave : outcome.waves) {
+        samples.push_back(wave.sample);
+    }
+    return samples;
+}
+
+TEST(CollectAgain, AfterARunStoppedAnywhereEndsAsOneUninterruptedRun) {
+    ScratchDir dir;
+    // The folder holds a kick.wav of its own, alike to the library's over its first 64 KiB and
+    // more: only its last byte differs.
+    const std::string longSamples(100000, 'k');
+    const std::string kick = dir.Wave("lib/kick.wav", longSamples);
+    Bytes theirs = ststest::MakeWave(longSamples);
+    theirs.back() ^= 1;
+    dir.Put("out/samples/kick.wav", theirs);
+    const std::string otherKick = dir.Wave("lib/b/Kick.wav", "another kick");
+    const std::string snare = dir.Wave("lib/snare.wav", "snare");
+    const std::string hat = dir.Wave("lib/hat.wav", "hat");
+    const std::string sameHat = dir.Wave("lib/c/hat.wav", "hat");  // another file, the same bytes
+    ASSERT_TRUE(fixtures::WriteFile(
+        dir.File("one.sts"), SetBuilder().AddKeygroup({kick, snare, otherKick, ""}).Build()));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("two.sts"),
+                                    SetBuilder().AddKeygroup({kick, hat, sameHat, ""}).Build()));
+    // A set of one's name and bytes: its copy is one's, made earlier in the same run.
+    dir.Put("again/one.sts", fixtures::ReadFile(dir.File("one.sts")));
+    const std::vector<std::string> sets = {dir.File("one.sts"), dir.File("two.sts"),
+                                           dir.File("again/one.sts")};
+    const fs::path out = dir.File("out");
+    const auto collect = [&](bool dryRun) {
+        jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
+        return jobs::CollectSets(sets, samples, {.dryRun = dryRun});
+    };
+    const std::map<std::string, Bytes> before = Tree(out);
+    const jobs::CollectRun uninterrupted = collect(false);
+    for (const jobs::CollectOutcome& set : uninterrupted.sets) {
+        ASSERT_EQ(set.result, jobs::CollectOutcome::Collected) << set.text << set.reason;
+    }
+    EXPECT_TRUE(uninterrupted.sets[2].alreadyCollected);
+    const std::map<std::string, Bytes> whole = Tree(out);
+    ASSERT_EQ(Keys(whole),
+              (std::vector<std::string>{"one.sts", "samples/Kick-2.wav", "samples/hat.wav",
+                                        "samples/kick-1.wav", "samples/kick.wav",
+                                        "samples/snare.wav", "two.sts"}));
+
+    // What a run stopped at some point had made, beside the folder's own file.
+    const std::vector<std::string> oneCopies = {"samples/kick-1.wav", "samples/snare.wav",
+                                                "samples/Kick-2.wav"};
+    std::vector<std::string> oneMade = oneCopies;
+    oneMade.push_back("one.sts");
+    std::vector<std::string> twoCopied = oneMade;
+    twoCopied.push_back("samples/hat.wav");
+    const std::vector<std::vector<std::string>> stops = {
+        {}, {"samples/kick-1.wav"}, oneCopies, oneMade, twoCopied, Keys(whole),
+    };
+    for (const std::vector<std::string>& made : stops) {
+        SCOPED_TRACE(testing::PrintToString(made));
+        fs::remove_all(out);
+        std::map<std::string, Bytes> stopped = before;
+        for (const std::string& file : made) {
+            stopped[file] = whole.at(file);
+        }
+        for (const auto& [file, bytes] : stopped) {
+            dir.Put("out/" + file, bytes);
+        }
+        const jobs::CollectRun dry = collect(true);
+        EXPECT_EQ(Tree(out), stopped);
+        const jobs::CollectRun again = collect(false);
+        EXPECT_EQ(Tree(out), whole);
+        ASSERT_EQ(again.sets.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const bool there = i == 2 || stopped.count(i == 0 ? "one.sts" : "two.sts") != 0;
+            EXPECT_EQ(again.sets[i].result, jobs::CollectOutcome::Collected) << again.sets[i].text;
+            EXPECT_EQ(again.sets[i].alreadyCollected, there);
+            EXPECT_EQ(Samples(again.sets[i]), Samples(uninterrupted.sets[i]));
+            EXPECT_EQ(dry.sets[i].result, again.sets[i].result) << dry.sets[i].text;
+            EXPECT_EQ(dry.sets[i].alreadyCollected, there);
+            EXPECT_EQ(Samples(dry.sets[i]), Samples(again.sets[i]));
+        }
+    }
+}
+
+TEST(RelativePaths, AreTakenFromTheSetsFolderWhereverTheJobRuns) {
+    ScratchDir dir;
+    dir.Wave("kits/waves/kick.wav", "kick");
+    dir.Wave("lib/snare.wav", "snare");
+    dir.Wave("waves/gone.wav", "a decoy where the job runs");
+    const std::string found = dir.Wave("found/gone.wav");
+    dir.Wave("found/kick.wav");
+    ASSERT_TRUE(fixtures::WriteFile(
+        dir.File("kits/a.sts"),
+        SetBuilder()
+            .AddKeygroup({"waves/kick.wav", "..\\lib\\snare.wav", "waves/gone.wav", ""})
+            .Build()));
+    const Bytes original = fixtures::ReadFile(dir.File("kits/a.sts"));
+    const InFolder here(dir.Path());
+    const std::string set = "kits/a.sts";  // given from where the job runs
+
+    const jobs::ListOutcome listed = jobs::ListPaths(set);
+    ASSERT_TRUE(listed.Done()) << listed.text;
+    ASSERT_EQ(listed.zones.size(), 3u);
+    EXPECT_TRUE(listed.zones[0].exists);
+    EXPECT_TRUE(listed.zones[1].exists);
+    EXPECT_FALSE(listed.zones[2].exists);
+
+    jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
+    const jobs::CollectOutcome collected = jobs::CollectSet(set, samples);
+    ASSERT_EQ(collected.result, jobs::CollectOutcome::WavesMissing) << collected.text;
+    ASSERT_EQ(collected.missing.size(), 1u);
+    EXPECT_EQ(collected.missing[0].name, "waves/gone.wav");  // as stored
+    EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/kick.wav")), ststest::MakeWave("kick"));
+    EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/snare.wav")), ststest::MakeWave("snare"));
+    EXPECT_EQ(fixtures::ReadFile(dir.File("kits/a.sts")), original);
+
+    // Only the path that names nothing from the set's folder is relinked; the others stay as
+    // stored, relative.
+    const jobs::RelinkOutcome relinked =
+        jobs::RelinkSetBySearch(set, jobs::WaveIndex({dir.File("found")}));
+    ASSERT_TRUE(relinked.Done()) << relinked.text;
+    EXPECT_EQ(Names(set), (std::vector<std::string>{"1.1 waves/kick.wav", "1.2 ..\\lib\\snare.wav",
+                                                    "1.3 " + found}));
 }
 
 TEST_F(CollectTest, AFolderItMayNotLookIntoIsReportedWithItsReasonNotAsHoldingTheSet) {

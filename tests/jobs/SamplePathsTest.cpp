@@ -84,6 +84,27 @@ TEST(RelinkPath, MatchesAtASeparatorAndRewritesWithSlashes) {
     }
 }
 
+TEST(ResolveStoredPath, TakesARelativePathFromTheSetsFolderAndLeavesTheOthers) {
+    const struct Case {
+        const char* stored;
+        const char* set;
+        const char* path;
+    } cases[] = {
+        {"waves/kick.wav", "kits/a.sts", "kits/waves/kick.wav"},
+        {"..\\lib\\kick.wav", "/home/u/kits/a.sts", "/home/u/kits/../lib/kick.wav"},
+        {"kick.wav", "a.sts", "kick.wav"},  // the set's folder is where the job runs
+        {"/s/kick.wav", "kits/a.sts", "/s/kick.wav"},
+        {"\\\\server\\share\\kick.wav", "kits/a.sts", "//server/share/kick.wav"},
+        {"C:\\Samples\\kick.wav", "kits/a.sts", "C:/Samples/kick.wav"},
+        {"c:kick.wav", "kits/a.sts", "c:kick.wav"},  // a drive's own folder, not the set's
+        {"", "kits/a.sts", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(jobs::ResolveStoredPath(c.stored, c.set), c.path);
+    }
+}
+
 // a/kick.wav, a/Drums/Snare.WAV, b/snare.wav, b/deep/er/hat.wav; outside the folders
 // elsewhere/ride.wav and elsewhere/crash.wav, reached from a/ only through links.
 class WaveIndexTest : public ::testing::Test {

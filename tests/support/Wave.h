@@ -1,9 +1,10 @@
-// A real wave file built in code: a 44-byte RIFF/WAVE header and its PCM data, for the tests
-// that hand the jobs a file that is no sample set.
+// Real wave files built in code: a second of a tone, for the tests that hand the jobs a file that
+// is no sample set, and a small wave of given bytes, for the jobs that copy waves (collect).
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "fixtures/SetBuilder.h"
 
@@ -51,6 +52,41 @@ inline fixtures::Bytes WaveFile(unsigned seconds = 1) {
         for (int channel = 0; channel < kChannels; ++channel) {
             le(static_cast<std::uint16_t>(sample), 2);
         }
+    }
+    return wave;
+}
+
+// A small wave: the RIFF/WAVE header, a "fmt " chunk of 16-bit mono PCM at 44100 Hz and a
+// "data" chunk holding the given bytes.
+// `samples` are the data chunk's bytes, so that two waves built from other bytes differ.
+inline fixtures::Bytes MakeWave(std::string_view samples = std::string_view("\0\0\0\0", 4)) {
+    fixtures::Bytes wave;
+    const auto text = [&wave](std::string_view tag) {
+        wave.insert(wave.end(), tag.begin(), tag.end());
+    };
+    const auto number = [&wave](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            wave.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    };
+    const auto size = static_cast<std::uint32_t>(samples.size());
+    const std::uint32_t padded = size + (size % 2);  // a chunk of odd length is padded
+    text("RIFF");
+    number(4 + 8 + 16 + 8 + padded, 4);
+    text("WAVE");
+    text("fmt ");
+    number(16, 4);
+    number(1, 2);          // PCM
+    number(1, 2);          // one channel
+    number(44100, 4);      // frames a second
+    number(44100 * 2, 4);  // bytes a second
+    number(2, 2);          // bytes a frame
+    number(16, 2);         // bits a sample
+    text("data");
+    number(size, 4);
+    text(samples);
+    if (padded != size) {
+        wave.push_back(0);
     }
     return wave;
 }
