@@ -305,7 +305,10 @@ CollectedSamples::Pick CollectedSamples::PickName(const std::string& fileName,
         std::stable_partition(names.begin(), names.end(),
                               [&](const std::string& n) { return n == candidate; });
         for (const std::string& n : names) {
-            if (store::SameBytes(m_samplesDir + "/" + n, source)) {
+            // Only a file of the folder's own is a copy; a link there leads out of it.
+            std::error_code error;
+            if (!fs::is_symlink(fs::symlink_status(sts::PathOf(m_samplesDir + "/" + n), error)) &&
+                store::SameBytes(m_samplesDir + "/" + n, source)) {
                 holding = n;
                 return false;
             }

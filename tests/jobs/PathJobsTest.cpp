@@ -399,6 +399,23 @@ std::vector<std::string> Samples(const jobs::CollectOutcome& outcome) {
     return samples;
 }
 
+TEST(CollectAgain, NeverTakesALinkInTheFolderForACopy) {
+    ScratchDir dir;
+    const std::string kick = dir.Wave("lib/kick.wav", "kick");
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("one.sts"),
+                                    SetBuilder().AddKeygroup({kick, "", "", ""}).Build()));
+    // A link with the copy's name, to a file of the same bytes: the copy is a file of its own.
+    fs::create_directories(dir.File("out/samples"));
+    fs::create_symlink(kick, dir.File("out/samples/kick.wav"));
+    jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
+    const jobs::CollectRun run = jobs::CollectSets({dir.File("one.sts")}, samples, {});
+    ASSERT_EQ(run.sets.at(0).result, jobs::CollectOutcome::Collected) << run.sets[0].text;
+    ASSERT_EQ(run.sets[0].waves.size(), 1u);
+    EXPECT_EQ(run.sets[0].waves[0].sample, dir.File("out/samples/kick-1.wav"));
+    EXPECT_FALSE(fs::is_symlink(dir.File("out/samples/kick-1.wav")));
+    EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/kick-1.wav")), fixtures::ReadFile(kick));
+}
+
 TEST(CollectAgain, AfterARunStoppedAnywhereEndsAsOneUninterruptedRun) {
     ScratchDir dir;
     // The folder holds a kick.wav of its own, alike to the library's over its first 64 KiB and
