@@ -14,6 +14,7 @@
 #include "store/Reads.h"
 #include "sts/Access.h"
 #include "sts/Layout.h"
+#include "sts/SetCheck.h"
 #include "sts/Stream.h"
 #include "sts/SystemPath.h"
 #include "sts/ZoneNamePolicy.h"
@@ -202,6 +203,11 @@ ListOutcome ListPaths(const std::string& setPath) {
         outcome.result = ListOutcome::ReadFailed;
         outcome.text = "Could not read the .sts file " + setPath;
         outcome.reason = read.reason;
+        return outcome;
+    }
+    if (const std::string notASet = sts::NotASetReason(bytes); !notASet.empty()) {
+        outcome.result = ListOutcome::ReadFailed;
+        outcome.text = "The file " + setPath + " is not a sample set (" + notASet + ")";
         return outcome;
     }
     sts::MemoryStream stream(std::move(bytes));
@@ -444,6 +450,13 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
         "Could not read the .sts file " + setPath + ". Nothing was collected for it";
     if (const FileStatus read = ReadRegularFile(setPath, bytes); !read.ok) {
         return NoSet(CollectOutcome::ReadFailed, cannotRead, read.reason);
+    }
+    // Only a set is copied as one.
+    if (const std::string notASet = sts::NotASetReason(bytes); !notASet.empty()) {
+        return NoSet(CollectOutcome::ReadFailed,
+                     "The file " + setPath + " is not a sample set (" + notASet +
+                         "). Nothing was collected for it",
+                     {});
     }
     const std::string setName = sts::TextOf(sts::PathOf(setPath).filename());
     outcome.copiedSet = samples.IntoDir() + "/" + setName;

@@ -3,7 +3,8 @@
 # 440 Hz tone in 16-bit stereo, made here. Its header happens to give it a keygroup count
 # (byte 42, in the data chunk's size), and its samples hold whatever bytes they hold. Every job
 # that writes a set refuses it, saying it is not a sample set, and leaves it byte for byte as it
-# was; `stskit info` says the same and exits 1. (What they say may be on either output.)
+# was; `stskit info`, `paths` and `check` say the same and exit 1, and collect copies nothing.
+# (What they say may be on either output.)
 #
 # usage: tests/cli/not-a-set.sh BUILD_FOLDER SCRATCH_FOLDER
 set -u
@@ -41,6 +42,9 @@ jobs=(
     "add --set tone.wav /s/kick.wav"
     "relink --from /samples --to /moved tone.wav"
     "info tone.wav"
+    "paths tone.wav"
+    "check tone.wav"
+    "collect --into out tone.wav"
 )
 run="$scratch/run"
 for job in "${jobs[@]}"; do
