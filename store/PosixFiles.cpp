@@ -338,11 +338,14 @@ bool RenameNoReplace(const std::string& from, const std::string& to, SystemError
     // it, which the file then replaces. Between the two an empty file has the name for a moment.
     File placeholder(
         ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!placeholder.valid() || ::rename(from.c_str(), to.c_str()) != 0) {
+    if (!placeholder.valid()) {
         error = LastError();
-        if (placeholder.valid()) {
-            ::unlink(to.c_str());
-        }
+        return false;
+    }
+    placeholder.Reset();  // closed first: some FUSE file systems hide a file replaced while open
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = LastError();
+        ::unlink(to.c_str());
         return false;
     }
     return true;
