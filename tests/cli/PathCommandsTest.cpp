@@ -1,6 +1,7 @@
 // `stskit paths|check|relink|collect` run as a program: outputs, exit statuses and files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <memory>
@@ -236,8 +237,11 @@ TEST(CollectCommand, ASetNamingAFileThatIsNoWaveIsNotCollected) {
     dir.Set("s.sts", {dir.Wave("kick.wav"), dir.File("notes.wav"), "", ""});
     const clitest::RunResult run = dir.Run({"collect", "--json", "--into", "out", "s.sts"});
     EXPECT_EQ(run.status, 1);
-    const std::string message = "s.sts, keygroup 1 zone 2: " + dir.File("notes.wav") +
-                                " is not a wave file. No set was made for s.sts";
+    // The wave is named as the job found it, with forward slashes on every system.
+    std::string notes = dir.File("notes.wav");
+    std::replace(notes.begin(), notes.end(), '\\', '/');
+    const std::string message =
+        "s.sts, keygroup 1 zone 2: " + notes + " is not a wave file. No set was made for s.sts";
     EXPECT_EQ(run.err, message + "\ns.sts: it does not begin with a RIFF/WAVE header\n");
     const nlohmann::json set = nlohmann::json::parse(run.out)["sets"][0];
     EXPECT_EQ(set["result"], "not-a-wave");
