@@ -32,12 +32,18 @@ namespace {
 constexpr std::size_t kChunkSets = 256;
 constexpr std::size_t kChunkFiles = 384;
 
+// The open files a chunk may hold: kChunkFiles, or half what this process may have open.
+std::size_t ChunkFiles() {
+    return std::max<std::size_t>(4, std::min(kChunkFiles, detail::OpenFileLimit() / 2));
+}
+
 }  // namespace
 
 struct BatchCommit::State {
     bool stopAtFirstFailure = false;
     bool stopped = false;
     long long startedNs = detail::NowNs();
+    std::size_t chunkFiles = ChunkFiles();
 
     struct Group {
         std::vector<Staged> staged;
@@ -214,8 +220,11 @@ void BatchCommit::State::Commit() {
         return;  // nothing changed, nothing to flush
     }
     made = false;
-    if (const FileStatus second = FlushAll(); !second.ok && flushFailure.ok) {
-        flushFailure = second;
+    if (const FileStatus second = FlushAll(); !second.ok) {
+        if (flushFailure.ok) {
+            flushFailure = second;
+        }
+        stopped = stopped || stopAtFirstFailure;
     }
 }
 
@@ -249,7 +258,7 @@ void BatchCommit::EndSet() {
         }
         return;
     }
-    if (state.groups.size() >= kChunkSets || state.openFiles >= kChunkFiles) {
+    if (state.groups.size() >= kChunkSets || state.openFiles >= state.chunkFiles) {
         state.Commit();
     }
 }
@@ -269,9 +278,8 @@ void BatchCommit::DropSet() {
 
 FileStatus BatchCommit::Complete() {
     m_state->Commit();
-    FileStatus status = m_state->flushFailure;
-    m_state->flushFailure = {};
-    return status;
+    // The first failure stands for the whole batch: the system tells a failed write-back once.
+    return m_state->flushFailure;
 }
 
 bool BatchCommit::Stopped() const {
@@ -364,9 +372,16 @@ std::string StoredSpelling(BatchCommit& commit, const std::string& path) {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return text;
     };
+    // The batch's listing may be older than the name (a set this batch made): the folder is
+    // listed afresh, and only where it still lacks the name that opened the set does the file
+    // system ignore case.
+    std::vector<std::string> names;
+    if (!ListFolder(folder, names) || std::find(names.begin(), names.end(), name) != names.end()) {
+        return path;
+    }
     const std::string wanted = folded(name);
     std::vector<std::string> alike;
-    for (const std::string& stored : listing->names) {
+    for (const std::string& stored : names) {
         if (folded(stored) == wanted) {
             alike.push_back(stored);
         }
@@ -386,24 +401,46 @@ FileStatus StageReplace(BatchCommit& commit, const std::string& target,
     staged.target = target;
     SystemError error;
     // A fresh name, never one that has a file already: whatever another user put in the folder
-    // is neither used nor in the way.
+    // is neither used nor in the way. The file is locked before it has the name, where the file
+    // system makes files without one: a later job's look for leftovers never takes it for one.
     static constexpr int kNameAttempts = 100;
-    for (int attempt = 0; attempt < kNameAttempts && !staged.beside.file.valid(); ++attempt) {
-        const std::string path = (folder == "/" ? "" : folder) + "/" + BesideName(name);
-        error = {};
-        staged.beside.file = MakeBeside(path, error);
-        if (staged.beside.file.valid()) {
-            staged.beside.path = path;
-        } else if (!error.exists) {
-            break;
+    const std::string inFolder = folder == "/" ? "/" : folder + "/";
+    SystemError ignored;
+    bool linkable = true;
+    File nameless = MakeNameless(folder, 0600, error);
+    if (nameless.valid()) {
+        TryLock(nameless, ignored);
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            const std::string path = inFolder + BesideName(name);
+            error = {};
+            if (LinkNameless(nameless, path, error)) {
+                staged.beside.file = std::move(nameless);
+                staged.beside.path = path;
+                break;
+            }
+            if (!error.exists) {
+                linkable = false;  // no way to link it in (no /proc), or the folder refuses
+                break;
+            }
+        }
+    }
+    if (!staged.beside.file.valid() && (error.unsupported || !linkable)) {
+        // Where files are made only with a name, it is locked at once after.
+        for (int attempt = 0; attempt < kNameAttempts && !staged.beside.file.valid(); ++attempt) {
+            const std::string path = inFolder + BesideName(name);
+            error = {};
+            staged.beside.file = MakeBeside(path, error);
+            if (staged.beside.file.valid()) {
+                staged.beside.path = path;
+                TryLock(staged.beside.file, ignored);
+            } else if (!error.exists) {
+                break;
+            }
         }
     }
     if (!staged.beside.file.valid()) {
         return FileStatus::Failed(FolderReason(folder, error));
     }
-    // The lock tells a later job's look for leftovers that this file is not one.
-    SystemError ignored;
-    TryLock(staged.beside.file, ignored);
     FileInfo info;
     if (!Stat(staged.beside.file, info, error) || info.kind != Kind::Regular || info.reparsePoint) {
         return FileStatus::Failed(BesideReason(staged.beside.path));

@@ -98,6 +98,9 @@ private:
     alignas(8) unsigned char m_previous[128];  // the signal mask before
 };
 
+// How many files this process may have open at once.
+std::size_t OpenFileLimit();
+
 // Has a write past the process's file-size limit fail with the system's reason (EFBIG), as any
 // other failed write does, rather than end the process without a word (SIGXFSZ). Nothing on
 // Windows.

@@ -148,6 +148,10 @@ void File::Reset(std::intptr_t native) {
     m_native = native;
 }
 
+std::size_t OpenFileLimit() {
+    return 8192;  // handles: far more than a chunk holds
+}
+
 void WritesPastTheSizeLimitFail() {}
 
 SignalHold::SignalHold() {}

@@ -68,5 +68,33 @@ for job in "${jobs[@]}"; do
     esac
 done
 
+# A set given twice: the batch commits the first change before it opens the set again, and that
+# flush's failure is the batch's too.
+run="$scratch/run"
+rm -rf "$run" && mkdir -p "$run" && cp "$scratch/examples/example.sts" "$run/set.sts"
+(cd "$run" && exec strace -f -qq -o /dev/null -e trace=syncfs -e inject=syncfs:error=EIO:when=2 \
+    $stskit relink --from /samples --to /moved set.sts set.sts --json > out.txt 2> err.txt)
+status=$?
+[ "$status" -ne 0 ] || fail "'relink' of a set given twice succeeds though a flush failed"
+grep -q '"flushed": false' "$run/out.txt" || fail "'relink' of a set given twice: the JSON does not say the flush failed"
+
+# Valdry's batch stops at its first failure, a failed flush among them: a chunk after the one
+# whose flush failed is not written.
+rm -rf "$run" && mkdir -p "$run"
+sets=()
+for i in $(seq 1 300); do
+    cp "$scratch/examples/example.sts" "$run/s$i.sts"
+    sets+=("s$i.sts")
+done
+(cd "$run" && exec strace -f -qq -o /dev/null -e trace=syncfs -e inject=syncfs:error=EIO:when=2 \
+    $stskit modify --main-volume 7 "${sets[@]}" > out.txt 2> err.txt)
+status=$?
+[ "$status" -ne 0 ] || fail "'modify' of 300 sets succeeds though a flush failed"
+untouched=0
+for i in $(seq 1 300); do
+    cmp -s "$run/s$i.sts" "$scratch/examples/example.sts" && untouched=$((untouched + 1))
+done
+[ "$untouched" -gt 0 ] || fail "'modify' went on writing after a failed flush: no set left as it was"
+
 echo "$failures failed checks"
 [ "$failures" -eq 0 ]

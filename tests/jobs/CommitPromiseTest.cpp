@@ -241,6 +241,42 @@ TEST(CommitPromise, ASetWithTheLongestNameItsFolderAllowsCanChangeLength) {
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{std::string(251, 'k') + ".sts"});
 }
 
+TEST(CommitPromise, ABatchCommitsInChunksWithinTheOpenFileLimit) {
+    fixtures::TempDir dir;
+    std::vector<std::string> sets;
+    for (int i = 0; i < 100; ++i) {
+        sets.push_back(dir.File("s" + std::to_string(i) + ".sts"));
+        fixtures::WriteFile(sets.back(), GrowableSet());
+    }
+    // Each set is replaced whole: two files held open for it until its chunk is committed.
+    const int failed = ststest::RunLimited(ststest::Limit::OpenFiles, 64, [&] {
+        return jobs::RunBatch(sets, jobs::ModifierSettings{}).Done() ? 0 : 1;
+    });
+    EXPECT_EQ(failed, 0);
+    for (const std::string& set : sets) {
+        sts::File file = sts::File::Open(set, "rb");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 2), "C:/Samples/kick.wav") << set;
+    }
+}
+
+TEST(CommitPromise, ANewSetNeverTakesTheFileOfANameThatDiffersOnlyInCase) {
+    fixtures::TempDir dir;
+    fixtures::WriteFile(dir.File(jobs::kTemplateName), fixtures::MakeTemplate());
+    const Bytes mine = GrowableSet();
+    fixtures::WriteFile(dir.File("a.sts"), mine);
+    if (fs::exists(dir.File("A.sts"))) {
+        GTEST_SKIP() << "the file system ignores case";
+    }
+    // The first A.sts is made by the batch itself, after its look at the folder.
+    const std::vector<jobs::CreateOutcome> outcomes =
+        jobs::ConvertWaves({dir.File("A.wav"), dir.File("A.wav")}, dir.Path().string());
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[1].Done()) << outcomes[1].text << ": " << outcomes[1].reason;
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), mine);
+    EXPECT_TRUE(fs::exists(dir.File("A.sts")));
+}
+
 TEST(CommitPromise, CorvaneRefusesASetThatWouldReplaceItsWaveOrTheTemplate) {
     fixtures::TempDir dir;
     fixtures::WriteFile(dir.File(jobs::kTemplateName), fixtures::MakeTemplate());
