@@ -177,7 +177,12 @@ void BatchCommit::State::Commit() {
     if (chunk.empty()) {
         return;
     }
-    const FileStatus first = FlushAll();
+    // The first flush carries the new files' bytes; a chunk of changes in place alone has none.
+    const bool newFiles = std::any_of(chunk.begin(), chunk.end(), [](const Group& group) {
+        return std::any_of(group.staged.begin(), group.staged.end(),
+                           [](const Staged& staged) { return staged.kind != Staged::InPlace; });
+    });
+    const FileStatus first = newFiles ? FlushAll() : FileStatus{};
     for (Group& group : chunk) {
         if (stopped) {
             if (group.done) {
@@ -484,15 +489,13 @@ FileStatus StageNewFile(BatchCommit& commit, const std::string& path,
     if (!pending->valid()) {
         return FileStatus::Failed(FolderReason(folder, pending->error()));
     }
+    // No signal needs holding off: the file has no name yet, or one that a later job removes.
     SystemError error;
-    {
-        const SignalHold hold;
-        if (!WriteAt(pending->file(), bytes.data(), bytes.size(), 0, error) ||
-            (kFlushEachFile && !FlushFile(pending->file(), error))) {
-            FileStatus status = FileStatus::Failed(Reason(error));
-            status.writeFailed = true;
-            return status;
-        }
+    if (!WriteAt(pending->file(), bytes.data(), bytes.size(), 0, error) ||
+        (kFlushEachFile && !FlushFile(pending->file(), error))) {
+        FileStatus status = FileStatus::Failed(Reason(error));
+        status.writeFailed = true;
+        return status;
     }
     Staged staged;
     staged.kind = Staged::Link;

@@ -8,7 +8,13 @@ namespace store::detail {
 
 std::string RandomTemporaryName() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
+    // Seeded once for each thread from the system's own source of randomness, which is slow to
+    // read on some machines: the names stay unforeseeable to another process.
+    thread_local std::mt19937_64 random = [] {
+        std::random_device device;
+        std::seed_seq seed{device(), device(), device(), device(), device(), device()};
+        return std::mt19937_64(seed);
+    }();
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     std::string name = kTemporaryPrefix;
     for (std::size_t i = 0; i < kTemporaryLetters; ++i) {

@@ -22,8 +22,8 @@ inline constexpr char kTemporaryPrefix[] = ".stskit-";
 inline constexpr std::size_t kTemporaryLetters = 10;  // letters and digits after the prefix
 inline constexpr char kOldTemporarySuffix[] = ".stskit-tmp";
 
-// A fresh temporary name: the prefix and ten letters or digits, from the system's own source of
-// randomness, read afresh for every name, since a name another user could foresee would let
+// A fresh temporary name: the prefix and ten letters or digits, drawn from a generator the
+// system's own source of randomness seeds, since a name another user could foresee would let
 // them put a file there first.
 std::string RandomTemporaryName();
 // Whether a name in a folder is one a job gives a file before it takes its name (the prefix and

@@ -53,7 +53,6 @@ FileStatus CopyFileInto(
         if (got == 0) {
             break;
         }
-        const detail::SignalHold hold;
         if (!detail::WriteAt(out->file(), buffer, static_cast<std::size_t>(got), offset, error)) {
             return fail();
         }

@@ -81,13 +81,14 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
             return copy;
         }
         state->target = target;
-        SystemError locked;
-        if (!detail::TryLock(state->file, locked) && locked.busy && options.batch != nullptr &&
-            options.batch->Pending()) {
-            options.batch->Complete();
-        }
-        if (!detail::WaitForLock(state->file, deadline, status)) {
-            return copy;
+        // A set this batch holds still, given twice, is committed first.
+        if (SystemError locked; !detail::TryLock(state->file, locked)) {
+            if (locked.busy && options.batch != nullptr && options.batch->Pending()) {
+                options.batch->Complete();
+            }
+            if (!detail::WaitForLock(state->file, deadline, status)) {
+                return copy;
+            }
         }
         if (!detail::Stat(state->file, state->info, error) ||
             state->info.kind != detail::Kind::Regular) {
@@ -112,16 +113,13 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
         }
         // What killed jobs of this user left in the folder goes.
         if (!options.rehearsal) {
-            const auto [folder, name] = detail::SplitPath(target);
+            const std::string folder = detail::SplitPath(target).first;
             if (options.batch != nullptr) {
                 options.batch->RemoveLeftovers(folder);
             } else {
                 BatchCommit alone;
                 alone.RemoveLeftovers(folder);
             }
-            // Where no folder can be listed (Windows), the name a job gives a file beside this set.
-            detail::RemoveIfAbandoned(
-                (folder == "/" ? "" : folder) + "/" + detail::BesideName(name), detail::NowNs());
         }
         if (!detail::ReadAll(state->file, state->info.size, state->original, error)) {
             status = FileStatus::Failed(detail::Reason(error));
