@@ -27,12 +27,23 @@
 // 300 KB when full). Floor: read the empty set once, write the full set into a new file beside
 // it; one flush; rename it over the set; one flush.
 //
+// BM_RelinkSets/N: RelinkSets over N one-keygroup sets whose zones 1 and 2 name a path under
+// C:/Samples, relinked to D:/Library/Samples, so every path gets longer and the job writes a new
+// file beside each set. Floor: as for BM_ModifyCopyZone.
+//
+// BM_CollectSets/N: CollectSets over N one-keygroup sets, each naming two waves of its own (RIFF
+// WAVE files of 2044 bytes), into a folder that holds none of them: the job copies both waves into
+// its samples folder and writes the set naming the copies. Floor: for each set read the set and
+// its two waves, write the two copies and the new set into new files without a name in their
+// folders; one flush; link each in under its path; one flush.
+//
 // The sets are put back (or removed) untimed before each pass. "us_per_file" and
 // "floor_us_per_file" are per set (per wave path for BM_ConvertWaves) and show how the job and its
 // floor scale with the number of sets; "job_ms" and "floor_ms" are one pass of each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +59,7 @@
 #include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
 #include "jobs/Conversion.h"
+#include "jobs/PathJobs.h"
 #include "sts/File.h"
 #include "sts/Layout.h"
 
@@ -262,6 +274,44 @@ void BM_ModifyCopyZone(benchmark::State& state) {
     ModifyBatch(state, false);
 }
 
+// --- Relink: N sets whose paths all get longer -------------------------------------------------
+
+// A one-keygroup set whose zones 1 and 2 name take i under root.
+fixtures::Bytes RelinkSet(int number, const std::string& root) {
+    const std::string path = root + "/Mono/" + Numbered("take", number, ".wav");
+    fixtures::SetBuilder builder;
+    builder.AddKeygroup({path, path, "", ""}, fixtures::Bytes(94, 0));
+    return builder.Build();
+}
+
+void BM_RelinkSets(benchmark::State& state) {
+    static const std::string kFrom = "C:/Samples";
+    static const std::string kTo = "D:/Library/Samples";
+    const int count = static_cast<int>(state.range(0));
+    const SetFolder sets(
+        count, [](int i) { return RelinkSet(i, kFrom); }, [](int i) { return RelinkSet(i, kTo); });
+    const auto job = [&] {
+        const jobs::RelinkRun run = jobs::RelinkSets(sets.Paths(), kFrom, kTo);
+        return run.batch.flushed && run.sets.size() == sets.Paths().size() &&
+               std::all_of(run.sets.begin(), run.sets.end(), [](const jobs::RelinkOutcome& set) {
+                   return set.Done() && set.changes.size() == 2;
+               });
+    };
+    if (!sets.RestoreAll() || !job()) {
+        state.SkipWithError("the relink did not complete");
+        return;
+    }
+    if (const std::string unexpected = sets.Unexpected(); !unexpected.empty()) {
+        state.SkipWithError(unexpected.c_str());
+        return;
+    }
+    std::vector<unsigned char> bytes;
+    TimePasses(
+        state, count, [&] { return sets.RestoreAll(); }, job,
+        [&] { return ReplaceEach(sets, bytes); });
+    state.counters["set_bytes"] = static_cast<double>(sets.Bytes()) / count;
+}
+
 // --- Corvane: the conversion of N wave paths ---------------------------------------------------
 
 // The sampler name code of a file name made of capital letters and digits only.
@@ -456,6 +506,165 @@ void BM_AddSamples(benchmark::State& state) {
     state.counters["set_bytes"] = static_cast<double>(set.Filled().size());
 }
 
+// --- Collect: N sets and the two waves each names, into a folder of their own -------------------
+
+// A RIFF/WAVE file of 16-bit mono samples at 44.1 kHz: `frames` frames of a ramp from `first`.
+fixtures::Bytes WaveFile(int frames, int first) {
+    fixtures::Bytes bytes;
+    const auto text = [&bytes](const char* four) { bytes.insert(bytes.end(), four, four + 4); };
+    const auto number = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(frames) * 2;
+    text("RIFF");
+    number(36 + dataBytes, 4);
+    text("WAVE");
+    text("fmt ");
+    number(16, 4);
+    number(1, 2);  // PCM
+    number(1, 2);  // one channel
+    number(44100, 4);
+    number(44100 * 2, 4);  // bytes a second
+    number(2, 2);          // bytes a frame
+    number(16, 2);         // bits a sample
+    text("data");
+    number(dataBytes, 4);
+    for (int i = 0; i < frames; ++i) {
+        number(static_cast<std::uint16_t>(first + i * 64), 2);
+    }
+    return bytes;
+}
+
+constexpr int kCollectFrames = 1000;  // 2044-byte waves
+
+class CollectFolders {
+public:
+    explicit CollectFolders(int count)
+        : m_out(m_dir.File("out")),
+          m_samples(m_dir.File("out/samples")),
+          m_folder(m_dir.Path().string()) {
+        std::error_code error;
+        std::filesystem::create_directories(m_dir.File("sets"), error);
+        std::filesystem::create_directories(m_dir.File("waves"), error);
+        std::filesystem::create_directories(m_samples, error);
+        if (error) {
+            m_error = "cannot make the folders";
+            return;
+        }
+        for (int i = 1; i <= count; ++i) {
+            Entry entry;
+            entry.set = m_dir.File("sets/" + Numbered("set", i, ".sts"));
+            entry.copiedSet = m_out + "/" + Numbered("set", i, ".sts");
+            std::array<std::string, 4> copiedNames;
+            for (int w = 0; w < 2; ++w) {
+                const std::string name = Numbered("wave", i, w == 0 ? "a.wav" : "b.wav");
+                entry.waves[w] = m_dir.File("waves/" + name);
+                entry.copies[w] = m_samples + "/" + name;
+                entry.waveBytes[w] = WaveFile(kCollectFrames, i * 2 + w);
+                copiedNames[w] = entry.copies[w];
+                if (!fixtures::WriteFile(entry.waves[w], entry.waveBytes[w])) {
+                    m_error = "cannot write the waves";
+                    return;
+                }
+            }
+            entry.copiedBytes = fixtures::SetBuilder().AddKeygroup(copiedNames).Build();
+            if (!fixtures::WriteFile(entry.set,
+                                     fixtures::SetBuilder()
+                                         .AddKeygroup({entry.waves[0], entry.waves[1], "", ""})
+                                         .Build())) {
+                m_error = "cannot write the sets";
+                return;
+            }
+            m_sets.push_back(entry.set);
+            m_entries.push_back(std::move(entry));
+        }
+        // The floor is only the floor of this job if the job makes exactly what it writes.
+        if (!RemoveCopies() || !Collect()) {
+            m_error = "the collect did not complete";
+            return;
+        }
+        for (std::size_t i = 0; i < m_entries.size() && m_error.empty(); ++i) {
+            const Entry& entry = m_entries[i];
+            if (fixtures::ReadFile(entry.copiedSet) != entry.copiedBytes ||
+                fixtures::ReadFile(entry.copies[0]) != entry.waveBytes[0] ||
+                fixtures::ReadFile(entry.copies[1]) != entry.waveBytes[1]) {
+                m_error = "set " + std::to_string(i + 1) + " is not collected as it should be";
+            }
+        }
+    }
+
+    // The job: every set collected, with both its waves.
+    bool Collect() const {
+        jobs::CollectedSamples samples(m_out, m_out);
+        const jobs::CollectRun run = jobs::CollectSets(m_sets, samples);
+        return run.batch.flushed && run.sets.size() == m_sets.size() &&
+               std::all_of(run.sets.begin(), run.sets.end(), [](const jobs::CollectOutcome& set) {
+                   return set.Done() && set.waves.size() == 2;
+               });
+    }
+
+    // The floor: each set and its waves read, the copies and the new set written without their
+    // names, one flush, each linked in under its path, one flush.
+    bool Floor() const {
+        NewFilesFloor floor(NewFilesFloor::OnlyNew);
+        for (const Entry& entry : m_entries) {
+            if (!bench::ReadFileOnce(entry.set, m_bytes[0]) ||
+                !bench::ReadFileOnce(entry.waves[0], m_bytes[1]) ||
+                !bench::ReadFileOnce(entry.waves[1], m_bytes[2]) ||
+                !floor.Write(entry.copies[0], m_bytes[1]) ||
+                !floor.Write(entry.copies[1], m_bytes[2]) ||
+                !floor.Write(entry.copiedSet, entry.copiedBytes)) {
+                return false;
+            }
+        }
+        return floor.Commit(m_folder);
+    }
+
+    // Removes every copy and copied set and flushes the removal, so that the next flush carries
+    // only what follows.
+    bool RemoveCopies() const {
+        for (const Entry& entry : m_entries) {
+            RemoveAll({entry.copiedSet, entry.copies[0], entry.copies[1]});
+        }
+        return m_folder.Flush();
+    }
+
+    const std::string& Error() const { return m_error; }
+
+private:
+    struct Entry {
+        std::string set;
+        std::string copiedSet;
+        std::array<std::string, 2> waves;
+        std::array<std::string, 2> copies;
+        std::array<fixtures::Bytes, 2> waveBytes;
+        fixtures::Bytes copiedBytes;  // the set as the collect makes it
+    };
+
+    fixtures::TempDir m_dir;
+    std::string m_out;
+    std::string m_samples;
+    FlushFolder m_folder;
+    std::vector<std::string> m_sets;
+    std::vector<Entry> m_entries;
+    mutable std::array<std::vector<unsigned char>, 3> m_bytes;  // the floor's read buffers
+    std::string m_error;
+};
+
+void BM_CollectSets(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const CollectFolders folders(count);
+    if (!folders.Error().empty()) {
+        state.SkipWithError(folders.Error().c_str());
+        return;
+    }
+    TimePasses(
+        state, count, [&] { return folders.RemoveCopies(); }, [&] { return folders.Collect(); },
+        [&] { return folders.Floor(); });
+}
+
 // A pass over 10000 files takes a few seconds; three passes keep the figure steady.
 BENCHMARK(BM_ModifyInPlace)
     ->Arg(100)
@@ -479,6 +688,7 @@ BENCHMARK(BM_ModifyCopyZone)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelinkSets)->Arg(1000)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertWaves)
     ->Arg(100)
     ->Arg(1000)
@@ -498,5 +708,6 @@ BENCHMARK(BM_AddSamples)
     ->UseManualTime()
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectSets)->Arg(200)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
