@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -44,7 +45,7 @@ public:
     FlushFolder(const FlushFolder&) = delete;
     FlushFolder& operator=(const FlushFolder&) = delete;
 
-    // One flush of the folder's whole file system, as a job ends its batch.
+    // One flush of the folder's whole file system (syncfs), as the jobs flush.
     bool Flush() const { return m_fd >= 0 && ::syncfs(m_fd) == 0; }
 
 private:
@@ -81,7 +82,8 @@ inline bool ReadFileOnce(const std::string& path, std::vector<unsigned char>& by
     return ::close(fd) == 0 && read;
 }
 
-// The in-place floor: open the file, read it whole, write it back whole where it is, close.
+// The in-place floor: open the file, read it whole, write it back whole where it is, close. A
+// batch of these is ended by one flush.
 inline bool RewriteInPlace(const std::string& path, std::vector<unsigned char>& bytes) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
@@ -101,10 +103,76 @@ inline bool WriteNewFile(const std::string& path, const std::vector<unsigned cha
     return ::close(fd) == 0 && written;
 }
 
-// The replacing floor: bytes written into a new file beside path, renamed over it.
-inline bool ReplaceBeside(const std::string& path, const std::vector<unsigned char>& bytes) {
-    const std::string beside = path + ".floor-tmp";
-    return WriteNewFile(beside, bytes) && ::rename(beside.c_str(), path.c_str()) == 0;
-}
+// The floor of a batch that makes whole new files: each is written whole before it has its name,
+// one flush takes all their bytes to the disk, then each takes its name, and one more flush takes
+// the names there. So each place holds its old file or the new one, never a part of it, and what
+// the batch reports is on the disk, as the jobs promise. A file that replaces another is written
+// under a name of its own beside it and renamed over it; one that may take only a name nothing
+// has is written without a name in its folder (O_TMPFILE, held open) and linked in under it,
+// the cheapest way here (a named file and a rename that replaces nothing cost more). Unlike the
+// jobs, the floor keeps no chunks: two flushes a batch.
+class NewFilesFloor {
+public:
+    // How the new files take their names: over whatever has them, or only where nothing has.
+    enum Naming { Replacing, OnlyNew };
+
+    explicit NewFilesFloor(Naming naming) : m_naming(naming) {}
+    ~NewFilesFloor() { CloseAll(); }
+    NewFilesFloor(const NewFilesFloor&) = delete;
+    NewFilesFloor& operator=(const NewFilesFloor&) = delete;
+
+    // Writes bytes into a new file that takes target's name at Commit.
+    bool Write(const std::string& target, const std::vector<unsigned char>& bytes) {
+        if (m_naming == Replacing) {
+            m_targets.push_back({target, -1});
+            return WriteNewFile(Beside(target), bytes);
+        }
+        const std::size_t slash = target.find_last_of('/');
+        const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return false;
+        }
+        m_targets.push_back({target, fd});
+        return WriteWhole(fd, bytes);
+    }
+
+    // Flushes, gives every file written since the last Commit its name, and flushes again.
+    bool Commit(const FlushFolder& folder) {
+        bool done = folder.Flush();
+        for (const auto& [target, fd] : m_targets) {
+            done = done &&
+                   (m_naming == Replacing ? ::rename(Beside(target).c_str(), target.c_str()) == 0
+                                          : Link(fd, target));
+        }
+        CloseAll();
+        return done && folder.Flush();
+    }
+
+private:
+    static std::string Beside(const std::string& target) { return target + ".floor-new"; }
+
+    // Links the nameless file in by its descriptor, or where the kernel allows that only to
+    // privileged callers, through /proc.
+    static bool Link(int fd, const std::string& target) {
+        if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) {
+            return true;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+
+    void CloseAll() {
+        for (const auto& [target, fd] : m_targets) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        m_targets.clear();
+    }
+
+    Naming m_naming;
+    std::vector<std::pair<std::string, int>> m_targets;  // with the nameless file's descriptor
+};
 
 }  // namespace bench
