@@ -29,8 +29,8 @@ namespace {
 // How many sets, and how many open files, a chunk holds at most before it is committed: enough
 // that the two flushes are shared by many sets, few enough that the files stay within what a
 // process may hold open.
-constexpr std::size_t kChunkSets = 256;
-constexpr std::size_t kChunkFiles = 384;
+constexpr std::size_t kChunkSets = 1024;
+constexpr std::size_t kChunkFiles = 1536;
 
 // The open files a chunk may hold: kChunkFiles, or half what this process may have open.
 std::size_t ChunkFiles() {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -89,11 +90,25 @@ void File::Reset(std::intptr_t native) {
 }
 
 std::size_t OpenFileLimit() {
+    // The soft limit is raised as far as the hard one allows, up to what a chunk could use: the
+    // programs wait on no descriptor with select(), which the soft limit's default protects.
+    static constexpr rlim_t kWanted = 4096;
     struct rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
         return 1024;
     }
-    return static_cast<std::size_t>(limit.rlim_cur);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kWanted) {
+        const rlim_t raised =
+            limit.rlim_max == RLIM_INFINITY ? kWanted : std::min(kWanted, limit.rlim_max);
+        if (raised > limit.rlim_cur) {
+            struct rlimit wanted = limit;
+            wanted.rlim_cur = raised;
+            if (::setrlimit(RLIMIT_NOFILE, &wanted) == 0) {
+                limit.rlim_cur = raised;
+            }
+        }
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? kWanted : static_cast<std::size_t>(limit.rlim_cur);
 }
 
 void WritesPastTheSizeLimitFail() {

@@ -98,7 +98,8 @@ private:
     alignas(8) unsigned char m_previous[128];  // the signal mask before
 };
 
-// How many files this process may have open at once.
+// How many files this process may have open at once, after raising its own limit (POSIX systems'
+// soft limit) as far as the system lets it and a batch could use.
 std::size_t OpenFileLimit();
 
 // Has a write past the process's file-size limit fail with the system's reason (EFBIG), as any

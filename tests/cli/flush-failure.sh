@@ -89,15 +89,15 @@ status=$?
 grep -q '"flushed": false' "$run/out.txt" || fail "'relink' of a set given twice: the JSON does not say the flush failed"
 
 # Valdry's batch stops at its first failure, a failed flush among them: a chunk after the one
-# whose flush failed is not written.
+# whose flush failed is not written. A small open-file limit makes the chunks small.
 rm -rf "$run" && mkdir -p "$run"
 sets=()
 for i in $(seq 1 300); do
     cp "$scratch/examples/example.sts" "$run/s$i.sts"
     sets+=("s$i.sts")
 done
-(cd "$run" && exec strace -f -qq -o /dev/null -e trace=syncfs -e inject=syncfs:error=EIO:when=1 \
-    $stskit modify --main-volume 7 "${sets[@]}" > out.txt 2> err.txt)
+(ulimit -n 64 && cd "$run" && exec strace -f -qq -o /dev/null -e trace=syncfs \
+    -e inject=syncfs:error=EIO:when=1 $stskit modify --main-volume 7 "${sets[@]}" > out.txt 2> err.txt)
 status=$?
 [ "$status" -ne 0 ] || fail "'modify' of 300 sets succeeds though a flush failed"
 untouched=0
