@@ -105,7 +105,7 @@ struct BatchCommit::State {
 namespace {
 
 FileStatus MakeInPlace(Staged& staged) {
-    const detail::SignalHold hold;
+    // One write within a page, which no signal cuts short; only a failed one is put back.
     SystemError error;
     if (detail::WriteAt(staged.set, staged.bytes.data(), staged.bytes.size(), staged.offset,
                         error)) {
@@ -114,8 +114,9 @@ FileStatus MakeInPlace(Staged& staged) {
         }
         return {};
     }
-    // A write cut short is put back; whether the set holds its former bytes is then read, not
-    // supposed.
+    // A write cut short is put back, signals held off meanwhile; whether the set holds its former
+    // bytes is then read, not supposed.
+    const detail::SignalHold hold;
     SystemError ignored;
     detail::WriteAt(staged.set, staged.original.data(), staged.original.size(), staged.offset,
                     ignored);
