@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -122,10 +123,11 @@ FileStatus MakeInPlace(Staged& staged) {
                     ignored);
     std::vector<unsigned char> now;
     const auto first = static_cast<std::size_t>(staged.offset);
-    const bool intact =
-        detail::ReadAll(staged.set, first + staged.original.size(), now, ignored) &&
-        now.size() >= first + staged.original.size() &&
-        std::equal(staged.original.begin(), staged.original.end(), now.begin() + first);
+    const std::size_t end = first + staged.original.size();
+    const bool intact = detail::ReadAll(staged.set, static_cast<long long>(end), now, ignored) &&
+                        now.size() >= end &&
+                        std::equal(staged.original.begin(), staged.original.end(),
+                                   now.begin() + static_cast<std::ptrdiff_t>(first));
     return FileStatus::Failed(detail::Reason(error), intact);
 }
 
@@ -326,8 +328,9 @@ void BatchCommit::RemoveLeftovers(const std::string& folder) {
         return;
     }
     listing->cleaned = true;
+    const std::string inFolder = folder == "/" ? "/" : folder + "/";
     for (const std::string& name : listing->leftovers) {
-        detail::RemoveIfAbandoned(folder + "/" + name, m_state->startedNs);
+        detail::RemoveIfAbandoned(inFolder + name, m_state->startedNs);
     }
 }
 
