@@ -85,6 +85,11 @@ TEST(CheckPortability, FlagsEveryRuleEachPathBreaksInZoneOrder) {
         return std::string(characters - onDrive - 1 - nameCharacters - 1, 'p') + "/" + name;
     };
     const std::string e = "\xc3\xa9";  // é: two bytes, one character
+#ifdef _WIN32
+    const std::vector<std::string> absoluteHere = {"drive-letter"};  // every one has a drive
+#else
+    const std::vector<std::string> absoluteHere = {};
+#endif
 
     const struct Case {
         const char* why;
@@ -92,7 +97,8 @@ TEST(CheckPortability, FlagsEveryRuleEachPathBreaksInZoneOrder) {
         std::vector<std::string> codes;
     } cases[] = {
         {"relative, below the folder", "samples/kick.wav", {}},
-        {"the same file by its absolute path", jobs::SlashPath(dir.File("samples/kick.wav")), {}},
+        {"the same file by its absolute path", jobs::SlashPath(dir.File("samples/kick.wav")),
+         absoluteHere},
         {"out of the folder and back in", "../" + leaf + "/samples/kick.wav", {}},
         {"absolute, elsewhere", "/elsewhere/hat.wav", {"outside-folder"}},
         {"relative, climbing out", "../tom.wav", {"outside-folder"}},
