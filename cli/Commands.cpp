@@ -40,8 +40,9 @@ constexpr Command kCommands[] = {
      AddPathsCommand},
     {"check",
      "Report the wave paths of sample-set files that name no existing file, and where "
-     "files of the same name lie under the --search folders. Exit status 1 when any is "
-     "missing.",
+     "files of the same name lie under the --search folders; with --portable, what in the "
+     "paths would break on another computer or in one folder. Exit status 1 when any is "
+     "missing or flagged.",
      AddCheckCommand},
     {"relink",
      "Point the wave paths of sample-set files at where the waves are now: every path "

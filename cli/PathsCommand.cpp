@@ -1,18 +1,22 @@
-// `stskit paths [--json] SET...` and `stskit check [--search DIR]... [--json] SET...`: the wave
-// paths a set names, and the ones that name no file here.
+// `stskit paths [--json] SET...`, `stskit check [--search DIR]... [--json] SET...` and
+// `stskit check --portable [--json] SET...`: the wave paths a set names, the ones that name no
+// file here, and what in them would break on another computer.
 #include <functional>
 #include <iostream>
 #include <memory>
 
+#include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
 #include "jobs/PathJobs.h"
+#include "jobs/Portability.h"
 
 namespace cli {
 namespace {
 
 struct PathsOptions {
     bool json = false;
+    bool portable = false;
     std::vector<std::string> folders;
     std::vector<std::string> sets;
 };
@@ -120,6 +124,91 @@ int RunCheck(const PathsOptions& options) {
     return anyMissing ? kExitFailed : status;
 }
 
+// "1 finding", "2 findings".
+std::string Counted(std::size_t count, const std::string& thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+nlohmann::json FindingJson(const jobs::PortabilityFinding& finding) {
+    nlohmann::json entry{{"keygroup", finding.keygroup}, {"zone", finding.zone}};
+    PutName(entry, finding.name);
+    entry["code"] = jobs::RuleCode(finding.rule);
+    entry["message"] = finding.text;
+    if (finding.rule == jobs::PortabilityRule::CaseDiffers) {
+        PutText(entry, "on_disk", finding.onDisk);
+    }
+    if (finding.rule == jobs::PortabilityRule::SameName) {
+        nlohmann::json other{{"keygroup", finding.other.keygroup}, {"zone", finding.other.zone}};
+        PutText(other, "path", finding.other.set);
+        PutName(other, finding.other.name);
+        entry["other"] = std::move(other);
+    }
+    return entry;
+}
+
+nlohmann::json PortabilityJson(const jobs::PortabilityRun& run, int status) {
+    nlohmann::json sets = nlohmann::json::array();
+    for (const jobs::SetPortability& set : run.sets) {
+        nlohmann::json entry = SetJson(set.path, set.Done() ? "checked" : "read-failed", set.Done(),
+                                       set.text, set.reason);
+        if (set.Done()) {
+            entry["zones"] = set.zones;
+            nlohmann::json findings = nlohmann::json::array();
+            for (const jobs::PortabilityFinding& finding : set.findings) {
+                findings.push_back(FindingJson(finding));
+            }
+            entry["findings"] = std::move(findings);
+        }
+        sets.push_back(std::move(entry));
+    }
+    const jobs::PortabilityTotals& totals = run.totals;
+    nlohmann::json codes = nlohmann::json::object();
+    for (std::size_t rule = 0; rule < jobs::kPortabilityRules; ++rule) {
+        codes[std::string(jobs::RuleCode(static_cast<jobs::PortabilityRule>(rule)))] =
+            totals.byRule[rule];
+    }
+    return {{"command", "check"},
+            {"portable", true},
+            {"sets", std::move(sets)},
+            {"totals",
+             {{"sets", totals.sets},
+              {"unreadable", totals.unreadable},
+              {"zones", totals.zones},
+              {"flagged_zones", totals.flaggedZones},
+              {"findings", totals.findings},
+              {"codes", std::move(codes)}}},
+            {"exit_status", status}};
+}
+
+int RunPortable(const PathsOptions& options) {
+    const jobs::PortabilityRun run = jobs::CheckPortability(options.sets);
+    const jobs::PortabilityTotals& totals = run.totals;
+    const int status = totals.findings > 0 || totals.unreadable > 0 ? kExitFailed : kExitCompleted;
+    for (const jobs::SetPortability& set : run.sets) {
+        if (!set.Done()) {
+            ShowOutcome(set);
+            continue;
+        }
+        if (options.json) {
+            continue;
+        }
+        for (const jobs::PortabilityFinding& finding : set.findings) {
+            std::cout << set.path << ": keygroup " << finding.keygroup << " zone " << finding.zone
+                      << ": " << jobs::RuleCode(finding.rule) << ": " << ShownPath(finding.text)
+                      << "\n";
+        }
+    }
+    if (options.json) {
+        std::cout << DumpJson(PortabilityJson(run, status));
+    } else if (totals.findings > 0) {
+        std::cout << Counted(totals.findings, "finding") << " in " << totals.flaggedZones << " of "
+                  << Counted(totals.zones, "path") << " of "
+                  << Counted(totals.sets - totals.unreadable, "set") << "\n";
+    }
+    std::cout.flush();
+    return status;
+}
+
 }  // namespace
 
 void AddPathsCommand(CLI::App* command, CommandContext& context) {
@@ -134,16 +223,29 @@ void AddPathsCommand(CLI::App* command, CommandContext& context) {
 
 void AddCheckCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<PathsOptions>();
+    CLI::Option* search =
+        command
+            ->add_option("--search", options->folders,
+                         "A folder to look for the missing files in, recursively (repeatable)")
+            ->type_name("DIR")
+            ->allow_extra_args(false);
+    // The portability check looks at every path, found or not, so there is nothing to search for.
     command
-        ->add_option("--search", options->folders,
-                     "A folder to look for the missing files in, recursively (repeatable)")
-        ->type_name("DIR")
-        ->allow_extra_args(false);
+        ->add_flag("--portable", options->portable,
+                   "Report instead what in the paths would break on another computer or in one "
+                   "folder: paths out of the set's folder, case that differs on disk, Windows' "
+                   "and Mac paths, names Windows cannot store, paths too long for Windows, "
+                   "samples of one file name")
+        ->excludes(search);
     command->add_flag("--json", options->json,
-                      "Print one JSON array, an object per set with its missing paths");
+                      "Print one JSON array, an object per set with its missing paths; with "
+                      "--portable, one object with each set's findings and the totals");
     command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
-    command->footer(ExampleFooter("stskit check --search ~/Samples kit.sts"));
-    command->callback([options, &context] { context.status = RunCheck(*options); });
+    command->footer(ExampleFooter("stskit check --search ~/Samples kit.sts") +
+                    "  stskit check --portable *.sts\n");
+    command->callback([options, &context] {
+        context.status = options->portable ? RunPortable(*options) : RunCheck(*options);
+    });
 }
 
 }  // namespace cli

@@ -118,6 +118,88 @@ TEST(CheckCommand, ReportsMissingPathsWithNoneOneOrSeveralCandidates) {
     EXPECT_EQ(noFolder.out, "");
 }
 
+TEST(CheckCommand, PortableShowsEachFindingAndExitsOneWhenAnyIsFlagged) {
+    Scratch dir;
+    dir.Wave("samples/kick.wav");
+    dir.Wave("Loops/Break.wav");
+    dir.Set("good.sts", {"samples/kick.wav", "samples/kick.wav", "", ""});
+    const clitest::RunResult clean = dir.Run({"check", "--portable", "good.sts"});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out, "");
+
+    dir.Set("bad.sts", {"C:\\Samples\\ride.wav", "loops/break.wav", "other/kick.wav", "CON.wav"});
+    const std::string folder = fs::canonical(dir.Path()).string();
+    const clitest::RunResult text = dir.Run({"check", "--portable", "good.sts", "bad.sts"});
+    EXPECT_EQ(text.status, 1) << text.err;
+    const std::string kickClash =
+        ", another sample (bad.sts, keygroup 1 zone 3): gathered into one folder, the two would "
+        "clash\n";
+    EXPECT_EQ(text.out,
+              "good.sts: keygroup 1 zone 1: same-name: samples/kick.wav has the file name of "
+              "other/kick.wav" +
+                  kickClash +
+                  "good.sts: keygroup 1 zone 2: same-name: samples/kick.wav has the file name of "
+                  "other/kick.wav" +
+                  kickClash +
+                  "bad.sts: keygroup 1 zone 1: outside-folder: C:\\Samples\\ride.wav lies outside "
+                  "the set's folder " +
+                  folder +
+                  "\n"
+                  "bad.sts: keygroup 1 zone 1: backslash: C:\\Samples\\ride.wav separates its "
+                  "names with \\, which only Windows reads as a separator\n"
+                  "bad.sts: keygroup 1 zone 1: drive-letter: C:\\Samples\\ride.wav begins with "
+                  "the drive letter C:, which only Windows has\n"
+                  "bad.sts: keygroup 1 zone 2: case-differs: loops/break.wav is Loops/Break.wav "
+                  "on disk, in other case: a system that tells case apart finds no file\n"
+                  "bad.sts: keygroup 1 zone 3: same-name: other/kick.wav has the file name of "
+                  "samples/kick.wav, another sample (good.sts, keygroup 1 zone 1): gathered into "
+                  "one folder, the two would clash\n"
+                  "bad.sts: keygroup 1 zone 4: reserved-name: CON.wav has the name \"CON.wav\", "
+                  "which Windows keeps for the device CON\n"
+                  "8 findings in 6 of 6 paths of 2 sets\n");
+
+    const clitest::RunResult json =
+        dir.Run({"check", "--portable", "--json", "good.sts", "bad.sts", "none.sts"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.err.find("none.sts"), std::string::npos) << json.err;
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    EXPECT_EQ(document["command"], "check");
+    EXPECT_EQ(document["exit_status"], 1);
+    const nlohmann::json& sets = document["sets"];
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_EQ(sets[0]["result"], "checked");
+    EXPECT_EQ(sets[0]["zones"], 2);
+    const nlohmann::json& findings = sets[1]["findings"];
+    ASSERT_EQ(findings.size(), 6u);
+    EXPECT_EQ(findings[3], (nlohmann::json{{"keygroup", 1},
+                                           {"zone", 2},
+                                           {"name", "loops/break.wav"},
+                                           {"code", "case-differs"},
+                                           {"message",
+                                            "loops/break.wav is Loops/Break.wav on disk, in other "
+                                            "case: a system that tells case apart finds no file"},
+                                           {"on_disk", "Loops/Break.wav"}}));
+    EXPECT_EQ(
+        findings[4]["other"],
+        (nlohmann::json{
+            {"path", "good.sts"}, {"keygroup", 1}, {"zone", 1}, {"name", "samples/kick.wav"}}));
+    EXPECT_EQ(sets[2]["outcome"], "failed");
+    EXPECT_EQ(sets[2]["result"], "read-failed");
+    const nlohmann::json& totals = document["totals"];
+    EXPECT_EQ(totals["sets"], 3);
+    EXPECT_EQ(totals["unreadable"], 1);
+    EXPECT_EQ(totals["findings"], 8);
+    EXPECT_EQ(totals["flagged_zones"], 6);
+    EXPECT_EQ(totals["codes"]["same-name"], 3);
+    EXPECT_EQ(totals["codes"]["too-long"], 0);
+
+    // There is nothing to search for: every path is checked, found or not.
+    const clitest::RunResult search = dir.Run({"check", "--portable", "--search", ".", "good.sts"});
+    EXPECT_EQ(search.status, 2);
+    EXPECT_EQ(search.out, "");
+    EXPECT_NE(search.err.find("--portable"), std::string::npos) << search.err;
+}
+
 TEST(RelinkCommand, DryRunShowsTheChangesAndARefusedSetStaysAsItWas) {
     Scratch dir;
     dir.Set("a.sts", {"C:\\Samples\\kicks.wav", "c:/samples/hat.wav", "D:/other.wav", ""});
