@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "jobs/Candidates.h"
 #include "jobs/Run.h"
 #include "store/Reads.h"
 #include "sts/Access.h"
@@ -243,7 +244,17 @@ RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveInd
                       if (found.size() == 1) {
                           return SlashPath(found.front());  // stored with "/" only
                       }
-                      outcome.unresolved.push_back({zone.keygroup, zone.zone, zone.name, found});
+                      // A set names no wave's size or format: only the name's case and the
+                      // files being one can tell the files found apart.
+                      std::vector<RankedCandidate> ranked = RankCandidates(zone.name, found);
+                      if (HasUniqueBest(ranked)) {
+                          return SlashPath(ranked.front().path);
+                      }
+                      UnresolvedPath& left = outcome.unresolved.emplace_back(
+                          UnresolvedPath{zone.keygroup, zone.zone, zone.name, {}});
+                      for (RankedCandidate& candidate : ranked) {
+                          left.candidates.push_back(std::move(candidate.path));
+                      }
                       return std::nullopt;
                   });
 }

@@ -45,12 +45,13 @@ struct PathChange {
     std::string to;    // as it is written
 };
 
-// A path a relink by search leaves as it is: no file of its name, or several.
+// A path a relink by search leaves as it is: no file of its name, or several and none better
+// than the others.
 struct UnresolvedPath {
     int keygroup = 0;
     int zone = 0;
     std::string name;
-    std::vector<std::string> candidates;  // empty, or two and more
+    std::vector<std::string> candidates;  // none, or two and more, best first
 };
 
 struct RelinkResults {
@@ -86,8 +87,11 @@ RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from
                      std::string_view to, const RunOptions& options = {});
 
 // Relinks every path that names no existing file (a relative one looked for from the set's
-// folder) and whose file name the index holds exactly once to that file's absolute path; the others
-// are reported in `unresolved` and left. All or nothing and dry run as for RelinkSets.
+// folder) to the absolute path of the file the index holds of its name: the one file, or among
+// several the one whose name has the stored path's very case where no other's has
+// (RankCandidates, HasUniqueBest). The others are reported in `unresolved`, their candidates best
+// first, and left: a wave is never relinked on a guess between files alike. All or nothing and
+// dry run as for RelinkSets.
 RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,
                              const RunOptions& options = {});
 

@@ -256,6 +256,34 @@ TEST(RelinkSetBySearch, RelinksAMissingPathFoundOnceAndReportsTheOthers) {
     EXPECT_TRUE(outcome.unresolved[1].candidates.empty());
 }
 
+TEST(RelinkSetBySearch, TakesOneOfSeveralOnlyWhenItsNameAloneHasTheStoredCase) {
+    ScratchDir dir;
+    const std::string snare = dir.Wave("lib/x/Snare.wav");
+    dir.Wave("lib/y/snare.wav");
+    const std::string hatA = dir.Wave("lib/HAT.wav");
+    const std::string hatB = dir.Wave("lib/z/Hat.WAV");
+    dir.Wave("lib/old/Tom.wav");
+    const std::string tom = dir.Wave("lib/kit/Tom.wav");  // nearer, but no more like it
+    const std::string ride = dir.Wave("lib/ride.wav");
+    fs::create_directories(dir.File("lib/r"));
+    fs::create_hard_link(ride, dir.File("lib/r/ride.wav"));  // one file, two names
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({"C:\\old\\Snare.wav", "C:\\old\\hat.wav",
+                                        "C:\\kit\\Tom.wav", "C:\\old\\ride.wav"})
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::RelinkOutcome outcome =
+        jobs::RelinkSetBySearch(dir.File("a.sts"), jobs::WaveIndex({dir.File("lib")}));
+    ASSERT_TRUE(outcome.Done()) << outcome.text;
+    EXPECT_EQ(
+        Names(dir.File("a.sts")),
+        (std::vector<std::string>{"1.1 " + snare, "1.2 C:\\old\\hat.wav", "1.3 C:\\kit\\Tom.wav",
+                                  "1.4 " + dir.File("lib/r/ride.wav")}));
+    ASSERT_EQ(outcome.unresolved.size(), 2u);
+    EXPECT_EQ(outcome.unresolved[0].candidates, (std::vector<std::string>{hatA, hatB}));
+    EXPECT_EQ(outcome.unresolved[1].candidates.front(), tom);  // best first
+}
+
 class CollectTest : public testing::Test {
 protected:
     jobs::CollectOutcome Collect(const std::string& set, const std::string& root = {}) {
