@@ -259,6 +259,23 @@ RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveInd
                   });
 }
 
+RelinkRun RelinkSetsByRules(const std::vector<std::string>& sets, const RuleTable& rules,
+                            const RunOptions& options) {
+    return Relink(sets, options,
+                  [&](const std::string& setPath, const ZonePath& zone,
+                      RelinkOutcome& outcome) -> std::optional<std::string> {
+                      if (NamesExistingFile(ResolveStoredPath(zone.name, setPath))) {
+                          return std::nullopt;
+                      }
+                      RuleFind find = ApplyRules(rules, zone.name);
+                      if (!find.path) {
+                          outcome.unresolved.push_back(
+                              {zone.keygroup, zone.zone, zone.name, {}, std::move(find.tried)});
+                      }
+                      return find.path;
+                  });
+}
+
 RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
                         const RunOptions& options) {
     return std::move(RelinkSets({setPath}, from, to, options).sets.front());
@@ -267,6 +284,11 @@ RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::
 RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index,
                                 const RunOptions& options) {
     return std::move(RelinkSetsBySearch({setPath}, index, options).sets.front());
+}
+
+RelinkOutcome RelinkSetByRules(const std::string& setPath, const RuleTable& rules,
+                               const RunOptions& options) {
+    return std::move(RelinkSetsByRules({setPath}, rules, options).sets.front());
 }
 
 CollectedSamples::CollectedSamples(std::string intoDir, std::string pathRoot)

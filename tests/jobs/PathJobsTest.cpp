@@ -284,6 +284,46 @@ TEST(RelinkSetBySearch, TakesOneOfSeveralOnlyWhenItsNameAloneHasTheStoredCase) {
     EXPECT_EQ(outcome.unresolved[1].candidates.front(), tom);  // best first
 }
 
+TEST(RelinkSetByRules, RelinksAMissingPathWhereTheFirstRuleFindsItsFile) {
+    ScratchDir dir;
+    const std::string present = dir.Wave("here/kick.wav");
+    dir.Wave("new/here/kick.wav");  // a present path is never relinked, even where a rule finds
+    const std::string snare = dir.Wave("new/Drums/snare.wav");
+    const std::string pad = dir.Wave("ext/Extra/pad.wav");
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({present, "C:\\Samples\\Drums\\snare.wav",
+                                        "c:/samples/Extra/pad.wav", "C:\\Samples\\gone.wav"})
+                          .AddKeygroup({"D:\\other.wav"})
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::RuleTable rules = {
+        {dir.File("here"), dir.File("new/here")},
+        {"C:\\Samples", dir.File("new")},
+        {"C:\\Samples\\Extra", dir.File("ext/Extra")},
+    };
+    const std::vector<std::string> after = {"1.1 " + present, "1.2 " + snare, "1.3 " + pad,
+                                            "1.4 C:\\Samples\\gone.wav", "2.1 D:\\other.wav"};
+    for (const bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "real run");
+        const jobs::RelinkOutcome outcome =
+            jobs::RelinkSetByRules(dir.File("a.sts"), rules, {.dryRun = dryRun});
+        ASSERT_TRUE(outcome.Done()) << outcome.text;
+        ASSERT_EQ(outcome.changes.size(), 2u);
+        EXPECT_EQ(outcome.changes[1].from, "c:/samples/Extra/pad.wav");
+        EXPECT_EQ(outcome.changes[1].to, pad);
+        ASSERT_EQ(outcome.unresolved.size(), 2u);
+        EXPECT_EQ(outcome.unresolved[0].name, "C:\\Samples\\gone.wav");
+        EXPECT_EQ(outcome.unresolved[0].tried, std::vector<std::string>{dir.File("new/gone.wav")});
+        EXPECT_EQ(outcome.unresolved[1].keygroup, 2);
+        EXPECT_TRUE(outcome.unresolved[1].tried.empty());
+        if (dryRun) {
+            EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
+        } else {
+            EXPECT_EQ(Names(dir.File("a.sts")), after);
+        }
+    }
+}
+
 class CollectTest : public testing::Test {
 protected:
     jobs::CollectOutcome Collect(const std::string& set, const std::string& root = {}) {
