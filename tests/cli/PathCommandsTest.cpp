@@ -169,8 +169,10 @@ TEST(RelinkCommand, BySearchRelinksOnlyNamesFoundOnce) {
 
 TEST(RelinkCommand, ByRulesMovesWhatTheFirstRuleFindsAndReportsTheRest) {
     Scratch dir;
-    const std::string kick = dir.Wave("new/Drums/kick.wav");
-    const std::string pad = dir.Wave("ext/Extra/pad.wav");
+    // The paths as the sets store them, with "/" only.
+    const std::string kick = sts::ZonePathFor(dir.Wave("new/Drums/kick.wav"));
+    const std::string pad = sts::ZonePathFor(dir.Wave("ext/Extra/pad.wav"));
+    const std::string gone = sts::ZonePathFor(dir.File("new/gone.wav"));
     dir.Set("a.sts", {"C:\\Samples\\Drums\\kick.wav", "C:\\Samples\\Extra\\pad.wav",
                       "C:\\Samples\\gone.wav", "D:\\other.wav"});
     const Bytes before = fixtures::ReadFile(dir.File("a.sts"));
@@ -181,7 +183,7 @@ TEST(RelinkCommand, ByRulesMovesWhatTheFirstRuleFindsAndReportsTheRest) {
     const std::string left =
         "a.sts: keygroup 1 zone 3: C:\\Samples\\gone.wav is missing and no file is where the "
         "rules point it\n    " +
-        dir.File("new/gone.wav") +
+        gone +
         "\n  left as it is\n"
         "a.sts: keygroup 1 zone 4: D:\\other.wav is missing and no rule matches it\n"
         "  left as it is\n";
@@ -203,15 +205,14 @@ TEST(RelinkCommand, ByRulesMovesWhatTheFirstRuleFindsAndReportsTheRest) {
     const nlohmann::json set = nlohmann::json::parse(json.out)["sets"][0];
     EXPECT_EQ(set["result"], "relinked");
     EXPECT_EQ(set["changes"].size(), 2u);
-    EXPECT_EQ(set["unresolved"],
-              (nlohmann::json{{{"keygroup", 1},
-                               {"zone", 3},
-                               {"name", "C:\\Samples\\gone.wav"},
-                               {"tried", {{{"name", dir.File("new/gone.wav")}}}}},
-                              {{"keygroup", 1},
-                               {"zone", 4},
-                               {"name", "D:\\other.wav"},
-                               {"tried", nlohmann::json::array()}}}));
+    EXPECT_EQ(set["unresolved"], (nlohmann::json{{{"keygroup", 1},
+                                                  {"zone", 3},
+                                                  {"name", "C:\\Samples\\gone.wav"},
+                                                  {"tried", {{{"name", gone}}}}},
+                                                 {{"keygroup", 1},
+                                                  {"zone", 4},
+                                                  {"name", "D:\\other.wav"},
+                                                  {"tried", nlohmann::json::array()}}}));
     const nlohmann::json zones =
         nlohmann::json::parse(dir.Run({"paths", "--json", "a.sts"}).out)[0]["zones"];
     EXPECT_EQ(zones[0]["name"], kick);

@@ -17,6 +17,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "jobs/SamplePaths.h"
+#include "sts/SystemPath.h"
 #include "support/Bytes.h"
 #include "support/Wave.h"
 
@@ -41,14 +42,13 @@ using jobs::RuleTable;
 class Library {
 public:
     // The folder's path with "/" only, as a rule's TO and a relinked path hold it.
-    std::string Root() const { return jobs::SlashPath(m_dir.Path().string()); }
+    std::string Root() const { return jobs::SlashPath(sts::TextOf(m_dir.Path())); }
     std::string At(const std::string& name) const { return Root() + "/" + name; }
     std::string Wave(const std::string& name, const std::string& samples = "") const {
-        fs::create_directories(fs::path(At(name)).parent_path());
+        fs::create_directories(sts::PathOf(At(name)).parent_path());
         EXPECT_TRUE(fixtures::WriteFile(At(name), ststest::MakeWave(samples)));
         return At(name);
     }
-    const fs::path& Path() const { return m_dir.Path(); }
 
 private:
     fixtures::TempDir m_dir;
@@ -154,8 +154,8 @@ TEST(ApplyRules, TheFirstRuleThatFindsTheWaveMovesItAndTheOthersAreTold) {
     lib.Wave("lib/Drums/kick.wav");
     lib.Wave("lib/Drums/snare.wav");
     lib.Wave("ext/Extra/pad.wav");
-    fs::create_directories(lib.At("lib/Extra"));
-    fs::create_directories(lib.At("lib/Drums/hat.wav"));  // a folder of a wave's name
+    fs::create_directories(sts::PathOf(lib.At("lib/Extra")));
+    fs::create_directories(sts::PathOf(lib.At("lib/Drums/hat.wav")));  // a folder of a wave's name
 #ifndef _WIN32
     ASSERT_EQ(mkfifo(lib.At("lib/Drums/fifo.wav").c_str(), 0600), 0);
 #endif

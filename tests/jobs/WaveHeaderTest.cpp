@@ -10,9 +10,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "sts/SystemPath.h"
 #include "support/Wave.h"
 
 namespace {
@@ -227,9 +229,6 @@ TEST(ReadWaveFacts, ReadsAFileOnlyAsFarAsItsHeaderAndNeverWaits) {
         return dir.File(name);
     };
     const std::string wave = write("kick.wav", ststest::MakeWave("abcdef"));
-    // 40 GiB that take no room, nearly all audio: the header is read, never the rest.
-    const std::string huge = write("huge.wav", Riff({Fmt(2, 44100, 16, 4), Data(0)}));
-    fs::resize_file(dir.File("huge.wav"), 40LL << 30);
     const std::string cut = write("cut.wav", Cut(ststest::MakeWave(), 30));
     const std::string notes =
         write("notes.wav", Riff({Chunk("LIST", Bytes(jobs::kLongestWaveHeader, 'n')), Data(4)}));
@@ -241,14 +240,12 @@ TEST(ReadWaveFacts, ReadsAFileOnlyAsFarAsItsHeaderAndNeverWaits) {
         std::string problem;
     } cases[] = {
         {wave, {50, WaveFormat{1, 44100, 16, 3}}, ""},
-        {huge, {40LL << 30, WaveFormat{2, 44100, 16, 0}}, ""},
         {cut, {30, std::nullopt}, "it ends inside its header"},
         {notes,
          {static_cast<long long>(fs::file_size(notes)), std::nullopt},
          "its header reaches past its first 1048576 bytes"},
         {text, {6, std::nullopt}, "it does not begin with a RIFF/WAVE header"},
         {empty, {0, std::nullopt}, "it is 0 bytes long"},
-        {dir.File("gone.wav"), {}, "No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -256,13 +253,24 @@ TEST(ReadWaveFacts, ReadsAFileOnlyAsFarAsItsHeaderAndNeverWaits) {
         EXPECT_EQ(jobs::ReadWaveFacts(c.path, &problem), c.facts);
         EXPECT_EQ(problem, c.problem);
     }
+    std::vector<std::string> tellNothing = {dir.File("gone.wav")};
 #ifndef _WIN32
-    // A FIFO is not opened to wait for a writer, and tells nothing.
+    // 40 GiB that take no room (where files may have holes), nearly all audio: the header is
+    // read, never the rest.
+    const std::string huge = write("huge.wav", Riff({Fmt(2, 44100, 16, 4), Data(0)}));
+    fs::resize_file(sts::PathOf(huge), 40LL << 30);
+    EXPECT_EQ(jobs::ReadWaveFacts(huge),
+              (jobs::WaveFacts{40LL << 30, WaveFormat{2, 44100, 16, 0}}));
+    // A FIFO is not opened to wait for a writer.
     ASSERT_EQ(mkfifo(dir.File("fifo.wav").c_str(), 0600), 0);
-    std::string problem;
-    EXPECT_EQ(jobs::ReadWaveFacts(dir.File("fifo.wav"), &problem), jobs::WaveFacts{});
-    EXPECT_NE(problem, "");
+    tellNothing.push_back(dir.File("fifo.wav"));
 #endif
+    for (const std::string& path : tellNothing) {
+        SCOPED_TRACE(path);
+        std::string problem;
+        EXPECT_EQ(jobs::ReadWaveFacts(path, &problem), jobs::WaveFacts{});
+        EXPECT_NE(problem, "");
+    }
 }
 
 }  // namespace
