@@ -206,6 +206,15 @@ TEST(ApplyRules, TheFirstRuleThatFindsTheWaveMovesItAndTheOthersAreTold) {
     EXPECT_EQ(jobs::CountFoundBy(*derived, missing), 2u);
 }
 
+// "Flügel" in the system's own text: these bytes of UTF-8, or on Windows the ANSI code page's.
+std::string Flugel() {
+#ifdef _WIN32
+    return sts::TextOf(fs::path(L"Fl\u00fcgel"));
+#else
+    return "Fl\xc3\xbcgel";
+#endif
+}
+
 TEST(ParseRules, ReadsEveryGoodLineAndNamesEveryBadOne) {
     const std::string text =
         "\xEF\xBB\xBF# moved from the studio PC\n"  // 1
@@ -227,7 +236,7 @@ TEST(ParseRules, ReadsEveryGoodLineAndNamesEveryBadOne) {
     const RuleTable rules = {
         {"C:\\Samples", "/home/u/Samples"},
         {"D:\\My Kit #2 ", "/home/u/My Kit #2"},
-        {"E:\\Flügel", "/home/u/Flügel"},
+        {"E:\\" + Flugel(), "/home/u/" + Flugel()},
         {"\\\\Server\\Share", "D:\\Share"},
     };
     EXPECT_EQ(parsed.rules, rules);
