@@ -266,7 +266,7 @@ std::optional<std::string> FormatRules(const RuleTable& rules, std::string* prob
             }
             return std::nullopt;
         }
-        text += from + "\t" + to + "\n";
+        text.append(from).append("\t").append(to).append("\n");
     }
     return text;
 }

@@ -393,7 +393,7 @@ FileStatus SaveFile(const std::string& path, const std::vector<unsigned char>& b
     FileStatus told;
     commit.BeginSet([&told](const FileStatus& status, bool) { told = status; });
     bool replaced = false;
-    if (const FileStatus staged =
+    if (FileStatus staged =
             store::CreateSet(path, bytes, commit, replaced, lockWaitMs, false, refuse);
         !staged.ok) {
         commit.DropSet();

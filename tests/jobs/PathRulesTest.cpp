@@ -38,6 +38,9 @@ using fixtures::Bytes;
 using jobs::PathRule;
 using jobs::RuleTable;
 
+constexpr char kNotAbsolute[] =
+    "TO is not an absolute path: it begins with neither / nor a drive letter";
+
 // A scratch folder with waves in it, by their paths from the folder.
 class Library {
 public:
@@ -249,8 +252,7 @@ TEST(ParseRules, ReadsEveryGoodLineAndNamesEveryBadOne) {
                           "9: it has more than one tab: a rule is FROM, one tab, then TO",
                           "10: FROM is empty",
                           "11: TO is empty",
-                          "12: TO is not an absolute path: it begins with neither / nor a drive "
-                          "letter",
+                          std::string("12: ") + kNotAbsolute,
                           "13: it is not UTF-8 text",
                           "14: it holds a NUL byte",
                       }));
@@ -276,7 +278,7 @@ TEST(FormatRules, WritesWhatParseRulesReadsBackAndRefusesWhatNoLineHolds) {
         {{"C:\\a\tb", "/x"}, "a path holds a tab, a line feed or a carriage return"},
         {{"C:\\a", "/x\ny"}, "a path holds a tab, a line feed or a carriage return"},
         {{"  # C:\\a", "/x"}, "FROM would read as a comment"},
-        {{"C:\\a", "x"}, "TO is not an absolute path: it begins with neither / nor a drive letter"},
+        {{"C:\\a", "x"}, kNotAbsolute},
         {{"", "/x"}, "FROM is empty"},
 #ifndef _WIN32
         {{"C:\\caf\xe9", "/x"}, "a path is not UTF-8 text"},
@@ -322,9 +324,7 @@ TEST(RulesFile, IsSavedWholeAndReadBackAndNeverReplacesASetOrAWave) {
     loaded = jobs::LoadRules(dir.File("bad.rules"));
     EXPECT_EQ(loaded.result, jobs::RulesLoad::BadLines);
     EXPECT_EQ(loaded.text, dir.File("bad.rules") + ":2: it has no tab between FROM and TO\n" +
-                               dir.File("bad.rules") +
-                               ":4: TO is not an absolute path: it begins with neither / nor a "
-                               "drive letter");
+                               dir.File("bad.rules") + ":4: " + kNotAbsolute);
     EXPECT_EQ(loaded.rules, (RuleTable{{"C:\\a", "/b"}}));
 
     ASSERT_TRUE(fixtures::WriteFile(dir.File("empty.rules"), {}));
