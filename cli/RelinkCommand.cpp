@@ -1,6 +1,7 @@
-// `stskit relink --from OLD --to NEW [--dry-run] SET...` and
-// `stskit relink --search DIR... [--dry-run] SET...`: wave paths pointed at where the waves are
-// now, each set all or nothing.
+// `stskit relink --from OLD --to NEW [--dry-run] SET...`,
+// `stskit relink --search DIR... [--dry-run] SET...` and
+// `stskit relink --rules FILE [--dry-run] SET...`: wave paths pointed at where the waves are now,
+// each set all or nothing.
 #include <iostream>
 #include <memory>
 
@@ -21,14 +22,24 @@ struct RelinkOptions {
     std::string from;
     std::string to;
     std::vector<std::string> folders;
+    std::string rulesFile;
     ReportOptions report;
     std::vector<std::string> sets;
 };
 
-void ShowUnresolved(const std::string& set, const jobs::UnresolvedPath& path) {
+void ShowUnresolved(const std::string& set, const jobs::UnresolvedPath& path, bool byRules) {
     std::cout << set << ": keygroup " << path.keygroup << " zone " << path.zone << ": "
               << ShownPath(path.name) << " is missing and ";
-    if (path.candidates.empty()) {
+    if (byRules) {
+        if (path.tried.empty()) {
+            std::cout << "no rule matches it";
+        } else {
+            std::cout << "no file is where the rules point it";
+            for (const std::string& tried : path.tried) {
+                std::cout << "\n    " << ShownPath(tried);
+            }
+        }
+    } else if (path.candidates.empty()) {
         std::cout << "no file of that name lies under the folders searched";
     } else {
         std::cout << path.candidates.size() << " files of that name lie under them";
@@ -39,6 +50,17 @@ void ShowUnresolved(const std::string& set, const jobs::UnresolvedPath& path) {
     std::cout << "\n  left as it is\n";
 }
 
+// The paths as JSON names: each an object with `name` (and `name_hex`).
+nlohmann::json NamesJson(const std::vector<std::string>& paths) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const std::string& path : paths) {
+        nlohmann::json one;
+        PutName(one, path);
+        names.push_back(std::move(one));
+    }
+    return names;
+}
+
 int RunRelink(const RelinkOptions& options) {
     std::optional<jobs::WaveIndex> index;
     if (!options.folders.empty()) {
@@ -47,14 +69,26 @@ int RunRelink(const RelinkOptions& options) {
             return kExitUsage;
         }
     }
+    const bool byRules = !options.rulesFile.empty();
+    jobs::RuleTable rules;
+    if (byRules) {
+        // A rules file that cannot be used is a bad argument: nothing is touched.
+        jobs::RulesLoad load = jobs::LoadRules(options.rulesFile);
+        if (!load.Done()) {
+            ShowOutcome(load);
+            return kExitUsage;
+        }
+        rules = std::move(load.rules);
+    }
     const bool dryRun = options.report.dryRun;
     jobs::RelinkRun relinked;
     {
         BatchControl control("relink");
         const jobs::RunOptions run =
             control.Options({.dryRun = dryRun, .listChanges = options.report.json});
-        relinked = index ? jobs::RelinkSetsBySearch(options.sets, *index, run)
-                         : jobs::RelinkSets(options.sets, options.from, options.to, run);
+        relinked = index     ? jobs::RelinkSetsBySearch(options.sets, *index, run)
+                   : byRules ? jobs::RelinkSetsByRules(options.sets, rules, run)
+                             : jobs::RelinkSets(options.sets, options.from, options.to, run);
     }
     int status = relinked.batch.cancelled ? InterruptedStatus() : kExitCompleted;
     if (options.report.json) {
@@ -67,13 +101,11 @@ int RunRelink(const RelinkOptions& options) {
             for (const jobs::UnresolvedPath& path : outcome.unresolved) {
                 nlohmann::json entry{{"keygroup", path.keygroup}, {"zone", path.zone}};
                 PutName(entry, path.name);
-                nlohmann::json candidates = nlohmann::json::array();
-                for (const std::string& candidate : path.candidates) {
-                    nlohmann::json one;
-                    PutName(one, candidate);
-                    candidates.push_back(std::move(one));
+                if (byRules) {
+                    entry["tried"] = NamesJson(path.tried);
+                } else {
+                    entry["candidates"] = NamesJson(path.candidates);
                 }
-                entry["candidates"] = std::move(candidates);
                 unresolved.push_back(std::move(entry));
             }
             set["unresolved"] = std::move(unresolved);
@@ -112,7 +144,7 @@ int RunRelink(const RelinkOptions& options) {
             }
         }
         for (const jobs::UnresolvedPath& path : outcome.unresolved) {
-            ShowUnresolved(set, path);
+            ShowUnresolved(set, path, byRules);
             status = status == kExitCompleted ? kExitFailed : status;
         }
     }
@@ -149,18 +181,29 @@ void AddRelinkCommand(CLI::App* command, CommandContext& context) {
             ->type_name("DIR")
             ->allow_extra_args(false)
             ->check(NotEmpty());
+    CLI::Option* rules =
+        command
+            ->add_option("--rules", options->rulesFile,
+                         "A rules file: FROM<TAB>TO a line, the first rule that finds a wave moves "
+                         "it")
+            ->type_name("FILE")
+            ->check(NotEmpty());
     from->needs(to);
     to->needs(from);
     search->excludes(from);
     search->excludes(to);
+    rules->excludes(from);
+    rules->excludes(to);
+    rules->excludes(search);
     command->add_flag("--dry-run", options->report.dryRun, "Show each change; write nothing");
     AddJsonOption(command, options->report);
     command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
     command->footer(ExampleFooter("stskit relink --from 'C:\\Samples' --to ~/Samples kit.sts") +
-                    "  stskit relink --search ~/Samples --dry-run kit.sts\n");
-    command->callback([options, search, from, &context] {
-        if (from->count() == 0 && search->count() == 0) {
-            throw CLI::ValidationError("relink needs --from and --to, or --search");
+                    "  stskit relink --search ~/Samples --dry-run kit.sts\n"
+                    "  stskit relink --rules moved.rules *.sts\n");
+    command->callback([options, search, from, rules, &context] {
+        if (from->count() == 0 && search->count() == 0 && rules->count() == 0) {
+            throw CLI::ValidationError("relink needs --from and --to, --search, or --rules");
         }
         context.status = RunRelink(*options);
     });

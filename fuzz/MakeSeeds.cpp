@@ -1,15 +1,22 @@
 // Writes the fuzz target's seed inputs into a folder: 8 argument bytes, then a sample set made
-// by the fixture builder, one file per case.
+// by the fixture builder, one file per case; and, for the wave header's and the rules file's
+// parsers, a wave and a rules file.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/SetBuilder.h"
+#include "tests/support/Wave.h"
 
 namespace {
 
 using fixtures::Bytes;
 using fixtures::SetBuilder;
+
+Bytes Text(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 Bytes Seed(Bytes args, const Bytes& set) {
     args.resize(8, 0);
@@ -45,6 +52,8 @@ int main(int argc, char** argv) {
         {"more-counted", Seed({5, 1, 0, 2, 3, 3, 3, 33}, moreCounted.Build())},
         {"empties", Seed({3, 21, 35, 12, 9, 4, 40, 255}, empties.Build())},
         {"short", Seed({0, 0, 0, 0, 0, 0, 0, 0}, Bytes(42, 7))},
+        {"wave", Seed({}, ststest::MakeWave("abcdef"))},
+        {"rules", Seed({}, Text("# moved\nC:\\Samples\t/home/u/Samples\r\nD:\\x /no/tab\n"))},
     };
     for (const auto& [name, bytes] : seeds) {
         const std::string path = std::string(argv[1]) + "/" + name;

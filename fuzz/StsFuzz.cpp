@@ -1,5 +1,6 @@
 // Fuzz target: a sample-set file plus a few argument bytes through every routine and the three
-// command cores, checking what each promises on every input, not only that nothing crashes.
+// command cores, checking what each promises on every input, not only that nothing crashes. The
+// same bytes also go through the wave header's and the rules file's parsers.
 //
 // Input: 8 argument bytes, then the file's content. Every writer runs on a fresh copy of the
 // content, and the bytes it leaves are compared with what the call promised. The cores get
@@ -22,7 +23,9 @@
 #include "jobs/Batch.h"
 #include "jobs/Conversion.h"
 #include "jobs/PathJobs.h"
+#include "jobs/PathRules.h"
 #include "jobs/SamplePaths.h"
+#include "jobs/WaveHeader.h"
 #include "sts/Access.h"
 #include "sts/Fields.h"
 #include "sts/File.h"
@@ -419,6 +422,41 @@ void CheckRelink(const Bytes& content, const std::uint8_t* args, std::string_vie
     }
 }
 
+// The content as a wave's header and as a rules file: what each parser answers holds for the
+// bytes it was given, and the parser never needs the audio.
+void CheckWaveHeaderAndRules(const Bytes& content) {
+    const jobs::WaveHeader header = jobs::ParseWaveHeader(content);
+    if (header.result == jobs::WaveHeader::Read) {
+        Check(header.dataOffset <= content.size() && header.format.channels > 0 &&
+                  header.format.sampleRate > 0,
+              "a header read ends within the bytes and tells channels and a rate");
+        const Bytes head(content.begin(), content.begin() + static_cast<long>(header.dataOffset));
+        const jobs::WaveHeader again = jobs::ParseWaveHeader(head);
+        Check(again.result == jobs::WaveHeader::Read && again.format == header.format,
+              "a header needs no byte of the audio");
+    } else if (header.result == jobs::WaveHeader::NeedMore) {
+        Check(header.needed > content.size(), "a header that needs more needs more than it has");
+    } else {
+        Check(!header.reason.empty(), "a header that tells no format says why");
+    }
+
+    const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
+    const jobs::ParsedRules parsed = jobs::ParseRules(text);
+    for (const jobs::PathRule& rule : parsed.rules) {
+        Check(jobs::RuleProblem(rule).empty(), "a rule read from a file can be applied");
+    }
+    for (std::size_t i = 0; i < parsed.errors.size(); ++i) {
+        Check(!parsed.errors[i].text.empty() &&
+                  (i == 0 || parsed.errors[i].line > parsed.errors[i - 1].line),
+              "each bad line is told once, with why, in order");
+    }
+    if (const std::optional<std::string> written = jobs::FormatRules(parsed.rules)) {
+        const jobs::ParsedRules back = jobs::ParseRules(*written);
+        Check(back.rules == parsed.rules && back.errors.empty(),
+              "rules written are read back as they were");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -438,5 +476,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckAddSamples(content, args);
     CheckConversion(content, args);
     CheckRelink(content, args, text);
+    CheckWaveHeaderAndRules(content);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "jobs/Candidates.h"
 #include "jobs/Run.h"
 #include "store/Reads.h"
 #include "sts/Access.h"
@@ -243,8 +244,35 @@ RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveInd
                       if (found.size() == 1) {
                           return SlashPath(found.front());  // stored with "/" only
                       }
-                      outcome.unresolved.push_back({zone.keygroup, zone.zone, zone.name, found});
+                      // A set names no wave's size or format: only the name's case and the
+                      // files being one can tell the files found apart.
+                      std::vector<RankedCandidate> ranked = RankCandidates(zone.name, found);
+                      if (HasUniqueBest(ranked)) {
+                          return SlashPath(ranked.front().path);
+                      }
+                      UnresolvedPath& left = outcome.unresolved.emplace_back(
+                          UnresolvedPath{zone.keygroup, zone.zone, zone.name, {}});
+                      for (RankedCandidate& candidate : ranked) {
+                          left.candidates.push_back(std::move(candidate.path));
+                      }
                       return std::nullopt;
+                  });
+}
+
+RelinkRun RelinkSetsByRules(const std::vector<std::string>& sets, const RuleTable& rules,
+                            const RunOptions& options) {
+    return Relink(sets, options,
+                  [&](const std::string& setPath, const ZonePath& zone,
+                      RelinkOutcome& outcome) -> std::optional<std::string> {
+                      if (NamesExistingFile(ResolveStoredPath(zone.name, setPath))) {
+                          return std::nullopt;
+                      }
+                      RuleFind find = ApplyRules(rules, zone.name);
+                      if (!find.path) {
+                          outcome.unresolved.push_back(
+                              {zone.keygroup, zone.zone, zone.name, {}, std::move(find.tried)});
+                      }
+                      return find.path;
                   });
 }
 
@@ -256,6 +284,11 @@ RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::
 RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index,
                                 const RunOptions& options) {
     return std::move(RelinkSetsBySearch({setPath}, index, options).sets.front());
+}
+
+RelinkOutcome RelinkSetByRules(const std::string& setPath, const RuleTable& rules,
+                               const RunOptions& options) {
+    return std::move(RelinkSetsByRules({setPath}, rules, options).sets.front());
 }
 
 CollectedSamples::CollectedSamples(std::string intoDir, std::string pathRoot)

@@ -1,5 +1,6 @@
 // The path jobs behind `stskit paths|check|relink|collect`: listing the wave paths a set names,
-// relinking them (each set all or nothing) and collecting a set and its waves into one folder.
+// relinking them (by prefix, by search or by rules; each set all or nothing) and collecting a set
+// and its waves into one folder.
 #pragma once
 
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "jobs/BatchRun.h"
 #include "jobs/Outcome.h"
+#include "jobs/PathRules.h"
 #include "jobs/RunOptions.h"
 #include "jobs/SamplePaths.h"
 
@@ -45,12 +47,14 @@ struct PathChange {
     std::string to;    // as it is written
 };
 
-// A path a relink by search leaves as it is: no file of its name, or several.
+// A missing path a relink by search or by rules leaves as it is: by search, no file of its name,
+// or several and none better than the others; by rules, no rule finds its file.
 struct UnresolvedPath {
     int keygroup = 0;
     int zone = 0;
     std::string name;
-    std::vector<std::string> candidates;  // empty, or two and more
+    std::vector<std::string> candidates;  // by search: none, or two and more, best first
+    std::vector<std::string> tried;       // by rules: where the rules that match it point
 };
 
 struct RelinkResults {
@@ -86,16 +90,29 @@ RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from
                      std::string_view to, const RunOptions& options = {});
 
 // Relinks every path that names no existing file (a relative one looked for from the set's
-// folder) and whose file name the index holds exactly once to that file's absolute path; the others
-// are reported in `unresolved` and left. All or nothing and dry run as for RelinkSets.
+// folder) to the absolute path of the file the index holds of its name: the one file, or among
+// several the one whose name has the stored path's very case where no other's has
+// (RankCandidates, HasUniqueBest). The others are reported in `unresolved`, their candidates best
+// first, and left: a wave is never relinked on a guess between files alike. All or nothing and
+// dry run as for RelinkSets.
 RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,
                              const RunOptions& options = {});
+
+// Relinks every path that names no existing file (a relative one looked for from the set's
+// folder) by the rules (ApplyRules): the first rule that matches it and whose new path names a
+// regular file here rewrites it. A path no rule finds, none matching it or every one that does
+// pointing at nothing, is reported in `unresolved` and left; a path that names a file here is
+// never changed. All or nothing and dry run as for RelinkSets.
+RelinkRun RelinkSetsByRules(const std::vector<std::string>& sets, const RuleTable& rules,
+                            const RunOptions& options = {});
 
 // The same for one set.
 RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
                         const RunOptions& options = {});
 RelinkOutcome RelinkSetBySearch(const std::string& setPath, const WaveIndex& index,
                                 const RunOptions& options = {});
+RelinkOutcome RelinkSetByRules(const std::string& setPath, const RuleTable& rules,
+                               const RunOptions& options = {});
 
 // The waves copied by one collect run: a file named by several zones or sets is copied once.
 class CollectedSamples {

@@ -387,4 +387,21 @@ BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
     return batch;
 }
 
+FileStatus SaveFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                    const Refusal& refuse, int lockWaitMs) {
+    BatchCommit commit;
+    FileStatus told;
+    commit.BeginSet([&told](const FileStatus& status, bool) { told = status; });
+    bool replaced = false;
+    if (FileStatus staged =
+            store::CreateSet(path, bytes, commit, replaced, lockWaitMs, false, refuse);
+        !staged.ok) {
+        commit.DropSet();
+        return staged;
+    }
+    commit.EndSet();
+    const FileStatus flushed = commit.Complete();
+    return told.ok ? flushed : told;
+}
+
 }  // namespace jobs

@@ -85,4 +85,13 @@ using Maker = std::function<NewSet(const std::string& item, NewFiles& files)>;
 BatchRun MakeSets(const std::vector<std::string>& items, const Maker& maker,
                   const RunOptions& options, StopRule rule);
 
+// Saves a file of the user's that is no sample set (a table of path rules) through the commit
+// path, as a new set is placed: the bytes replace the file at path whole, in one step, and it
+// keeps what a replaced set keeps; where nothing has the name, the file is made. It is on the
+// disk when this answers ok. `refuse` sees the bytes of a file there already and answers why it
+// is not to be replaced (empty when it may be).
+using Refusal = std::function<std::string(const std::vector<unsigned char>& bytes)>;
+FileStatus SaveFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                    const Refusal& refuse, int lockWaitMs = store::kDefaultLockWaitMs);
+
 }  // namespace jobs

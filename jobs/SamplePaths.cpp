@@ -66,9 +66,14 @@ std::string SlashPath(std::string_view stored) {
     return path;
 }
 
+bool IsAbsoluteStoredPath(std::string_view stored) {
+    const std::string path = SlashPath(stored);
+    return !path.empty() && (path.front() == '/' || BeginsWithDrive(path));
+}
+
 std::string ResolveStoredPath(std::string_view stored, std::string_view setPath) {
     std::string path = SlashPath(stored);
-    if (path.empty() || path.front() == '/' || BeginsWithDrive(path)) {
+    if (path.empty() || IsAbsoluteStoredPath(path)) {
         return path;
     }
     const fs::path folder = sts::PathOf(std::string(setPath)).parent_path();
@@ -276,14 +281,27 @@ std::string HexBytes(std::string_view bytes) {
     return hex;
 }
 
-bool NamesExistingFile(std::string_view stored) {
+namespace {
+
+// The status of what stored names, links followed; none for an empty path or one holding a NUL.
+fs::file_status StatusOf(std::string_view stored) {
     const std::string path = SlashPath(stored);
     if (path.empty() || path.find('\0') != std::string::npos) {
-        return false;
+        return fs::file_status(fs::file_type::not_found);
     }
     std::error_code error;
-    const fs::file_status status = fs::status(sts::PathOf(path), error);
+    return fs::status(sts::PathOf(path), error);
+}
+
+}  // namespace
+
+bool NamesExistingFile(std::string_view stored) {
+    const fs::file_status status = StatusOf(stored);
     return fs::exists(status) && !fs::is_directory(status);
+}
+
+bool NamesRegularFile(std::string_view stored) {
+    return fs::is_regular_file(StatusOf(stored));
 }
 
 }  // namespace jobs

@@ -17,6 +17,10 @@ namespace jobs {
 // The stored path with every `\` taken as `/`; nothing else changes.
 std::string SlashPath(std::string_view stored);
 
+// True when stored (with `\` as `/`) is absolute as a set reads it: it begins with `/` or with a
+// drive letter and its colon.
+bool IsAbsoluteStoredPath(std::string_view stored);
+
 // The path by which the set at setPath names the file of its stored path: SlashPath(stored) when
 // that is absolute (it begins with `/` or with a drive letter and its colon), otherwise that
 // relative path taken from the folder of setPath as given (a link to a set is not followed: a
@@ -117,5 +121,9 @@ std::string HexBytes(std::string_view bytes);
 // FIFO or device counts as existing. False for an empty path, and for one holding a NUL byte
 // (the system would read it cut at the NUL and answer for another file).
 bool NamesExistingFile(std::string_view stored);
+
+// True when stored (after `\` as `/`) names a regular file here, a link being followed to it.
+// Only its status is asked, as for NamesExistingFile; a FIFO or a device is no regular file.
+bool NamesRegularFile(std::string_view stored);
 
 }  // namespace jobs

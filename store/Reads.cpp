@@ -101,11 +101,14 @@ FileStatus ReadRegularFile(const std::string& path, std::vector<unsigned char>& 
     return {};
 }
 
-FileStart ReadFileStart(const std::string& path, std::size_t count) {
-    FileStart start;
+namespace {
+
+// Opens the file at path for ReadFileStart and ReadFileHead: a regular file, its stamp in
+// `start`; otherwise no file, and `start` says why.
+detail::File OpenStart(const std::string& path, FileStart& start) {
     if (detail::HoldsNul(path)) {
         start.reason = detail::kNulByteReason;
-        return start;
+        return {};
     }
     SystemError error;
     detail::File file = detail::OpenToRead(path, error);
@@ -115,24 +118,36 @@ FileStart ReadFileStart(const std::string& path, std::size_t count) {
                         ? FileStart::NotRegular
                         : FileStart::Failed;
         start.reason = detail::OpenReason(error);
-        return start;
+        return file;
     }
     FileInfo info;
     if (!detail::Stat(file, info, error)) {
         start.reason = detail::Reason(error);
-        return start;
+        return {};
     }
     if (info.kind != detail::Kind::Regular) {
         start.end = FileStart::NotRegular;
         start.reason = detail::KindReason(info.kind);
-        return start;
+        return {};
     }
     start.stamp = StampFrom(info);
-    if (info.size < static_cast<long long>(count)) {
-        start.end = FileStart::TooShort;
-        start.reason = "it is " + std::to_string(info.size) + " bytes long";
+    return file;
+}
+
+}  // namespace
+
+FileStart ReadFileStart(const std::string& path, std::size_t count) {
+    FileStart start;
+    detail::File file = OpenStart(path, start);
+    if (!file.valid()) {
         return start;
     }
+    if (start.stamp.size < static_cast<long long>(count)) {
+        start.end = FileStart::TooShort;
+        start.reason = "it is " + std::to_string(start.stamp.size) + " bytes long";
+        return start;
+    }
+    SystemError error;
     start.bytes.resize(count);
     const long long got = ReadFull(file, start.bytes.data(), count, error);
     if (got < 0) {
@@ -146,6 +161,37 @@ FileStart ReadFileStart(const std::string& path, std::size_t count) {
         start.reason = "it is " + std::to_string(got) + " bytes long";
         start.bytes.clear();
         return start;
+    }
+    start.end = FileStart::Read;
+    return start;
+}
+
+FileStart ReadFileHead(const std::string& path, std::size_t limit, const MoreBytes& more) {
+    FileStart start;
+    detail::File file = OpenStart(path, start);
+    if (!file.valid()) {
+        return start;
+    }
+    if (start.stamp.size == 0) {
+        start.end = FileStart::TooShort;
+        start.reason = "it is 0 bytes long";
+        return start;
+    }
+    SystemError error;
+    std::size_t wanted = 0;
+    while ((wanted = std::min(more(start.bytes), limit - start.bytes.size())) > 0) {
+        const std::size_t have = start.bytes.size();
+        start.bytes.resize(have + wanted);
+        const long long got = ReadFull(file, start.bytes.data() + have, wanted, error);
+        if (got < 0) {
+            start.reason = detail::Reason(error);
+            start.bytes.clear();
+            return start;
+        }
+        start.bytes.resize(have + static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < wanted) {
+            break;  // the file ends here
+        }
     }
     start.end = FileStart::Read;
     return start;

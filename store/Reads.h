@@ -3,6 +3,7 @@
 // a folder's name are taken by the same or any file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ struct FileStart {
 // only once the open file is seen to be a regular file of at least `count` bytes by its size. A
 // file that tells a size of 0 (those under /proc, some of which block a reader) is not read.
 FileStart ReadFileStart(const std::string& path, std::size_t count);
+
+// Reads the start of the file at path a piece at a time, as far as `more` asks and no further,
+// opened as ReadFileStart opens a file (links followed, never waited on, only a regular file, and
+// not read at all when it tells a size of 0: TooShort). `more` is given the bytes read so far and
+// answers how many more it needs, 0 when it has enough. The read also ends where the file does
+// (`bytes` is then shorter than asked) and at `limit` bytes in all. Read, with the bytes and the
+// stamp of the file met, or the ends of ReadFileStart.
+using MoreBytes = std::function<std::size_t(const std::vector<unsigned char>& sofar)>;
+FileStart ReadFileHead(const std::string& path, std::size_t limit, const MoreBytes& more);
 
 // True when a and b (links followed) are regular files holding the same bytes, compared a block
 // at a time, so that memory stays flat whatever their size; false when they differ, and when

@@ -123,6 +123,14 @@ void Library(const fs::path& dir) {
     Put(dir, "kit.wav", Wave());  // its set kit.sts is there: replaced
 }
 
+// The library and a rules file that moves /old and C:\old into lib/.
+void LibraryAndRules(const fs::path& dir) {
+    Library(dir);
+    const std::string lib = sts::TextOf(fs::canonical(dir) / "lib");
+    const std::string rules = "# moved\n/old\t" + lib + "\nC:\\old\t" + lib + "\n";
+    Put(dir, "moved.rules", Bytes(rules.begin(), rules.end()));
+}
+
 // Where a set would go: a link to nothing (where the system makes links), a folder below a
 // regular file; and a second set whose file name is kit.sts.
 void LibraryAndAwkwardPlaces(const fs::path& dir) {
@@ -203,6 +211,9 @@ TEST(DryRun, AnswersWhatTheRealRunDoesAndWritesNothing) {
          Library,
          {"relink", "--from", "/old", "--to", "/CW", "bad.sts", "old.sts"}},
         {"relink by search", Library, {"relink", "--search", "lib", "more.sts", "old.sts"}},
+        {"relink by rules, one path found and two not",
+         LibraryAndRules,
+         {"relink", "--rules", "moved.rules", "old.sts", "more.sts"}},
         {"collect: copies, a clash, a missing wave, a name taken",
          Library,
          {"collect", "--into", "out", "kit.sts", "more.sts", "old.sts"}},

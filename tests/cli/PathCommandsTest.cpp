@@ -249,6 +249,82 @@ TEST(RelinkCommand, BySearchRelinksOnlyNamesFoundOnce) {
     EXPECT_EQ(zones[1]["name"], "C:\\x\\twice.wav");
 }
 
+TEST(RelinkCommand, ByRulesMovesWhatTheFirstRuleFindsAndReportsTheRest) {
+    Scratch dir;
+    // The paths as the sets store them, with "/" only.
+    const std::string kick = sts::ZonePathFor(dir.Wave("new/Drums/kick.wav"));
+    const std::string pad = sts::ZonePathFor(dir.Wave("ext/Extra/pad.wav"));
+    const std::string gone = sts::ZonePathFor(dir.File("new/gone.wav"));
+    dir.Set("a.sts", {"C:\\Samples\\Drums\\kick.wav", "C:\\Samples\\Extra\\pad.wav",
+                      "C:\\Samples\\gone.wav", "D:\\other.wav"});
+    const Bytes before = fixtures::ReadFile(dir.File("a.sts"));
+    const std::string rules = "# the studio's library\r\nC:\\Samples\t" + dir.File("new") +
+                              "\r\nC:\\Samples\\Extra\t" + dir.File("ext/Extra") + "\r\n";
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("moved.rules"), Bytes(rules.begin(), rules.end())));
+
+    const std::string left =
+        "a.sts: keygroup 1 zone 3: C:\\Samples\\gone.wav is missing and no file is where the "
+        "rules point it\n    " +
+        gone +
+        "\n  left as it is\n"
+        "a.sts: keygroup 1 zone 4: D:\\other.wav is missing and no rule matches it\n"
+        "  left as it is\n";
+    const clitest::RunResult dry =
+        dir.Run({"relink", "--rules", "moved.rules", "--dry-run", "a.sts"});
+    EXPECT_EQ(dry.status, 1) << dry.err;
+    EXPECT_EQ(dry.out,
+              "a.sts: 2 paths would change\n"
+              "  1 1: C:\\Samples\\Drums\\kick.wav -> " +
+                  kick +
+                  "\n"
+                  "  1 2: C:\\Samples\\Extra\\pad.wav -> " +
+                  pad + "\n" + left);
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), before);
+
+    const clitest::RunResult json =
+        dir.Run({"relink", "--json", "--rules", "moved.rules", "a.sts"});
+    EXPECT_EQ(json.status, 1) << json.err;
+    const nlohmann::json set = nlohmann::json::parse(json.out)["sets"][0];
+    EXPECT_EQ(set["result"], "relinked");
+    EXPECT_EQ(set["changes"].size(), 2u);
+    EXPECT_EQ(set["unresolved"], (nlohmann::json{{{"keygroup", 1},
+                                                  {"zone", 3},
+                                                  {"name", "C:\\Samples\\gone.wav"},
+                                                  {"tried", {{{"name", gone}}}}},
+                                                 {{"keygroup", 1},
+                                                  {"zone", 4},
+                                                  {"name", "D:\\other.wav"},
+                                                  {"tried", nlohmann::json::array()}}}));
+    const nlohmann::json zones =
+        nlohmann::json::parse(dir.Run({"paths", "--json", "a.sts"}).out)[0]["zones"];
+    EXPECT_EQ(zones[0]["name"], kick);
+    EXPECT_EQ(zones[1]["name"], pad);
+
+    // Once found, a path is not moved again.
+    const clitest::RunResult again = dir.Run({"relink", "--rules", "moved.rules", "a.sts"});
+    EXPECT_EQ(again.out, "a.sts: 0 paths changed\n" + left);
+}
+
+TEST(RelinkCommand, ARulesFileWithABadLineIsAUsageErrorThatNamesEachOne) {
+    Scratch dir;
+    dir.Set("a.sts", {"C:/a.wav", "", "", ""});
+    const Bytes a = fixtures::ReadFile(dir.File("a.sts"));
+    const std::string rules = "C:\\x\t/fine\nC:\\y /no/tab\n\n# a comment\nC:\\z\trelative\n";
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("bad.rules"), Bytes(rules.begin(), rules.end())));
+    const clitest::RunResult bad = dir.Run({"relink", "--rules", "bad.rules", "a.sts"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err,
+              "bad.rules:2: it has no tab between FROM and TO\n"
+              "bad.rules:5: TO is not an absolute path: it begins with neither / nor a "
+              "drive letter\n");
+    const clitest::RunResult missing = dir.Run({"relink", "--rules", "none.rules", "a.sts"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err.rfind("Could not read the rules file none.rules\nnone.rules: ", 0), 0u)
+        << missing.err;
+    EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), a);
+}
+
 TEST(RelinkCommand, UsageErrorsTouchNothing) {
     Scratch dir;
     dir.Set("a.sts", {"C:/a.wav", "", "", ""});
@@ -259,6 +335,9 @@ TEST(RelinkCommand, UsageErrorsTouchNothing) {
         {"relink", "--from", "", "--to", "/x", "a.sts"},
         {"relink", "--from", "C:", "--to", "/x", "--search", ".", "a.sts"},
         {"relink", "--search", "nowhere", "a.sts"},
+        {"relink", "--rules", "a.sts", "--from", "C:", "--to", "/x", "a.sts"},
+        {"relink", "--rules", "a.sts", "--search", ".", "a.sts"},
+        {"relink", "--rules", "", "a.sts"},
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

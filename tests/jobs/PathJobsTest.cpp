@@ -256,6 +256,74 @@ TEST(RelinkSetBySearch, RelinksAMissingPathFoundOnceAndReportsTheOthers) {
     EXPECT_TRUE(outcome.unresolved[1].candidates.empty());
 }
 
+TEST(RelinkSetBySearch, TakesOneOfSeveralOnlyWhenItsNameAloneHasTheStoredCase) {
+    ScratchDir dir;
+    const std::string snare = dir.Wave("lib/x/Snare.wav");
+    dir.Wave("lib/y/snare.wav");
+    const std::string hatA = dir.Wave("lib/HAT.wav");
+    const std::string hatB = dir.Wave("lib/z/Hat.WAV");
+    dir.Wave("lib/old/Tom.wav");
+    const std::string tom = dir.Wave("lib/kit/Tom.wav");  // nearer, but no more like it
+    const std::string ride = dir.Wave("lib/ride.wav");
+    fs::create_directories(dir.File("lib/r"));
+    fs::create_hard_link(ride, dir.File("lib/r/ride.wav"));  // one file, two names
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({"C:\\old\\Snare.wav", "C:\\old\\hat.wav",
+                                        "C:\\kit\\Tom.wav", "C:\\old\\ride.wav"})
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::RelinkOutcome outcome =
+        jobs::RelinkSetBySearch(dir.File("a.sts"), jobs::WaveIndex({dir.File("lib")}));
+    ASSERT_TRUE(outcome.Done()) << outcome.text;
+    EXPECT_EQ(
+        Names(dir.File("a.sts")),
+        (std::vector<std::string>{"1.1 " + snare, "1.2 C:\\old\\hat.wav", "1.3 C:\\kit\\Tom.wav",
+                                  "1.4 " + dir.File("lib/r/ride.wav")}));
+    ASSERT_EQ(outcome.unresolved.size(), 2u);
+    EXPECT_EQ(outcome.unresolved[0].candidates, (std::vector<std::string>{hatA, hatB}));
+    EXPECT_EQ(outcome.unresolved[1].candidates.front(), tom);  // best first
+}
+
+TEST(RelinkSetByRules, RelinksAMissingPathWhereTheFirstRuleFindsItsFile) {
+    ScratchDir dir;
+    const std::string present = dir.Wave("here/kick.wav");
+    dir.Wave("new/here/kick.wav");  // a present path is never relinked, even where a rule finds
+    const std::string snare = dir.Wave("new/Drums/snare.wav");
+    const std::string pad = dir.Wave("ext/Extra/pad.wav");
+    const Bytes set = SetBuilder()
+                          .AddKeygroup({present, "C:\\Samples\\Drums\\snare.wav",
+                                        "c:/samples/Extra/pad.wav", "C:\\Samples\\gone.wav"})
+                          .AddKeygroup({"D:\\other.wav"})
+                          .Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    const jobs::RuleTable rules = {
+        {dir.File("here"), dir.File("new/here")},
+        {"C:\\Samples", dir.File("new")},
+        {"C:\\Samples\\Extra", dir.File("ext/Extra")},
+    };
+    const std::vector<std::string> after = {"1.1 " + present, "1.2 " + snare, "1.3 " + pad,
+                                            "1.4 C:\\Samples\\gone.wav", "2.1 D:\\other.wav"};
+    for (const bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "real run");
+        const jobs::RelinkOutcome outcome =
+            jobs::RelinkSetByRules(dir.File("a.sts"), rules, {.dryRun = dryRun});
+        ASSERT_TRUE(outcome.Done()) << outcome.text;
+        ASSERT_EQ(outcome.changes.size(), 2u);
+        EXPECT_EQ(outcome.changes[1].from, "c:/samples/Extra/pad.wav");
+        EXPECT_EQ(outcome.changes[1].to, pad);
+        ASSERT_EQ(outcome.unresolved.size(), 2u);
+        EXPECT_EQ(outcome.unresolved[0].name, "C:\\Samples\\gone.wav");
+        EXPECT_EQ(outcome.unresolved[0].tried, std::vector<std::string>{dir.File("new/gone.wav")});
+        EXPECT_EQ(outcome.unresolved[1].keygroup, 2);
+        EXPECT_TRUE(outcome.unresolved[1].tried.empty());
+        if (dryRun) {
+            EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), set);
+        } else {
+            EXPECT_EQ(Names(dir.File("a.sts")), after);
+        }
+    }
+}
+
 class CollectTest : public testing::Test {
 protected:
     jobs::CollectOutcome Collect(const std::string& set, const std::string& root = {}) {
