@@ -14,6 +14,10 @@
 
 namespace jobs {
 
+// A letter in lower case, A to Z only: the case the path jobs ignore where they ignore it.
+char AsciiLower(char c);
+std::string AsciiLower(std::string_view text);
+
 // The stored path with every `\` taken as `/`; nothing else changes.
 std::string SlashPath(std::string_view stored);
 
