@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <map>
 #include <optional>
-#include <set>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -412,43 +411,44 @@ FileStatus StageReplace(BatchCommit& commit, const std::string& target,
     // A fresh name, never one that has a file already: whatever another user put in the folder
     // is neither used nor in the way. The file is locked before it has the name, where the file
     // system makes files without one: a later job's look for leftovers never takes it for one.
+    // Elsewhere it is made under the name, and locked at once after.
     static constexpr int kNameAttempts = 100;
     const std::string inFolder = folder == "/" ? "/" : folder + "/";
     SystemError ignored;
-    bool linkable = true;
     File nameless = MakeNameless(folder, 0600, error);
     if (nameless.valid()) {
         TryLock(nameless, ignored);
-        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            const std::string path = inFolder + BesideName(name);
-            error = {};
+    }
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string path = inFolder + BesideName(name);
+        error = {};
+        if (nameless.valid()) {
             if (LinkNameless(nameless, path, error)) {
                 staged.beside.file = std::move(nameless);
                 staged.beside.path = path;
                 break;
             }
-            if (!error.exists) {
-                linkable = false;  // no way to link it in (no /proc), or the folder refuses
-                break;
+            if (error.exists) {
+                continue;
             }
-        }
-    }
-    if (!staged.beside.file.valid() && (error.unsupported || !linkable)) {
-        // Where files are made only with a name, it is locked at once after.
-        for (int attempt = 0; attempt < kNameAttempts && !staged.beside.file.valid(); ++attempt) {
-            const std::string path = inFolder + BesideName(name);
+            if (!error.missing) {
+                break;  // the folder refuses
+            }
+            nameless.Reset();  // no way to link it in (no /proc)
             error = {};
-            staged.beside.file = MakeBeside(path, error);
-            if (staged.beside.file.valid()) {
-                staged.beside.path = path;
-                TryLock(staged.beside.file, ignored);
-            } else if (!error.exists) {
-                break;
-            }
+        }
+        staged.beside.file = MakeBeside(path, error);
+        if (staged.beside.file.valid()) {
+            staged.beside.path = path;
+            TryLock(staged.beside.file, ignored);
+            break;
+        }
+        if (!error.exists) {
+            break;
         }
     }
     if (!staged.beside.file.valid()) {
-        return FileStatus::Failed(FolderReason(folder, error));
+        return error.busy ? InUse() : FileStatus::Failed(FolderReason(folder, error));
     }
     FileInfo info;
     if (!Stat(staged.beside.file, info, error) || info.kind != Kind::Regular || info.reparsePoint) {
@@ -459,12 +459,11 @@ FileStatus StageReplace(BatchCommit& commit, const std::string& target,
         status.writeFailed = true;
         return status;
     };
-    {
-        const SignalHold hold;
-        if (!WriteAt(staged.beside.file, bytes.data(), bytes.size(), 0, error) ||
-            (kFlushEachFile && !FlushFile(staged.beside.file, error))) {
-            return failed(Reason(error));
-        }
+    // No signal needs holding off: a file left here half written is a leftover the next job
+    // removes, and the set is untouched until its chunk is made.
+    if (!WriteAt(staged.beside.file, bytes.data(), bytes.size(), 0, error) ||
+        (kFlushEachFile && !FlushFile(staged.beside.file, error))) {
+        return failed(Reason(error));
     }
     std::string what;
     if (const KeepStep step =

@@ -1,7 +1,6 @@
 // Waiting for a set another job holds: one look every kLockPollMs until the deadline.
 #include "store/Lock.h"
 
-#include <algorithm>
 #include <thread>
 
 #include "store/CommitPlan.h"
@@ -11,12 +10,6 @@ namespace store::detail {
 
 Deadline DeadlineIn(int waitMs) {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-}
-
-int MillisecondsLeft(Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    return std::max(0, static_cast<int>(left.count()));
 }
 
 bool WaitToLookAgain(Deadline deadline) {

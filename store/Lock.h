@@ -12,8 +12,6 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 // The moment waitMs milliseconds from now.
 Deadline DeadlineIn(int waitMs);
-// The whole milliseconds from now until deadline; 0 once it has passed.
-int MillisecondsLeft(Deadline deadline);
 // Waits kLockPollMs before the next look at a set another job holds; false, at once, once the
 // deadline has passed.
 bool WaitToLookAgain(Deadline deadline);

@@ -221,12 +221,6 @@ bool MarkedReadOnly(const FileInfo& info) {
     return (info.mode & 0222) == 0;
 }
 
-bool StillNamed(const FileInfo& info, const std::string& path) {
-    struct stat now {};
-    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == info.device &&
-           now.st_ino == info.inode;
-}
-
 bool ResolveLinks(const std::string& path, std::string& resolved, SystemError& error) {
     char buffer[PATH_MAX];
     if (::realpath(path.c_str(), buffer) == nullptr) {

@@ -146,8 +146,6 @@ bool Stat(File& file, FileInfo& info, SystemError& error);
 // What the system knows of the file at path, links followed or not. Not following links, Windows
 // tells only the kind and the attributes.
 bool LookAt(const std::string& path, bool followLinks, FileInfo& info, SystemError& error);
-// Whether path (a link not followed) still names the file `info` describes.
-bool StillNamed(const FileInfo& info, const std::string& path);
 // Whether the file is marked read-only: no write permission for anyone on POSIX systems, the
 // read-only attribute on Windows.
 bool MarkedReadOnly(const FileInfo& info);

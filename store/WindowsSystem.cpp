@@ -282,13 +282,6 @@ bool MarkedReadOnly(const FileInfo& info) {
     return (info.attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-bool StillNamed(const FileInfo& info, const std::string& path) {
-    FileInfo now;
-    SystemError error;
-    return IdentityOf(path, FILE_FLAG_OPEN_REPARSE_POINT, now, error) &&
-           now.device == info.device && now.inode == info.inode;
-}
-
 bool ResolveLinks(const std::string& path, std::string& resolved, SystemError& error) {
     File handle = Wrap(CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
