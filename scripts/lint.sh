@@ -60,6 +60,7 @@ check_layer shell 'shell|platform'
 check_layer modifier 'modifier|jobs|shell|platform'
 check_layer creator 'creator|jobs|shell|platform'
 check_layer adder 'adder|jobs|shell|platform'
+check_layer setdoctor 'setdoctor|jobs|shell|platform'
 check_layer cli 'cli|jobs|sts'
 qt=$(git grep -n -E '^#include <Q' -- 'sts/*' 'store/*' 'jobs/*' || true)
 if [ -n "$qt" ]; then
