@@ -16,7 +16,7 @@ namespace {
 
 // The names of the outcomes in JSON results, in the order of RelinkOutcome::Result.
 constexpr const char* kResultNames[] = {"relinked", "read-failed", "in-use", "path-refused",
-                                        "commit-failed"};
+                                        "commit-failed", "changed"};
 
 struct RelinkOptions {
     std::string from;

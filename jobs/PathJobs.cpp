@@ -128,7 +128,10 @@ RelinkOutcome RelinkEnded(RelinkOutcome outcome, const SetRun& run, const BatchR
             outcome.changes.clear();
             return Ended(std::move(outcome), RelinkOutcome::ReadFailed, FailureText(run));
         case SetRun::Refused:
-            return Ended(std::move(outcome), RelinkOutcome::PathRefused, run.edit.text);
+            outcome.changes.clear();
+            outcome.written.reset();
+            return Ended(std::move(outcome), static_cast<RelinkOutcome::Result>(run.edit.code),
+                         run.edit.text);
         case SetRun::CommitFailed:
             outcome.intact = run.intact;
             outcome.changes.clear();
@@ -181,6 +184,19 @@ RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options
     return run;
 }
 
+// The digest of the whole stream's bytes, read from its start.
+SetDigest DigestOfStream(std::FILE* file) {
+    std::vector<unsigned char> bytes;
+    if (std::fseek(file, 0, SEEK_SET) == 0) {
+        unsigned char block[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+            bytes.insert(bytes.end(), block, block + got);
+        }
+    }
+    return DigestOf(bytes);
+}
+
 std::string SourceKey(const FileStamp& stamp) {
     return std::to_string(stamp.device) + ":" + std::to_string(stamp.inode);
 }
@@ -196,7 +212,7 @@ std::string Lowered(std::string name) {
 
 }  // namespace
 
-ListOutcome ListPaths(const std::string& setPath) {
+ListOutcome ListPaths(const std::string& setPath, bool lookForFiles) {
     ListOutcome outcome;
     outcome.path = setPath;
     std::vector<unsigned char> bytes;
@@ -219,6 +235,9 @@ ListOutcome ListPaths(const std::string& setPath) {
         return outcome;
     }
     outcome.zones = ReadZones(stream.get());
+    if (!lookForFiles) {
+        return outcome;
+    }
     for (ZonePath& zone : outcome.zones) {
         zone.exists = NamesExistingFile(ResolveStoredPath(zone.name, setPath));
     }
@@ -274,6 +293,87 @@ RelinkRun RelinkSetsByRules(const std::vector<std::string>& sets, const RuleTabl
                       }
                       return find.path;
                   });
+}
+
+SetDigest DigestOf(const std::vector<unsigned char>& bytes) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a's offset basis
+    for (const unsigned char byte : bytes) {
+        hash = (hash ^ byte) * 1099511628211ULL;  // and its prime
+    }
+    return {hash, bytes.size()};
+}
+
+RelinkRun RelinkSetsByPlan(const std::vector<SetPlan>& plans, const RunOptions& options) {
+    std::vector<std::string> sets;
+    sets.reserve(plans.size());
+    for (const SetPlan& plan : plans) {
+        sets.push_back(plan.set);
+    }
+    std::vector<RelinkOutcome> found(sets.size());
+    BatchRun batch = EditSets(
+        sets,
+        [&](std::FILE* file, std::size_t index) {
+            const SetPlan& plan = plans[index];
+            RelinkOutcome& outcome = found[index];
+            if (plan.expected && DigestOfStream(file) != *plan.expected) {
+                return Edit::Refuse(RelinkOutcome::Changed,
+                                    "The .sts file " + plan.set +
+                                        " was changed after the relink that is to be undone. " +
+                                        kLeftAsItWas);
+            }
+            const std::vector<ZonePath> zones = ReadZones(file);
+            for (const PathChange& change : plan.changes) {
+                const auto zone = std::find_if(zones.begin(), zones.end(), [&](const ZonePath& z) {
+                    return z.keygroup == change.keygroup && z.zone == change.zone;
+                });
+                if (zone == zones.end() || zone->name != change.from) {
+                    outcome.changes.clear();
+                    return Edit::Refuse(
+                        RelinkOutcome::Changed,
+                        ZoneText(plan.set, change.keygroup, change.zone) + ": it names " +
+                            (zone == zones.end() ? std::string("no wave") : zone->name) +
+                            " now, not " + change.from + " as when the set was read. " +
+                            kLeftAsItWas);
+                }
+                if (change.to != change.from) {
+                    outcome.changes.push_back(change);
+                }
+            }
+            if (std::optional<std::string> refusal =
+                    StoreChanges(file, plan.set, outcome.changes, outcome.refused, kLeftAsItWas)) {
+                outcome.changes.clear();
+                return Edit::Refuse(RelinkOutcome::PathRefused, std::move(*refusal));
+            }
+            outcome.written = DigestOfStream(file);
+            return Edit{};
+        },
+        options, StopRule::GoOn);
+    RelinkRun run;
+    for (std::size_t i = 0; i < batch.sets.size(); ++i) {
+        found[i].path = sets[i];
+        run.sets.push_back(RelinkEnded(std::move(found[i]), batch.sets[i], batch));
+    }
+    run.batch = std::move(batch);
+    return run;
+}
+
+std::vector<SetPlan> UndoPlan(const RelinkRun& applied) {
+    std::vector<SetPlan> undo;
+    if (applied.batch.dryRun) {
+        return undo;  // nothing was written
+    }
+    for (const RelinkOutcome& outcome : applied.sets) {
+        if (!outcome.Done() || outcome.changes.empty() || !outcome.written) {
+            continue;
+        }
+        SetPlan& plan = undo.emplace_back();
+        plan.set = outcome.path;
+        plan.expected = outcome.written;
+        for (const PathChange& change : outcome.changes) {
+            plan.changes.push_back({change.keygroup, change.zone, change.to, change.from});
+        }
+    }
+    return undo;
 }
 
 RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,

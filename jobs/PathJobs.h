@@ -3,7 +3,9 @@
 // and its waves into one folder.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,9 @@ struct ListOutcome : ListResults, Outcome<ListResults::Result> {
 };
 
 // Every zone of keygroups 1 to KeygroupCount whose name is not empty, read without a lock; a
-// relative path is looked for from the set's folder. Writes nothing.
-ListOutcome ListPaths(const std::string& setPath);
+// relative path is looked for from the set's folder (unless lookForFiles is false, when
+// `exists` is left false). Writes nothing.
+ListOutcome ListPaths(const std::string& setPath, bool lookForFiles = true);
 
 // One path a relink changes.
 struct PathChange {
@@ -64,8 +67,17 @@ struct RelinkResults {
         InUse,         // another job holds the set; nothing written
         PathRefused,   // a new path cannot be stored; nothing written
         CommitFailed,  // the set could not be written; see `intact`
+        Changed,       // a planned set no longer holds what the plan was made from; nothing written
     };
 };
+
+// What tells whether a set still holds the bytes it held: their length and a 64-bit FNV-1a hash.
+struct SetDigest {
+    std::uint64_t hash = 0;
+    std::uint64_t size = 0;
+    bool operator==(const SetDigest&) const = default;
+};
+SetDigest DigestOf(const std::vector<unsigned char>& bytes);
 
 // `path` is the set; for PathRefused `refused` is the change that was refused.
 struct RelinkOutcome : RelinkResults, Outcome<RelinkResults::Result> {
@@ -73,6 +85,8 @@ struct RelinkOutcome : RelinkResults, Outcome<RelinkResults::Result> {
     std::vector<UnresolvedPath> unresolved;  // by search: the missing paths left as they are
     PathChange refused;
     bool intact = true;  // for CommitFailed: the set still holds its former bytes
+    // For a set relinked by a plan: the bytes it holds now (in a dry run: would hold).
+    std::optional<SetDigest> written;
 };
 
 // A relink of many sets: one outcome for each set taken, in order, and how the batch ended.
@@ -105,6 +119,26 @@ RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveInd
 // never changed. All or nothing and dry run as for RelinkSets.
 RelinkRun RelinkSetsByRules(const std::vector<std::string>& sets, const RuleTable& rules,
                             const RunOptions& options = {});
+
+// The changes planned for one set, each with the path its zone held when the set was read.
+struct SetPlan {
+    std::string set;
+    std::vector<PathChange> changes;
+    // When given, the set is changed only while it holds exactly these bytes: an undo, which
+    // must not put back paths into a set that was changed after the relink it undoes.
+    std::optional<SetDigest> expected;
+};
+
+// Makes the planned changes, each set all or nothing as RelinkSets makes them. A set is left
+// as it is (Changed) when a zone planned no longer holds the path it held (`from`), or when it
+// does not hold the bytes `expected`; the text names the zone or the set. A change whose `to`
+// equals its `from` is no change. Each outcome that is Relinked tells the bytes the set holds
+// after it (`written`). A dry run checks the same and writes nothing.
+RelinkRun RelinkSetsByPlan(const std::vector<SetPlan>& plans, const RunOptions& options = {});
+
+// The plan that puts back what `applied` (a run of RelinkSetsByPlan) changed: for each set it
+// relinked, every change turned round, to be made only while the set holds what it wrote.
+std::vector<SetPlan> UndoPlan(const RelinkRun& applied);
 
 // The same for one set.
 RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,

@@ -470,7 +470,31 @@ PortabilityFinding SameNameFinding(const ZonePath& zone, const ZoneRef& other) {
     return finding;
 }
 
+// The folder of the set at setPath, absolute where it can be.
+fs::path SetFolder(const std::string& setPath) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(sts::PathOf(setPath), error);
+    return (error ? sts::PathOf(setPath) : absolute).lexically_normal().parent_path();
+}
+
 }  // namespace
+
+struct PathLookup::Cache {
+    Listings listings;
+};
+
+PathLookup::PathLookup() : m_cache(std::make_unique<Cache>()) {}
+PathLookup::~PathLookup() = default;
+
+std::optional<std::string> PathLookup::SpeltOnDisk(const std::string& stored,
+                                                   const std::string& setPath) {
+    return jobs::SpeltOnDisk(stored, SetFolder(setPath), m_cache->listings);
+}
+
+bool PathLookup::OutsideSetFolder(const std::string& stored, const std::string& setPath) const {
+    const fs::path setFolder = SetFolder(setPath);
+    return OutsideFolder(WavePath(stored, setFolder), setFolder);
+}
 
 std::string_view RuleCode(PortabilityRule rule) {
     return kCodes[static_cast<std::size_t>(rule)];
@@ -495,10 +519,7 @@ PortabilityRun CheckPortability(const std::vector<std::string>& sets) {
             ++run.totals.unreadable;
             continue;
         }
-        std::error_code error;
-        const fs::path absolute = fs::absolute(sts::PathOf(sets[s]), error);
-        const fs::path setFolder =
-            (error ? sts::PathOf(sets[s]) : absolute).lexically_normal().parent_path();
+        const fs::path setFolder = SetFolder(sets[s]);
         set.zones = listed.zones.size();
         run.totals.zones += set.zones;
         for (ZonePath& zone : listed.zones) {

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,5 +104,25 @@ struct PortabilityRun {
 // paths (worked out as above; a drive's path ignoring ASCII case) differ; file names compare
 // ignoring ASCII case.
 PortabilityRun CheckPortability(const std::vector<std::string>& sets);
+
+// Two of the check's questions about one stored path of the set at setPath, asked the same way
+// (each folder listed once however many paths are asked about).
+class PathLookup {
+public:
+    PathLookup();
+    ~PathLookup();
+    PathLookup(const PathLookup&) = delete;
+    PathLookup& operator=(const PathLookup&) = delete;
+
+    // The stored path spelt as the folders on disk spell it, when it reaches a file only through
+    // names of another case of letters (CaseDiffers); nothing otherwise.
+    std::optional<std::string> SpeltOnDisk(const std::string& stored, const std::string& setPath);
+    // True when the path does not lie below the set's folder (OutsideSetFolder).
+    bool OutsideSetFolder(const std::string& stored, const std::string& setPath) const;
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
 
 }  // namespace jobs

@@ -124,31 +124,51 @@ std::optional<std::string> RelinkPath(std::string_view stored, std::string_view 
     return newFolder + path.substr(oldFolder.size());
 }
 
-WaveIndex::WaveIndex(const std::vector<std::string>& folders) {
+WaveIndex::WaveIndex(const std::vector<std::string>& folders) : WaveIndex(folders, Options{}) {}
+
+WaveIndex::WaveIndex(const std::vector<std::string>& folders, const Options& options) {
     for (const std::string& folder : folders) {
-        std::error_code error;
-        // The named folder is followed when it is a link: the user chose it.
-        const fs::file_status status = fs::status(sts::PathOf(folder), error);
-        if (status.type() == fs::file_type::not_found) {
-            const std::error_code reason =
-                error ? error : std::make_error_code(std::errc::no_such_file_or_directory);
-            m_problems.push_back({FolderProblem::Kind::Missing, folder, reason.message()});
-        } else if (error) {
-            m_problems.push_back({FolderProblem::Kind::Unreadable, folder, error.message()});
-        } else if (!fs::is_directory(status)) {
-            m_problems.push_back({FolderProblem::Kind::NotAFolder, folder,
-                                  std::make_error_code(std::errc::not_a_directory).message()});
-        } else {
-            Walk(folder);
-        }
-    }
-    for (auto& [name, paths] : m_byName) {
-        std::sort(paths.begin(), paths.end());
-        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        Add(folder, options);
     }
 }
 
-void WaveIndex::Walk(const std::string& folder) {
+void WaveIndex::Add(const std::string& folder, const Options& options) {
+    if (m_stopped != Stop::None) {
+        return;
+    }
+    std::error_code error;
+    // The named folder is followed when it is a link: the user chose it.
+    const fs::file_status status = fs::status(sts::PathOf(folder), error);
+    if (status.type() == fs::file_type::not_found) {
+        const std::error_code reason =
+            error ? error : std::make_error_code(std::errc::no_such_file_or_directory);
+        m_problems.push_back({FolderProblem::Kind::Missing, folder, reason.message()});
+    } else if (error) {
+        m_problems.push_back({FolderProblem::Kind::Unreadable, folder, error.message()});
+    } else if (!fs::is_directory(status)) {
+        m_problems.push_back({FolderProblem::Kind::NotAFolder, folder,
+                              std::make_error_code(std::errc::not_a_directory).message()});
+    } else {
+        Walk(folder, options);
+    }
+    Sort();
+}
+
+void WaveIndex::Sort() {
+    for (auto& [name, paths] : m_byName) {
+        if (!std::is_sorted(paths.begin(), paths.end())) {
+            std::sort(paths.begin(), paths.end());
+        }
+        const auto end = std::unique(paths.begin(), paths.end());
+        m_files -= static_cast<std::size_t>(paths.end() - end);
+        paths.erase(end, paths.end());
+    }
+}
+
+void WaveIndex::Walk(const std::string& folder, const Options& options) {
+    // How many entries go by between two looks at the cancel and two progress calls.
+    constexpr std::size_t kLookEvery = 1024;
+    std::size_t met = 0;
     std::error_code error;
     fs::path root = fs::absolute(sts::PathOf(folder), error);
     if (error) {
@@ -161,6 +181,15 @@ void WaveIndex::Walk(const std::string& folder) {
         pending.pop_back();
         fs::directory_iterator entries(dir, error);
         while (!error && entries != fs::directory_iterator()) {
+            if (++met % kLookEvery == 1) {
+                if (options.cancel != nullptr && options.cancel->load()) {
+                    m_stopped = Stop::Cancelled;
+                    return;
+                }
+                if (options.progress) {
+                    options.progress(m_files);
+                }
+            }
             std::error_code statusError;
             // symlink_status: a link is neither entered nor taken for the file it names.
             const fs::file_status status = entries->symlink_status(statusError);
@@ -168,8 +197,13 @@ void WaveIndex::Walk(const std::string& folder) {
                 if (fs::is_directory(status)) {
                     pending.push_back(entries->path());
                 } else if (fs::is_regular_file(status)) {
+                    if (options.cap != 0 && m_files >= options.cap) {
+                        m_stopped = Stop::AtCap;
+                        return;
+                    }
                     const fs::path& file = entries->path();
                     m_byName[AsciiLower(sts::TextOf(file.filename()))].push_back(sts::TextOf(file));
+                    ++m_files;
                 }
             }
             entries.increment(error);
@@ -179,6 +213,9 @@ void WaveIndex::Walk(const std::string& folder) {
                 {FolderProblem::Kind::Unreadable, sts::TextOf(dir), error.message()});
             error.clear();
         }
+    }
+    if (options.progress) {
+        options.progress(m_files);
     }
 }
 

@@ -5,6 +5,8 @@
 // uses `/` only.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -80,10 +82,33 @@ struct FolderProblem {
 // entered and a link to a file is no candidate, since a set relinked to a link would depend on it,
 // and its target is found anyway when it lies under the folders. Only regular files count. A
 // folder that cannot be listed is skipped and reported; the rest is still searched.
+// How a search for waves is watched and bounded.
+struct IndexOptions {
+    // Called now and then while walking, with the files met so far, on the caller's thread.
+    std::function<void(std::size_t files)> progress;
+    // Looked at while walking: once true, the search stops where it is (`Stopped`).
+    const std::atomic<bool>* cancel = nullptr;
+    // The most files the index holds; the search stops at it (`Stopped`). 0: no cap.
+    std::size_t cap = 0;
+};
+
 class WaveIndex {
 public:
+    using Options = IndexOptions;
+
     // Searches the folders now; an empty list makes an empty index.
     explicit WaveIndex(const std::vector<std::string>& folders);
+    WaveIndex(const std::vector<std::string>& folders, const Options& options);
+    WaveIndex() = default;
+
+    // Searches one more folder into the index, as the constructor searches each.
+    void Add(const std::string& folder, const Options& options = {});
+
+    // The regular files the index holds.
+    std::size_t Files() const { return m_files; }
+    // Why a search stopped before it had walked every folder: nothing, the cap, or a cancel.
+    enum class Stop { None, AtCap, Cancelled };
+    Stop Stopped() const { return m_stopped; }
 
     // Absolute paths (sorted, each once) of the files whose name equals the last component of
     // storedPath (after `\` as `/`), ignoring ASCII case. Other bytes compare exactly. Empty when
@@ -95,10 +120,13 @@ public:
     const std::vector<FolderProblem>& Problems() const { return m_problems; }
 
 private:
-    void Walk(const std::string& folder);
+    void Walk(const std::string& folder, const Options& options);
+    void Sort();
 
     std::map<std::string, std::vector<std::string>> m_byName;  // ASCII-lowercased name
     std::vector<FolderProblem> m_problems;
+    std::size_t m_files = 0;
+    Stop m_stopped = Stop::None;
 };
 
 // fileName when taken(fileName) is false, else the first free name of the form `stem-N.ext`

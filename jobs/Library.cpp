@@ -1,0 +1,433 @@
+// A library of sets: reading it, telling what is wrong with each wave, planning the mends and
+// reporting them.
+#include "jobs/Library.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "jobs/Portability.h"
+#include "sts/SystemPath.h"
+#include "sts/ZoneNamePolicy.h"
+
+namespace jobs {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kStatusTexts[kSampleStatuses] = {
+    "missing",
+    "Windows or Mac path",
+    "several candidates",
+    "found under another folder",
+    "found with another case",
+    "outside the set's folder",
+    "found",
+};
+
+bool EndsWithSetExtension(const std::string& name) {
+    return name.size() > 4 && AsciiLower(std::string_view(name).substr(name.size() - 4)) == ".sts";
+}
+
+// Walks the folder for sets, links to folders not entered; answers false when cancelled.
+bool FindBelow(const std::string& folder, SetSearch& found, const std::atomic<bool>* cancel) {
+    std::vector<std::string> sets;
+    std::vector<fs::path> pending{sts::PathOf(folder)};
+    std::size_t met = 0;
+    while (!pending.empty()) {
+        const fs::path dir = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        fs::directory_iterator entries(dir, error);
+        while (!error && entries != fs::directory_iterator()) {
+            if (++met % 1024 == 1 && cancel != nullptr && cancel->load()) {
+                return false;
+            }
+            std::error_code statusError;
+            const fs::file_status status = entries->symlink_status(statusError);
+            const std::string name = sts::TextOf(entries->path().filename());
+            if (statusError) {
+            } else if (fs::is_directory(status)) {
+                pending.push_back(entries->path());
+            } else if (EndsWithSetExtension(name) &&
+                       (fs::is_regular_file(status) || fs::is_symlink(status))) {
+                sets.push_back(sts::TextOf(entries->path()));
+            }
+            entries.increment(error);
+        }
+        if (error) {
+            found.problems.push_back(
+                {FolderProblem::Kind::Unreadable, sts::TextOf(dir), error.message()});
+        }
+    }
+    std::sort(sets.begin(), sets.end());
+    found.sets.insert(found.sets.end(), sets.begin(), sets.end());
+    return true;
+}
+
+bool IsForeignPath(const std::string& stored) {
+    const std::string slashed = SlashPath(stored);
+    const bool drive = slashed.size() >= 2 && slashed[1] == ':' && AsciiLower(slashed[0]) >= 'a' &&
+                       AsciiLower(slashed[0]) <= 'z';
+    return drive || slashed.rfind("//", 0) == 0 || slashed.rfind("/Volumes/", 0) == 0;
+}
+
+// The status a sample has before any folder is searched.
+SampleStatus OwnStatus(const LibrarySample& sample) {
+    if (sample.exists) {
+        return sample.outside ? SampleStatus::Outside : SampleStatus::Found;
+    }
+    if (!sample.uses.empty() && !sample.uses.front().onDisk.empty()) {
+        return SampleStatus::OtherCase;
+    }
+    return sample.foreign ? SampleStatus::ForeignPath : SampleStatus::Missing;
+}
+
+// Adds the change unless the set cannot store its path or it changes nothing.
+void Propose(Plan& plan, const LibrarySample& sample, std::size_t index, std::size_t use,
+             std::string to, std::string why) {
+    if (to == sample.uses[use].stored || sts::CheckZoneName(to) != sts::NameRefusal::None) {
+        return;
+    }
+    plan.push_back({index, use, std::move(to), std::move(why), true});
+}
+
+std::string Zones(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " zone" : " zones");
+}
+
+}  // namespace
+
+std::string_view StatusText(SampleStatus status) {
+    return kStatusTexts[static_cast<std::size_t>(status)];
+}
+
+bool NeedsFixing(SampleStatus status) {
+    return status != SampleStatus::Found && status != SampleStatus::Outside;
+}
+
+SetSearch FindSets(const std::vector<std::string>& setsAndFolders,
+                   const std::atomic<bool>* cancel) {
+    SetSearch found;
+    for (const std::string& item : setsAndFolders) {
+        if (cancel != nullptr && cancel->load()) {
+            found.cancelled = true;
+            break;
+        }
+        std::error_code error;
+        const fs::file_status status = fs::status(sts::PathOf(item), error);
+        if (fs::is_directory(status)) {
+            if (!FindBelow(item, found, cancel)) {
+                found.cancelled = true;
+                break;
+            }
+        } else if (status.type() == fs::file_type::not_found &&
+                   !fs::is_symlink(fs::symlink_status(sts::PathOf(item), error))) {
+            found.problems.push_back(
+                {FolderProblem::Kind::Missing, item,
+                 std::make_error_code(std::errc::no_such_file_or_directory).message()});
+        } else {
+            found.sets.push_back(item);  // read as a set, and refused with its reason if none
+        }
+    }
+    // Each set once: a set in a folder given and given again by itself is read once.
+    std::set<std::string> seen;
+    found.sets.erase(
+        std::remove_if(found.sets.begin(), found.sets.end(),
+                       [&](const std::string& set) { return !seen.insert(set).second; }),
+        found.sets.end());
+    return found;
+}
+
+Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const LibraryOptions& options) {
+    Library library;
+    SetSearch search = FindSets(setsAndFolders, options.cancel);
+    library.problems = std::move(search.problems);
+    library.cancelled = search.cancelled;
+    PathLookup lookup;
+    std::map<std::string, std::size_t> byFile;
+    std::map<std::pair<std::string, std::string>, bool> outsideOf;  // (set folder, file)
+    const std::size_t total = search.sets.size();
+    for (std::size_t s = 0; s < total && !library.cancelled; ++s) {
+        if (options.cancel != nullptr && options.cancel->load()) {
+            library.cancelled = true;
+            break;
+        }
+        const std::string& setPath = search.sets[s];
+        ListOutcome listed = ListPaths(setPath, false);
+        LibrarySet& set = library.sets.emplace_back();
+        set.path = setPath;
+        set.result = listed.result;
+        set.text = std::move(listed.text);
+        set.reason = std::move(listed.reason);
+        set.zones = listed.zones.size();
+        const std::string folder = sts::TextOf(sts::PathOf(setPath).parent_path());
+        for (ZonePath& zone : listed.zones) {
+            const std::string file = ResolveStoredPath(zone.name, setPath);
+            auto [at, added] = byFile.emplace(file, library.samples.size());
+            if (added) {
+                LibrarySample& sample = library.samples.emplace_back();
+                sample.file = file;
+                const std::size_t slash = file.rfind('/');
+                sample.name = slash == std::string::npos ? file : file.substr(slash + 1);
+                sample.exists = NamesExistingFile(file);
+                sample.foreign = IsForeignPath(zone.name);
+            }
+            LibrarySample& sample = library.samples[at->second];
+            SampleUse use{library.sets.size() - 1, zone.keygroup, zone.zone, zone.name, {}};
+            if (sample.exists) {
+                auto [known, first] = outsideOf.emplace(std::make_pair(folder, file), false);
+                if (first) {
+                    known->second = lookup.OutsideSetFolder(zone.name, setPath);
+                }
+                sample.outside = sample.outside || known->second;
+            } else if (std::optional<std::string> spelt = lookup.SpeltOnDisk(zone.name, setPath)) {
+                use.onDisk = std::move(*spelt);
+            }
+            sample.uses.push_back(std::move(use));
+        }
+        if (options.progress) {
+            options.progress({s + 1, total});
+        }
+    }
+    // Sorted by file, each sample's uses following it.
+    std::vector<std::size_t> order(library.samples.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return library.samples[a].file < library.samples[b].file;
+    });
+    std::vector<LibrarySample> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t i : order) {
+        sorted.push_back(std::move(library.samples[i]));
+    }
+    library.samples = std::move(sorted);
+    Classify(library, nullptr);
+    return library;
+}
+
+void Classify(Library& library, const WaveIndex* index) {
+    for (LibrarySample& sample : library.samples) {
+        sample.status = OwnStatus(sample);
+        sample.candidates.clear();
+        if (index == nullptr || sample.exists || sample.status == SampleStatus::OtherCase) {
+            continue;
+        }
+        const std::vector<std::string>& found = index->Candidates(sample.name);
+        if (found.size() == 1) {
+            sample.status = SampleStatus::ByName;
+            sample.candidates = found;
+        } else if (found.size() > 1) {
+            std::vector<RankedCandidate> ranked = RankCandidates(sample.uses.front().stored, found);
+            sample.status = HasUniqueBest(ranked) ? SampleStatus::ByName : SampleStatus::Several;
+            for (RankedCandidate& candidate : ranked) {
+                sample.candidates.push_back(std::move(candidate.path));
+            }
+        }
+    }
+}
+
+std::array<std::size_t, kSampleStatuses> CountByStatus(const Library& library) {
+    std::array<std::size_t, kSampleStatuses> counts{};
+    for (const LibrarySample& sample : library.samples) {
+        ++counts[static_cast<std::size_t>(sample.status)];
+    }
+    return counts;
+}
+
+std::vector<std::string> MissingPaths(const Library& library) {
+    std::vector<std::string> paths;
+    for (const LibrarySample& sample : library.samples) {
+        if (NeedsFixing(sample.status)) {
+            for (const SampleUse& use : sample.uses) {
+                paths.push_back(use.stored);
+            }
+        }
+    }
+    return paths;
+}
+
+Plan PlanLocated(const Library& library, std::size_t sample, const std::string& file) {
+    Plan plan;
+    if (sample >= library.samples.size() || !NeedsFixing(library.samples[sample].status)) {
+        return plan;
+    }
+    const LibrarySample& one = library.samples[sample];
+    for (std::size_t use = 0; use < one.uses.size(); ++use) {
+        Propose(plan, one, sample, use, SlashPath(file), "located");
+    }
+    return plan;
+}
+
+Plan PlanByRules(const Library& library, const RuleTable& rules) {
+    Plan plan;
+    for (std::size_t s = 0; s < library.samples.size(); ++s) {
+        const LibrarySample& sample = library.samples[s];
+        if (!NeedsFixing(sample.status)) {
+            continue;
+        }
+        for (std::size_t use = 0; use < sample.uses.size(); ++use) {
+            RuleFind find = ApplyRules(rules, sample.uses[use].stored);
+            if (find.path) {
+                const PathRule& rule = rules[find.rule];
+                Propose(plan, sample, s, use, std::move(*find.path),
+                        "rule " + rule.from + " -> " + rule.to);
+            }
+        }
+    }
+    return plan;
+}
+
+Plan PlanByName(const Library& library) {
+    Plan plan;
+    for (std::size_t s = 0; s < library.samples.size(); ++s) {
+        const LibrarySample& sample = library.samples[s];
+        if (sample.status != SampleStatus::ByName || sample.candidates.empty()) {
+            continue;
+        }
+        for (std::size_t use = 0; use < sample.uses.size(); ++use) {
+            Propose(plan, sample, s, use, SlashPath(sample.candidates.front()), "same name");
+        }
+    }
+    return plan;
+}
+
+Plan PlanCase(const Library& library) {
+    Plan plan;
+    for (std::size_t s = 0; s < library.samples.size(); ++s) {
+        const LibrarySample& sample = library.samples[s];
+        if (sample.status != SampleStatus::OtherCase) {
+            continue;
+        }
+        for (std::size_t use = 0; use < sample.uses.size(); ++use) {
+            if (!sample.uses[use].onDisk.empty()) {
+                Propose(plan, sample, s, use, sample.uses[use].onDisk, "case on disk");
+            }
+        }
+    }
+    return plan;
+}
+
+std::size_t AddToPlan(Plan& plan, const Plan& more) {
+    std::set<std::pair<std::size_t, std::size_t>> planned;
+    for (const PlannedChange& change : plan) {
+        planned.emplace(change.sample, change.use);
+    }
+    std::size_t added = 0;
+    for (const PlannedChange& change : more) {
+        if (planned.emplace(change.sample, change.use).second) {
+            plan.push_back(change);
+            ++added;
+        }
+    }
+    return added;
+}
+
+std::vector<SetPlan> PlanBySet(const Library& library, const Plan& plan) {
+    std::map<std::size_t, std::vector<PathChange>> bySet;
+    for (const PlannedChange& change : plan) {
+        if (!change.ticked || change.sample >= library.samples.size()) {
+            continue;
+        }
+        const LibrarySample& sample = library.samples[change.sample];
+        if (change.use >= sample.uses.size()) {
+            continue;
+        }
+        const SampleUse& use = sample.uses[change.use];
+        bySet[use.set].push_back({use.keygroup, use.zone, use.stored, change.to});
+    }
+    std::vector<SetPlan> plans;
+    for (auto& [set, changes] : bySet) {
+        std::sort(changes.begin(), changes.end(), [](const PathChange& a, const PathChange& b) {
+            return std::tie(a.keygroup, a.zone) < std::tie(b.keygroup, b.zone);
+        });
+        plans.push_back({library.sets[set].path, std::move(changes), std::nullopt});
+    }
+    return plans;
+}
+
+std::string ApplyReport(const RelinkRun& run, const Library& after) {
+    std::string relinked;
+    std::string failed;
+    std::size_t relinkedSets = 0;
+    std::size_t failedSets = 0;
+    for (const RelinkOutcome& outcome : run.sets) {
+        if (!outcome.Done()) {
+            ++failedSets;
+            failed += "  " + outcome.text +
+                      (outcome.reason.empty() ? "" : " (" + outcome.reason + ")") + "\n";
+            continue;
+        }
+        if (outcome.changes.empty()) {
+            continue;
+        }
+        ++relinkedSets;
+        relinked += "  " + outcome.path + "\n";
+        for (const PathChange& change : outcome.changes) {
+            relinked += "    keygroup " + std::to_string(change.keygroup) + " zone " +
+                        std::to_string(change.zone) + ": " + change.from + " -> " + change.to +
+                        "\n";
+        }
+    }
+    std::string missing;
+    std::string several;
+    std::size_t missingCount = 0;
+    std::size_t severalCount = 0;
+    for (const LibrarySample& sample : after.samples) {
+        if (!NeedsFixing(sample.status)) {
+            continue;
+        }
+        const std::string line = "  " + sample.file + " (" + Zones(sample.uses.size()) + ")";
+        if (sample.status == SampleStatus::Several) {
+            ++severalCount;
+            several += line + "\n";
+            for (const std::string& candidate : sample.candidates) {
+                several += "    " + candidate + "\n";
+            }
+            continue;
+        }
+        ++missingCount;
+        std::string why;
+        switch (sample.status) {
+            case SampleStatus::ByName:
+                why = "a file of its name was found but not chosen: " + sample.candidates.front();
+                break;
+            case SampleStatus::OtherCase:
+                why = "the file is there only as " + sample.uses.front().onDisk +
+                      ", and that change was not chosen";
+                break;
+            case SampleStatus::ForeignPath:
+                why =
+                    "a Windows or Mac path, and no file of its name lies under the folders "
+                    "searched";
+                break;
+            default:
+                why = "no file of its name lies under the folders searched";
+                break;
+        }
+        missing += line + ": " + why + "\n";
+    }
+    std::string report = "Relinked: " + std::to_string(relinkedSets) +
+                         (relinkedSets == 1 ? " set\n" : " sets\n") + relinked;
+    report += "Still missing: " + std::to_string(missingCount) +
+              (missingCount == 1 ? " sample\n" : " samples\n") + missing;
+    report += "Left with several candidates: " + std::to_string(severalCount) +
+              (severalCount == 1 ? " sample\n" : " samples\n") + several;
+    report +=
+        "Failed: " + std::to_string(failedSets) + (failedSets == 1 ? " set\n" : " sets\n") + failed;
+    if (run.batch.cancelled) {
+        report += "Cancelled after " + std::to_string(run.sets.size()) + " of " +
+                  std::to_string(run.batch.total) +
+                  " sets; the ones after were left as they were\n";
+    }
+    if (!run.batch.flushed) {
+        report += "The changes could not be flushed to the disk: " + run.batch.flushReason + "\n";
+    }
+    return report;
+}
+
+}  // namespace jobs

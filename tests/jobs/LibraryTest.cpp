@@ -1,0 +1,294 @@
+// A library of sets: what it reads, what it says of each wave, the plans that mend the waves, the
+// relink by plan and its undo, and the report.
+#include "jobs/Library.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "jobs/PathJobs.h"
+#include "jobs/PathRules.h"
+#include "sts/SystemPath.h"
+#include "support/Wave.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+using jobs::SampleStatus;
+
+// A scratch folder holding sets and waves by their paths from it.
+class Scratch {
+public:
+    std::string At(const std::string& name) const {
+        return jobs::SlashPath(sts::TextOf(m_dir.Path())) + "/" + name;
+    }
+    std::string Wave(const std::string& name, const std::string& samples = "") const {
+        fs::create_directories(sts::PathOf(At(name)).parent_path());
+        EXPECT_TRUE(fixtures::WriteFile(At(name), ststest::MakeWave(samples)));
+        return At(name);
+    }
+    std::string Set(const std::string& name, std::array<std::string, 4> zones,
+                    std::array<std::string, 4> more = {}) const {
+        fs::create_directories(sts::PathOf(At(name)).parent_path());
+        SetBuilder builder;
+        builder.AddKeygroup(zones);
+        if (!more[0].empty()) {
+            builder.AddKeygroup(more);
+        }
+        EXPECT_TRUE(fixtures::WriteFile(At(name), builder.Build()));
+        return At(name);
+    }
+    Bytes Read(const std::string& name) const { return fixtures::ReadFile(At(name)); }
+
+private:
+    fixtures::TempDir m_dir;
+};
+
+const jobs::LibrarySample* Sample(const jobs::Library& library, const std::string& file) {
+    for (const jobs::LibrarySample& sample : library.samples) {
+        if (sample.file == file) {
+            return &sample;
+        }
+    }
+    ADD_FAILURE() << "no sample " << file;
+    return nullptr;
+}
+
+TEST(OpenLibrary, ListsEachWaveOnceWithItsZonesAndTellsWhatIsTheMatterWithIt) {
+    Scratch s;
+    const std::string outside = s.Wave("elsewhere/pad.wav");
+    s.Wave("lib/Kit/Snare.wav");
+    s.Wave("lib/kick.wav");
+    s.Set("lib/a.sts", {"kick.wav", "C:\\Samples\\hat.wav", s.At("lib/kit/snare.wav"), outside});
+    s.Set("lib/sub/B.STS", {"../kick.wav", "/Volumes/Disk/ride.wav", "gone/tom.wav", ""});
+    fixtures::WriteFile(s.At("lib/notes.sts"), ststest::MakeWave());
+    fs::create_directories(sts::PathOf(s.At("other")));
+    s.Set("other/hidden.sts", {"x.wav", "", "", ""});
+    fs::create_directory_symlink(sts::PathOf(s.At("other")), sts::PathOf(s.At("lib/link")));
+
+    const jobs::Library library = jobs::OpenLibrary({s.At("lib")});
+
+    ASSERT_EQ(library.sets.size(), 3u);  // the link to a folder is not entered
+    EXPECT_EQ(library.sets[0].path, s.At("lib/a.sts"));
+    EXPECT_EQ(library.sets[1].path, s.At("lib/notes.sts"));
+    EXPECT_FALSE(library.sets[1].Done());
+    EXPECT_NE(library.sets[1].text.find("not a sample set"), std::string::npos);
+    EXPECT_EQ(library.sets[2].path, s.At("lib/sub/B.STS"));
+
+    ASSERT_EQ(library.samples.size(), 7u);
+    const jobs::LibrarySample* kick = Sample(library, s.At("lib/kick.wav"));
+    const jobs::LibrarySample* kickAgain = Sample(library, s.At("lib/sub/../kick.wav"));
+    ASSERT_NE(kick, nullptr);
+    ASSERT_NE(kickAgain, nullptr);
+    EXPECT_EQ(kick->status, SampleStatus::Found);
+    EXPECT_EQ(kickAgain->status, SampleStatus::Outside);  // found, but above sub/
+    EXPECT_EQ(Sample(library, "C:/Samples/hat.wav")->status, SampleStatus::ForeignPath);
+    EXPECT_EQ(Sample(library, "/Volumes/Disk/ride.wav")->status, SampleStatus::ForeignPath);
+    EXPECT_EQ(Sample(library, s.At("lib/sub/gone/tom.wav"))->status, SampleStatus::Missing);
+    EXPECT_EQ(Sample(library, outside)->status, SampleStatus::Outside);
+    const jobs::LibrarySample* snare = Sample(library, s.At("lib/kit/snare.wav"));
+    ASSERT_NE(snare, nullptr);
+    EXPECT_EQ(snare->status, SampleStatus::OtherCase);
+    EXPECT_EQ(snare->uses.front().onDisk, s.At("lib/Kit/Snare.wav"));
+    EXPECT_TRUE(jobs::NeedsFixing(snare->status));
+    EXPECT_FALSE(jobs::NeedsFixing(SampleStatus::Outside));
+
+    const auto counts = jobs::CountByStatus(library);
+    EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::ForeignPath)], 2u);
+    EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::Found)], 1u);
+    EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::Outside)], 2u);
+    EXPECT_EQ(jobs::MissingPaths(library).size(), 4u);
+}
+
+TEST(OpenLibrary, TakesSetsAndFoldersTogetherEachSetOnceAndNamesWhatIsNotThere) {
+    Scratch s;
+    const std::string a = s.Set("a.sts", {"x.wav", "", "", ""});
+    s.Set("kits/b.sts", {"x.wav", "y.wav", "", ""});
+    std::atomic<bool> cancel{false};
+    std::vector<jobs::Progress> seen;
+    const jobs::Library library = jobs::OpenLibrary(
+        {a, s.At("kits"), a, s.At("nothing")},
+        {.progress = [&](const jobs::Progress& p) { seen.push_back(p); }, .cancel = &cancel});
+    ASSERT_EQ(library.sets.size(), 2u);
+    ASSERT_EQ(library.problems.size(), 1u);
+    EXPECT_EQ(library.problems[0].folder, s.At("nothing"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back().done, 2u);
+    EXPECT_EQ(seen.back().total, 2u);
+
+    cancel = true;
+    const jobs::Library cancelled = jobs::OpenLibrary({s.At("kits")}, {.cancel = &cancel});
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(cancelled.sets.empty());
+}
+
+TEST(Classify, FindsMissingWavesByNameAndLeavesAmbiguousOnesToTheUser) {
+    Scratch s;
+    s.Wave("found/one.wav");
+    s.Wave("found/a/two.wav", "aa");
+    s.Wave("found/b/two.wav", "bbbb");
+    s.Wave("found/a/Three.wav");
+    s.Wave("found/b/three.wav");  // the stored case: the one to take
+    s.Set("set.sts",
+          {"C:\\old\\one.wav", "C:\\old\\two.wav", "C:\\old\\three.wav", "C:\\none.wav"});
+    jobs::Library library = jobs::OpenLibrary({s.At("set.sts")});
+    const jobs::WaveIndex index({s.At("found")});
+    jobs::Classify(library, &index);
+
+    EXPECT_EQ(Sample(library, "C:/old/one.wav")->status, SampleStatus::ByName);
+    const jobs::LibrarySample* two = Sample(library, "C:/old/two.wav");
+    EXPECT_EQ(two->status, SampleStatus::Several);
+    EXPECT_EQ(two->candidates.size(), 2u);
+    const jobs::LibrarySample* three = Sample(library, "C:/old/three.wav");
+    EXPECT_EQ(three->status, SampleStatus::ByName);
+    EXPECT_EQ(three->candidates.front(), s.At("found/b/three.wav"));
+    EXPECT_EQ(Sample(library, "C:/none.wav")->status, SampleStatus::ForeignPath);
+
+    // Only the one-best samples are planned, at that file; the ambiguous one waits for a pick.
+    const jobs::Plan plan = jobs::PlanByName(library);
+    ASSERT_EQ(plan.size(), 2u);
+    for (const jobs::PlannedChange& change : plan) {
+        EXPECT_NE(library.samples[change.sample].status, SampleStatus::Several);
+        EXPECT_EQ(change.to, library.samples[change.sample].candidates.front());
+    }
+}
+
+// The worked case: a library moved from C:\Samples to a folder here, one wave located by hand.
+TEST(LibraryPlan, OneLocatedWaveGivesARuleThatFixesTheOthersAndAnUndoPutsThemBack) {
+    Scratch s;
+    const std::string kick = s.Wave("Music/Samples/Drums/kick.wav");
+    s.Wave("Music/Samples/Drums/snare.wav");
+    s.Wave("Music/Samples/Keys/piano.wav");
+    s.Set("sets/drums.sts", {"C:\\Samples\\Drums\\kick.wav", "C:\\Samples\\Drums\\snare.wav",
+                             "C:\\Samples\\Drums\\gone.wav", ""});
+    s.Set("sets/keys.sts",
+          {"C:\\Samples\\Keys\\piano.wav", "C:\\Samples\\Drums\\kick.wav", "", ""});
+    const Bytes drumsBefore = s.Read("sets/drums.sts");
+    const Bytes keysBefore = s.Read("sets/keys.sts");
+
+    jobs::Library library = jobs::OpenLibrary({s.At("sets")});
+    std::size_t kickIndex = 0;
+    while (library.samples[kickIndex].file != "C:/Samples/Drums/kick.wav") {
+        ++kickIndex;
+    }
+    const std::optional<jobs::PathRule> rule =
+        jobs::DeriveRule(library.samples[kickIndex].uses.front().stored, kick);
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->from, "C:\\Samples");
+    EXPECT_EQ(rule->to, s.At("Music/Samples"));
+    EXPECT_EQ(jobs::CountFoundBy(*rule, jobs::MissingPaths(library)), 4u);  // of 5 zones
+
+    jobs::Plan plan = jobs::PlanLocated(library, kickIndex, kick);
+    EXPECT_EQ(plan.size(), 2u);  // both zones naming it
+    EXPECT_EQ(jobs::AddToPlan(plan, jobs::PlanByRules(library, {*rule})), 2u);
+    ASSERT_EQ(plan.size(), 4u);
+    plan.back().ticked = false;  // the user leaves one out
+    const std::vector<jobs::SetPlan> bySet = jobs::PlanBySet(library, plan);
+    ASSERT_EQ(bySet.size(), 2u);
+
+    const jobs::RelinkRun applied = jobs::RelinkSetsByPlan(bySet);
+    ASSERT_EQ(applied.sets.size(), 2u);
+    std::size_t changed = 0;
+    for (const jobs::RelinkOutcome& outcome : applied.sets) {
+        EXPECT_TRUE(outcome.Done()) << outcome.text;
+        changed += outcome.changes.size();
+    }
+    EXPECT_EQ(changed, 3u);
+    jobs::Library after = jobs::OpenLibrary({s.At("sets")});
+    const auto counts = jobs::CountByStatus(after);
+    EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::Outside)], 2u);  // kick and snare
+    const std::string report = jobs::ApplyReport(applied, after);
+    EXPECT_NE(report.find("Relinked: 2 sets"), std::string::npos) << report;
+    EXPECT_NE(report.find("C:\\Samples\\Drums\\kick.wav -> " + kick), std::string::npos) << report;
+    EXPECT_NE(report.find("Still missing: 2 samples"), std::string::npos) << report;
+    EXPECT_NE(report.find("Failed: 0 sets"), std::string::npos) << report;
+
+    const jobs::RelinkRun undone = jobs::RelinkSetsByPlan(jobs::UndoPlan(applied));
+    for (const jobs::RelinkOutcome& outcome : undone.sets) {
+        EXPECT_TRUE(outcome.Done()) << outcome.text;
+    }
+    EXPECT_EQ(s.Read("sets/drums.sts"), drumsBefore);
+    EXPECT_EQ(s.Read("sets/keys.sts"), keysBefore);
+}
+
+TEST(LibraryPlan, NeitherApplyNorUndoWritesOverASetChangedSince) {
+    Scratch s;
+    const std::string kick = s.Wave("new/kick.wav");
+    s.Wave("new/hat.wav");
+    const std::string one = s.Set("one.sts", {"/old/kick.wav", "/old/hat.wav", "", ""});
+    const std::string two = s.Set("two.sts", {"/old/kick.wav", "", "", ""});
+    jobs::Library library = jobs::OpenLibrary({one, two});
+    const jobs::Plan plan = jobs::PlanByRules(library, {{"/old", s.At("new")}});
+    ASSERT_EQ(plan.size(), 3u);
+
+    // Another program changes a planned zone of one.sts after the library was read.
+    ASSERT_TRUE(jobs::RelinkSet(one, "/old/hat.wav", "/elsewhere/hat.wav").Done());
+    const Bytes oneChanged = s.Read("one.sts");
+    const jobs::RelinkRun applied = jobs::RelinkSetsByPlan(jobs::PlanBySet(library, plan));
+    ASSERT_EQ(applied.sets.size(), 2u);
+    EXPECT_EQ(applied.sets[0].result, jobs::RelinkOutcome::Changed);
+    EXPECT_NE(applied.sets[0].text.find("keygroup 1 zone 2: it names /elsewhere/hat.wav now"),
+              std::string::npos)
+        << applied.sets[0].text;
+    EXPECT_EQ(s.Read("one.sts"), oneChanged);
+    ASSERT_TRUE(applied.sets[1].Done());
+
+    // two.sts is changed after the Apply: the undo leaves it and says so.
+    ASSERT_TRUE(jobs::RelinkSet(two, "/nothing", "/x").Done());  // no change: still undoable
+    const std::vector<jobs::SetPlan> undo = jobs::UndoPlan(applied);
+    ASSERT_EQ(undo.size(), 1u);
+    const Bytes twoApplied = s.Read("two.sts");
+    Bytes edited = twoApplied;
+    edited.back() ^= 1;  // a byte of the last keygroup's tail
+    ASSERT_TRUE(fixtures::WriteFile(two, edited));
+    const jobs::RelinkRun undone = jobs::RelinkSetsByPlan(undo);
+    ASSERT_EQ(undone.sets.size(), 1u);
+    EXPECT_EQ(undone.sets[0].result, jobs::RelinkOutcome::Changed);
+    EXPECT_NE(undone.sets[0].text.find("was changed after the relink"), std::string::npos);
+    EXPECT_EQ(s.Read("two.sts"), edited);
+    EXPECT_TRUE(jobs::UndoPlan(undone).empty());
+}
+
+TEST(LibraryPlan, NoPlanHoldsAPathASetCannotStoreOrAZoneTwice) {
+    Scratch s;
+    const std::string longName(300, 'a');
+    s.Wave("n/ok.wav");
+    s.Set("set.sts", {"/o/ok.wav", "", "", ""});
+    jobs::Library library = jobs::OpenLibrary({s.At("set.sts")});
+    EXPECT_TRUE(jobs::PlanLocated(library, 0, "/" + longName + ".wav").empty());
+    jobs::Plan plan = jobs::PlanByRules(library, {{"/o", s.At("n")}});
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(jobs::AddToPlan(plan, jobs::PlanLocated(library, 0, s.At("n/ok.wav"))), 0u);
+    EXPECT_EQ(plan.size(), 1u);
+}
+
+TEST(WaveIndexSearch, StopsAtItsCapOrACancelAndSaysWhy) {
+    Scratch s;
+    for (int i = 0; i < 5; ++i) {
+        s.Wave("w/" + std::to_string(i) + ".wav");
+    }
+    const jobs::WaveIndex capped({s.At("w")}, {.cap = 3});
+    EXPECT_EQ(capped.Files(), 3u);
+    EXPECT_EQ(capped.Stopped(), jobs::WaveIndex::Stop::AtCap);
+
+    std::atomic<bool> cancel{true};
+    const jobs::WaveIndex cancelled({s.At("w")}, {.cancel = &cancel});
+    EXPECT_EQ(cancelled.Stopped(), jobs::WaveIndex::Stop::Cancelled);
+
+    jobs::WaveIndex grown;
+    grown.Add(s.At("w"));
+    grown.Add(s.At("w"));  // the same folder again adds nothing twice
+    EXPECT_EQ(grown.Files(), 5u);
+    EXPECT_EQ(grown.Stopped(), jobs::WaveIndex::Stop::None);
+    EXPECT_EQ(grown.Candidates("C:\\x\\3.wav").size(), 1u);
+}
+
+}  // namespace
