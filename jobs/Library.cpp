@@ -251,6 +251,42 @@ std::vector<std::string> MissingPaths(const Library& library) {
     return paths;
 }
 
+RuleReach ReachOf(const Library& library, const PathRule& rule, std::size_t except) {
+    RuleReach reach;
+    for (std::size_t s = 0; s < library.samples.size(); ++s) {
+        const LibrarySample& sample = library.samples[s];
+        if (s == except || !NeedsFixing(sample.status)) {
+            continue;
+        }
+        ++reach.missing;
+        const bool found = std::any_of(
+            sample.uses.begin(), sample.uses.end(),
+            [&](const SampleUse& use) { return ApplyRules({rule}, use.stored).path.has_value(); });
+        reach.found += found ? 1 : 0;
+    }
+    return reach;
+}
+
+CollectChoice SplitForCollect(const Library& library, const std::vector<std::string>& sets) {
+    std::vector<bool> incomplete(library.sets.size(), false);
+    for (const LibrarySample& sample : library.samples) {
+        if (NeedsFixing(sample.status)) {
+            for (const SampleUse& use : sample.uses) {
+                incomplete[use.set] = true;
+            }
+        }
+    }
+    const std::set<std::string> chosen(sets.begin(), sets.end());
+    CollectChoice choice;
+    for (std::size_t s = 0; s < library.sets.size(); ++s) {
+        const std::string& path = library.sets[s].path;
+        if (chosen.count(path) > 0) {
+            (incomplete[s] ? choice.incomplete : choice.complete).push_back(path);
+        }
+    }
+    return choice;
+}
+
 Plan PlanLocated(const Library& library, std::size_t sample, const std::string& file) {
     Plan plan;
     if (sample >= library.samples.size() || !NeedsFixing(library.samples[sample].status)) {

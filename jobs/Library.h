@@ -116,6 +116,14 @@ std::array<std::size_t, kSampleStatuses> CountByStatus(const Library& library);
 // it (for CountFoundBy).
 std::vector<std::string> MissingPaths(const Library& library);
 
+// How far a rule reaches: of the samples that need fixing, other than the one it was derived
+// from, how many it finds (ApplyRules finds the file of a zone naming it).
+struct RuleReach {
+    std::size_t found = 0;
+    std::size_t missing = 0;
+};
+RuleReach ReachOf(const Library& library, const PathRule& rule, std::size_t except);
+
 // --- The plan ------------------------------------------------------------------------------------
 
 // One change the user asked for: a zone of a sample to name `to`.
@@ -145,6 +153,14 @@ std::size_t AddToPlan(Plan& plan, const Plan& more);
 
 // The ticked changes, set by set in the library's order, each zone's path as read (`from`).
 std::vector<SetPlan> PlanBySet(const Library& library, const Plan& plan);
+
+// The sets that name a sample that needs fixing, which a collect for sharing leaves out, and
+// the others, each in the library's order, of the sets given (paths of library sets).
+struct CollectChoice {
+    std::vector<std::string> complete;
+    std::vector<std::string> incomplete;
+};
+CollectChoice SplitForCollect(const Library& library, const std::vector<std::string>& sets);
 
 // --- The report ----------------------------------------------------------------------------------
 

@@ -306,24 +306,30 @@ RulesLoad LoadRules(const std::string& path) {
 }
 
 RulesSave SaveRules(const std::string& path, const RuleTable& rules) {
-    RulesSave save;
-    save.path = path;
     std::string problem;
     const std::optional<std::string> text = FormatRules(rules, &problem);
     if (!text) {
+        RulesSave save;
+        save.path = path;
         return Ended(std::move(save), RulesSave::RuleRefused,
                      "Could not save the rules file " + path + ": " + problem);
     }
-    const FileStatus saved = SaveFile(path, {text->begin(), text->end()}, NotText);
+    return SaveText(path, *text, "rules");
+}
+
+RulesSave SaveText(const std::string& path, const std::string& text, const std::string& what) {
+    RulesSave save;
+    save.path = path;
+    const FileStatus saved = SaveFile(path, {text.begin(), text.end()}, NotText);
     if (saved.inUse) {
-        return Ended(
-            std::move(save), RulesSave::InUse,
-            "The rules file " + path + " is in use by another program. It was left as it was");
+        return Ended(std::move(save), RulesSave::InUse,
+                     "The " + what + " file " + path +
+                         " is in use by another program. It was left as it was");
     }
     if (!saved.ok) {
         return Ended(
             std::move(save), RulesSave::SaveFailed,
-            "Could not save the rules file " + path +
+            "Could not save the " + what + " file " + path +
                 (saved.intact ? ". It was left as it was" : ". It could not be put back as it was"),
             saved.reason);
     }

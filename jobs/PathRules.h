@@ -132,4 +132,9 @@ struct RulesSave : RulesSaveResults, Outcome<RulesSaveResults::Result> {};
 // byte, or bytes that are not UTF-8: a set or a wave given as the name, say) is never replaced.
 RulesSave SaveRules(const std::string& path, const RuleTable& rules);
 
+// Writes a text of the user's (a report, an exported plan) into the file at path as SaveRules
+// writes a rules file, and with the same refusal of a file there that is no text; `what` names
+// the file in the messages ("report", "plan").
+RulesSave SaveText(const std::string& path, const std::string& text, const std::string& what);
+
 }  // namespace jobs

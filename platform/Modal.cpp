@@ -23,7 +23,26 @@ class RealModals : public ModalHost {
 public:
     std::optional<FileSelection> OpenFiles(QWidget* parent,
                                            const OpenFileRequest& request) override {
-        QFileDialog dialog(parent);
+        QFileDialog dialog(parent, request.title);
+        if (request.kind == OpenFileRequest::Kind::Folder) {
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+                return std::nullopt;
+            }
+            return SelectionFromPaths({dialog.selectedFiles().front()});
+        }
+        if (request.kind == OpenFileRequest::Kind::Save) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setNameFilter(request.filterName + QStringLiteral(" (") +
+                                 request.filterPattern + QStringLiteral(")"));
+            dialog.selectFile(request.suggested);
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+                return std::nullopt;
+            }
+            return SelectionFromPaths({dialog.selectedFiles().front()});
+        }
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         // A single choice may name a file that does not exist yet; its opening tells. Qt's
         // multiple selection takes only files that exist.

@@ -21,6 +21,12 @@ struct OpenFileRequest {
     QString filterName;
     QString filterPattern;
     SelectionMode mode = SelectionMode::Single;
+    // What the dialog asks for: files to open, one folder (the filter is not used), or the name
+    // of a file to save (one, which may exist; `suggested` fills the name in).
+    enum class Kind { Open, Folder, Save };
+    Kind kind = Kind::Open;
+    QString title;      // the dialog's caption; the system's own when empty
+    QString suggested;  // Save: the name or path filled in
 };
 
 // A message box: its text, shown exactly, and what may come with it.
