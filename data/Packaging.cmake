@@ -1,13 +1,14 @@
-# The Debian package of the suite, made with `cpack -G DEB` in the build folder: the four
+# The Debian package of the suite, made with `cpack -G DEB` in the build folder: the five
 # programs and all that data/ installs, under /usr.
 set(CPACK_PACKAGE_NAME stskit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sample-set (.sts) file tools for a software sampler")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Three desktop programs and a command-line tool that prepare and edit the .sts\n\
+    "Four desktop programs and a command-line tool that prepare and edit the .sts\n\
 sample-set files of a software sampler: Valdry writes volumes and outputs into\n\
 many sets at once, Corvane makes a new set from each wave file, Mellish adds\n\
-wave samples to the empty keygroups of a set, and stskit does the same from the\n\
+wave samples to the empty keygroups of a set, Set Doctor finds the missing\n\
+waves of sets, relinks and collects them, and stskit does the same from the\n\
 command line and shows what a set holds.")
 # A packager gives the Maintainer field as "Name <address>".
 set(CPACK_PACKAGE_CONTACT "stskit developers" CACHE STRING "The package's Maintainer field")

@@ -27,9 +27,10 @@ have() {
 rm -rf "$2"
 cmake --install "$build" --prefix "$prefix" > /dev/null || { echo "FAIL: cmake --install" >&2; exit 1; }
 share=$prefix/share
-ids=(org.stskit.Valdry org.stskit.Mellish org.stskit.Corvane)
+ids=(org.stskit.Valdry org.stskit.Mellish org.stskit.Corvane org.stskit.SetDoctor)
+pages=(stskit valdry mellish corvane setdoctor)
 
-expected=(bin/stskit bin/valdry bin/mellish bin/corvane
+expected=(bin/stskit bin/valdry bin/mellish bin/corvane bin/setdoctor
     share/bash-completion/completions/stskit share/mime/packages/stskit.xml
     share/doc/stskit/copyright share/doc/stskit/LICENSE)
 for id in "${ids[@]}"; do
@@ -39,7 +40,7 @@ for id in "${ids[@]}"; do
         expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
     done
 done
-for page in stskit valdry mellish corvane; do
+for page in "${pages[@]}"; do
     if [ -e "$share/man/man1/$page.1.gz" ]; then
         expected+=("share/man/man1/$page.1.gz")
     else
@@ -51,6 +52,7 @@ for file in "${expected[@]}"; do
 done
 
 # Each entry names an icon that is installed, and the ones that open sets declare their type.
+# Set Doctor opens folders too, and takes every set or folder chosen.
 for id in "${ids[@]}"; do
     entry=$share/applications/$id.desktop
     grep -qx "Icon=$id" "$entry" || fail "$id.desktop does not name its icon $id"
@@ -59,6 +61,16 @@ for id in org.stskit.Valdry org.stskit.Mellish; do
     grep -qx "MimeType=application/x-sts-sample-set;" "$share/applications/$id.desktop" ||
         fail "$id.desktop does not offer itself for .sts files"
 done
+entry=$share/applications/org.stskit.SetDoctor.desktop
+types=$(sed -n 's/^MimeType=//p' "$entry")
+for type in application/x-sts-sample-set inode/directory; do
+    case ";$types" in
+        *";$type;"*) ;;
+        *) fail "org.stskit.SetDoctor.desktop does not offer itself for $type" ;;
+    esac
+done
+grep -Eq '^Exec=setdoctor( .*)? %F( .*)?$' "$entry" ||
+    fail "org.stskit.SetDoctor.desktop does not give setdoctor every file chosen (%F)"
 
 if have desktop-file-validate; then
     for id in "${ids[@]}"; do
@@ -76,7 +88,7 @@ if have appstreamcli; then
     done
 fi
 
-for page in stskit valdry mellish corvane; do
+for page in "${pages[@]}"; do
     file=$share/man/man1/$page.1
     [ -e "$file.gz" ] && file=$file.gz
     if have groff; then

@@ -2,7 +2,7 @@
 # The built programs' command lines, run as a user runs them: --version and --help answer
 # without a display, and a wrong option is a usage error.
 #
-# usage: tests/data/programs.sh VERSION VALDRY MELLISH CORVANE
+# usage: tests/data/programs.sh VERSION VALDRY MELLISH CORVANE SETDOCTOR
 set -u
 version=$1
 shift

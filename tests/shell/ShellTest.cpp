@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+#include <cstddef>
 #include <vector>
 
 #include "platform/ScriptedModals.h"
@@ -34,7 +35,8 @@ const shell::ProgramInfo kInfo = {
 // Each program has a picture of its own, drawn sharp: at 16, 32 and 48 px it keeps to 16 colours
 // at most (no smoothed edges), and its corners are transparent.
 TEST(Shell, EachProgramIconHasItsOwnPictureInEverySize) {
-    const char* const ids[] = {"org.stskit.Valdry", "org.stskit.Mellish", "org.stskit.Corvane"};
+    const char* const ids[] = {"org.stskit.Valdry", "org.stskit.Mellish", "org.stskit.Corvane",
+                               "org.stskit.SetDoctor"};
     std::vector<QImage> pictures;
     for (const char* id : ids) {
         SCOPED_TRACE(id);
@@ -58,9 +60,11 @@ TEST(Shell, EachProgramIconHasItsOwnPictureInEverySize) {
         }
         pictures.push_back(icon.pixmap(32, 32).toImage());
     }
-    EXPECT_NE(pictures[0], pictures[1]);
-    EXPECT_NE(pictures[0], pictures[2]);
-    EXPECT_NE(pictures[1], pictures[2]);
+    for (std::size_t a = 0; a < pictures.size(); ++a) {
+        for (std::size_t b = a + 1; b < pictures.size(); ++b) {
+            EXPECT_NE(pictures[a], pictures[b]) << ids[a] << " and " << ids[b];
+        }
+    }
 }
 
 // The PNGs kept in the tree are the SVG pictures as scripts/icons.sh renders them: a picture
@@ -71,7 +75,8 @@ TEST(Shell, IconPicturesAreRenderedFromTheirSvg) {
         GTEST_SKIP() << "rsvg-convert is not installed";
     }
     const QString icons = QStringLiteral(STSKIT_DATA_DIR "/icons");
-    for (const char* id : {"org.stskit.Valdry", "org.stskit.Mellish", "org.stskit.Corvane"}) {
+    for (const char* id : {"org.stskit.Valdry", "org.stskit.Mellish", "org.stskit.Corvane",
+                           "org.stskit.SetDoctor"}) {
         for (int side : {16, 32, 48}) {
             SCOPED_TRACE(std::string(id) + " " + std::to_string(side));
             QProcess render;
