@@ -6,3 +6,6 @@
 
 extern const shell::ProgramInfo kDoctorInfo;
 extern const platform::ProgramUsage kDoctorUsage;
+
+// The settings file that remembers the folders searched.
+inline constexpr char kDoctorSettingsFile[] = "SetDoctor.ini";

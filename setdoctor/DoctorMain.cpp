@@ -1,8 +1,9 @@
 // Set Doctor's entry point: --help, --version, and the folders and sets to open.
 #include <QApplication>
-#include <QMainWindow>
 
+#include "platform/SettingsFile.h"
 #include "setdoctor/DoctorApp.h"
+#include "setdoctor/DoctorWindow.h"
 #include "shell/ProgramIcon.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromUtf8(kDoctorInfo.name));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kDoctorInfo.version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(kDoctorInfo.desktopName));
-    QMainWindow window;
+    QApplication::setWindowIcon(shell::ProgramIcon(kDoctorInfo));
+    setdoctor::DoctorWindow window(platform::SettingsFilePath(kDoctorSettingsFile));
     window.show();
+    window.Open(line.files);
     return QApplication::exec();
 }

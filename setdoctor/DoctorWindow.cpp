@@ -1,0 +1,1399 @@
+// Set Doctor's window.
+#include "setdoctor/DoctorWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QThread>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <map>
+#include <set>
+
+#include "platform/Modal.h"
+#include "platform/SettingsFile.h"
+#include "setdoctor/CandidateDialog.h"
+#include "setdoctor/DoctorApp.h"
+#include "setdoctor/PlanExport.h"
+#include "shell/AboutDlg.h"
+
+namespace setdoctor {
+namespace {
+
+constexpr char kSearchSection[] = "Search";
+// How many folders searched are remembered.
+constexpr int kRememberedFolders = 32;
+
+// A path as the system spells it, and as a window shows it.
+std::string Sys(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+QString Shown(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString Count(std::size_t n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
+
+// The icon beside a status: each status its own shape, so that colour is never all it says.
+QIcon StatusIcon(jobs::SampleStatus status, const QStyle* style) {
+    switch (status) {
+        case jobs::SampleStatus::Missing:
+            return style->standardIcon(QStyle::SP_MessageBoxCritical);
+        case jobs::SampleStatus::ForeignPath:
+            return style->standardIcon(QStyle::SP_DriveNetIcon);
+        case jobs::SampleStatus::Several:
+            return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+        case jobs::SampleStatus::ByName:
+            return style->standardIcon(QStyle::SP_FileDialogContentsView);
+        case jobs::SampleStatus::OtherCase:
+            return style->standardIcon(QStyle::SP_MessageBoxInformation);
+        case jobs::SampleStatus::Outside:
+            return style->standardIcon(QStyle::SP_MessageBoxWarning);
+        case jobs::SampleStatus::Found:
+            return style->standardIcon(QStyle::SP_DialogApplyButton);
+    }
+    return {};
+}
+
+QString StatusWords(jobs::SampleStatus status) {
+    return QString::fromUtf8(jobs::StatusText(status).data(),
+                             static_cast<int>(jobs::StatusText(status).size()));
+}
+
+// The sample list's columns.
+enum Column { kStatusColumn, kSampleColumn, kZonesColumn, kSetsColumn, kFolderColumn };
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kSortRole = Qt::UserRole + 1;
+
+// A row of the sample list, sorted by the status's rank and by numbers where the column counts.
+class SampleItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
+        const QVariant mine = data(column, kSortRole);
+        const QVariant theirs = other.data(column, kSortRole);
+        if (mine.isValid() && theirs.isValid()) {
+            return mine.toLongLong() < theirs.toLongLong();
+        }
+        return text(column) < other.text(column);
+    }
+};
+
+// A question with Yes and No, run through the modal host so that a test can answer it.
+bool Ask(QWidget* parent, const QString& title, const QString& text) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return platform::RunModal(dialog) == QDialog::Accepted;
+}
+
+std::optional<QString> AskPath(QWidget* parent, platform::OpenFileRequest request) {
+    const std::optional<platform::FileSelection> chosen = platform::AskOpenFiles(parent, request);
+    if (!chosen || chosen->folder.empty()) {
+        return std::nullopt;
+    }
+    return Shown(chosen->folder);
+}
+
+QString FolderProblemText(const jobs::FolderProblem& problem) {
+    switch (problem.kind) {
+        case jobs::FolderProblem::Kind::Missing:
+            return QStringLiteral("%1 is not there").arg(Shown(problem.folder));
+        case jobs::FolderProblem::Kind::NotAFolder:
+            return QStringLiteral("%1 is no folder").arg(Shown(problem.folder));
+        case jobs::FolderProblem::Kind::Unreadable:
+            break;
+    }
+    return QStringLiteral("Could not list the folder %1: %2")
+        .arg(Shown(problem.folder), Shown(problem.reason));
+}
+
+}  // namespace
+
+DoctorWindow::DoctorWindow(std::string settingsFile, QWidget* parent)
+    : QMainWindow(parent),
+      m_settingsFile(std::move(settingsFile)),
+      m_index(std::make_shared<jobs::WaveIndex>()) {
+    setWindowTitle(QString::fromUtf8(kDoctorInfo.name));
+    setAcceptDrops(true);
+    BuildViews();
+    BuildMenus();
+    if (!m_settingsFile.empty()) {
+        for (int i = 1; i <= kRememberedFolders; ++i) {
+            const std::string folder = platform::ReadSettingsString(
+                m_settingsFile, kSearchSection, "Folder" + std::to_string(i), "");
+            if (!folder.empty() && !m_searchFolders.contains(Shown(folder))) {
+                m_searchFolders.push_back(Shown(folder));
+            }
+        }
+    }
+    for (const QString& folder : m_searchFolders) {
+        m_foldersView->addItem(folder);
+    }
+    ShowLibrary();
+    UpdateActions();
+    resize(1000, 680);
+}
+
+DoctorWindow::~DoctorWindow() {
+    m_cancel = true;
+    if (m_thread != nullptr) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void DoctorWindow::BuildViews() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* filters = new QHBoxLayout;
+    m_counts = new QLabel(central);
+    m_counts->setObjectName(QStringLiteral("counts"));
+    m_counts->setWordWrap(true);
+    layout->addWidget(m_counts);
+    m_statusFilter = new QComboBox(central);
+    m_statusFilter->setObjectName(QStringLiteral("statusFilter"));
+    m_statusFilter->addItem(QStringLiteral("Every status"), -1);
+    m_statusFilter->addItem(QStringLiteral("Needs fixing"), -2);
+    for (std::size_t s = 0; s < jobs::kSampleStatuses; ++s) {
+        const auto status = static_cast<jobs::SampleStatus>(s);
+        m_statusFilter->addItem(StatusIcon(status, style()), StatusWords(status),
+                                static_cast<int>(s));
+    }
+    m_textFilter = new QLineEdit(central);
+    m_textFilter->setObjectName(QStringLiteral("textFilter"));
+    m_textFilter->setPlaceholderText(QStringLiteral("Filter by sample, set or folder"));
+    m_textFilter->setClearButtonEnabled(true);
+    auto* statusLabel = new QLabel(QStringLiteral("&Show:"), central);
+    statusLabel->setBuddy(m_statusFilter);
+    filters->addWidget(statusLabel);
+    filters->addWidget(m_statusFilter);
+    filters->addWidget(m_textFilter, 1);
+    layout->addLayout(filters);
+    connect(m_statusFilter, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    connect(m_textFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+
+    auto* split = new QSplitter(Qt::Vertical, central);
+    auto* top = new QSplitter(Qt::Horizontal, split);
+    m_samples = new QTreeWidget(top);
+    m_samples->setObjectName(QStringLiteral("samples"));
+    m_samples->setRootIsDecorated(false);
+    m_samples->setUniformRowHeights(true);
+    m_samples->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_samples->setHeaderLabels({QStringLiteral("Status"), QStringLiteral("Sample"),
+                                QStringLiteral("Zones"), QStringLiteral("Sets"),
+                                QStringLiteral("Folder")});
+    m_samples->setSortingEnabled(true);
+    m_samples->sortByColumn(kStatusColumn, Qt::AscendingOrder);
+    m_samples->header()->setSectionResizeMode(QHeaderView::Interactive);
+    m_samples->setColumnWidth(kStatusColumn, 250);
+    m_samples->setColumnWidth(kSampleColumn, 170);
+    m_samples->setColumnWidth(kZonesColumn, 60);
+    m_samples->setColumnWidth(kSetsColumn, 50);
+    connect(m_samples, &QTreeWidget::itemSelectionChanged, this, [this] {
+        ShowSample();
+        UpdateActions();
+    });
+    connect(m_samples, &QTreeWidget::itemActivated, this, [this] {
+        const std::optional<std::size_t> sample = SelectedSample();
+        if (sample && m_library.samples[*sample].status == jobs::SampleStatus::Several) {
+            AskCandidate();
+        } else if (sample && jobs::NeedsFixing(m_library.samples[*sample].status)) {
+            AskLocate();
+        }
+    });
+    m_uses = new QTreeWidget(top);
+    m_uses->setObjectName(QStringLiteral("uses"));
+    m_uses->setHeaderLabels({QStringLiteral("Used by"), QStringLiteral("Stored as")});
+    m_uses->setRootIsDecorated(true);
+    top->addWidget(m_samples);
+    top->addWidget(m_uses);
+    top->setStretchFactor(0, 3);
+    top->setStretchFactor(1, 2);
+
+    m_tabs = new QTabWidget(split);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+
+    // The plan: a tick box each, Apply and the exports below.
+    auto* planPage = new QWidget(m_tabs);
+    auto* planLayout = new QVBoxLayout(planPage);
+    m_planView = new QTreeWidget(planPage);
+    m_planView->setObjectName(QStringLiteral("plan"));
+    m_planView->setHeaderLabels({QStringLiteral("Set / zone"), QStringLiteral("Old path"),
+                                 QStringLiteral("New path"), QStringLiteral("Found by")});
+    m_planView->setColumnWidth(0, 300);
+    m_planView->setColumnWidth(1, 260);
+    m_planView->setColumnWidth(2, 260);
+    connect(m_planView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        if (m_filling || !item->data(0, kIndexRole).isValid()) {
+            return;
+        }
+        const auto index = item->data(0, kIndexRole).toULongLong();
+        if (index < m_plan.size()) {
+            m_plan[index].ticked = item->checkState(0) == Qt::Checked;
+        }
+        UpdateActions();
+    });
+    planLayout->addWidget(m_planView);
+    auto* planButtons = new QHBoxLayout;
+    auto* applyButton = new QPushButton(QStringLiteral("&Apply"), planPage);
+    applyButton->setObjectName(QStringLiteral("applyButton"));
+    auto* csvButton = new QPushButton(QStringLiteral("Export &CSV..."), planPage);
+    auto* jsonButton = new QPushButton(QStringLiteral("Export &JSON..."), planPage);
+    auto* clearButton = new QPushButton(QStringLiteral("C&lear Plan"), planPage);
+    planButtons->addWidget(applyButton);
+    planButtons->addStretch(1);
+    planButtons->addWidget(csvButton);
+    planButtons->addWidget(jsonButton);
+    planButtons->addWidget(clearButton);
+    planLayout->addLayout(planButtons);
+    connect(applyButton, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(csvButton, &QPushButton::clicked, this, [this] { AskExport(false); });
+    connect(jsonButton, &QPushButton::clicked, this, [this] { AskExport(true); });
+    connect(clearButton, &QPushButton::clicked, this, [this] {
+        m_plan.clear();
+        ShowPlan();
+    });
+    m_tabs->addTab(planPage, QStringLiteral("&Plan"));
+
+    // The rules: from and to, edited in place.
+    auto* rulesPage = new QWidget(m_tabs);
+    auto* rulesLayout = new QVBoxLayout(rulesPage);
+    m_rulesView = new QTableWidget(0, 2, rulesPage);
+    m_rulesView->setObjectName(QStringLiteral("rules"));
+    m_rulesView->setHorizontalHeaderLabels({QStringLiteral("From (as the sets store it)"),
+                                            QStringLiteral("To (where the waves are)")});
+    m_rulesView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(m_rulesView, &QTableWidget::itemChanged, this, [this] {
+        if (!m_filling) {
+            ReadRulesTable();
+        }
+    });
+    rulesLayout->addWidget(m_rulesView);
+    auto* ruleButtons = new QHBoxLayout;
+    auto* addRule = new QPushButton(QStringLiteral("Add &Rule"), rulesPage);
+    auto* removeRule = new QPushButton(QStringLiteral("Remo&ve Rule"), rulesPage);
+    auto* loadRules = new QPushButton(QStringLiteral("L&oad..."), rulesPage);
+    auto* saveRules = new QPushButton(QStringLiteral("&Save..."), rulesPage);
+    auto* useRules = new QPushButton(QStringLiteral("Plan by R&ules"), rulesPage);
+    ruleButtons->addWidget(addRule);
+    ruleButtons->addWidget(removeRule);
+    ruleButtons->addStretch(1);
+    ruleButtons->addWidget(loadRules);
+    ruleButtons->addWidget(saveRules);
+    ruleButtons->addWidget(useRules);
+    rulesLayout->addLayout(ruleButtons);
+    connect(addRule, &QPushButton::clicked, this, [this] {
+        m_filling = true;
+        const int row = m_rulesView->rowCount();
+        m_rulesView->insertRow(row);
+        m_rulesView->setItem(row, 0, new QTableWidgetItem);
+        m_rulesView->setItem(row, 1, new QTableWidgetItem);
+        m_filling = false;
+        m_rulesView->editItem(m_rulesView->item(row, 0));
+    });
+    connect(removeRule, &QPushButton::clicked, this, [this] {
+        if (m_rulesView->currentRow() >= 0) {
+            m_rulesView->removeRow(m_rulesView->currentRow());
+            ReadRulesTable();
+        }
+    });
+    connect(loadRules, &QPushButton::clicked, this, [this] { AskLoadRules(); });
+    connect(saveRules, &QPushButton::clicked, this, [this] { AskSaveRules(); });
+    connect(useRules, &QPushButton::clicked, this, [this] { PlanByRules(); });
+    m_tabs->addTab(rulesPage, QStringLiteral("R&ules"));
+
+    // The folders searched.
+    auto* foldersPage = new QWidget(m_tabs);
+    auto* foldersLayout = new QVBoxLayout(foldersPage);
+    m_foldersView = new QListWidget(foldersPage);
+    m_foldersView->setObjectName(QStringLiteral("searchFolders"));
+    foldersLayout->addWidget(m_foldersView);
+    auto* folderButtons = new QHBoxLayout;
+    auto* addFolder = new QPushButton(QStringLiteral("&Add Folder..."), foldersPage);
+    auto* removeFolder = new QPushButton(QStringLiteral("&Remove Folder"), foldersPage);
+    folderButtons->addWidget(addFolder);
+    folderButtons->addWidget(removeFolder);
+    folderButtons->addStretch(1);
+    foldersLayout->addLayout(folderButtons);
+    connect(addFolder, &QPushButton::clicked, this, [this] { AskSearchFolder(); });
+    connect(removeFolder, &QPushButton::clicked, this, [this] { RemoveSearchFolder(); });
+    m_tabs->addTab(foldersPage, QStringLiteral("&Search Folders"));
+
+    // The report.
+    auto* reportPage = new QWidget(m_tabs);
+    auto* reportLayout = new QVBoxLayout(reportPage);
+    m_reportView = new QPlainTextEdit(reportPage);
+    m_reportView->setObjectName(QStringLiteral("report"));
+    m_reportView->setReadOnly(true);
+    m_reportView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    reportLayout->addWidget(m_reportView);
+    auto* reportButtons = new QHBoxLayout;
+    auto* copyReport = new QPushButton(QStringLiteral("&Copy"), reportPage);
+    auto* saveReport = new QPushButton(QStringLiteral("Save &As..."), reportPage);
+    reportButtons->addStretch(1);
+    reportButtons->addWidget(copyReport);
+    reportButtons->addWidget(saveReport);
+    reportLayout->addLayout(reportButtons);
+    connect(copyReport, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_reportView->toPlainText()); });
+    connect(saveReport, &QPushButton::clicked, this, [this] { AskSaveReport(); });
+    m_tabs->addTab(reportPage, QStringLiteral("Re&port"));
+
+    // The portability check.
+    m_portabilityView = new QTreeWidget(m_tabs);
+    m_portabilityView->setObjectName(QStringLiteral("portability"));
+    m_portabilityView->setHeaderLabels({QStringLiteral("Set / zone"), QStringLiteral("Finding")});
+    m_portabilityView->setColumnWidth(0, 320);
+    m_tabs->addTab(m_portabilityView, QStringLiteral("Por&tability"));
+
+    split->addWidget(top);
+    split->addWidget(m_tabs);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
+    setCentralWidget(central);
+
+    m_progressLabel = new QLabel(this);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("progress"));
+    m_progressBar->setMaximumWidth(220);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancel"));
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_cancel = true; });
+    statusBar()->addWidget(m_progressLabel, 1);
+    statusBar()->addPermanentWidget(m_progressBar);
+    statusBar()->addPermanentWidget(m_cancelButton);
+    m_progressBar->hide();
+    m_cancelButton->hide();
+}
+
+void DoctorWindow::BuildMenus() {
+    const auto add = [this](QMenu* menu, const QString& text, const char* name,
+                            const QKeySequence& key, std::function<void()> run, bool quiet) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            action->setShortcut(key);
+        }
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        if (quiet) {
+            m_quietActions.push_back(action);
+        }
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(
+        file, QStringLiteral("&Open Sets..."), "openSets", QKeySequence::Open,
+        [this] { AskOpenSets(); }, true);
+    add(
+        file, QStringLiteral("Open &Folder..."), "openFolder",
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [this] { AskOpenFolder(); }, true);
+    file->addSeparator();
+    add(
+        file, QStringLiteral("Export Plan as &CSV..."), "exportCsv", {},
+        [this] { AskExport(false); }, true);
+    add(
+        file, QStringLiteral("Export Plan as &JSON..."), "exportJson", {},
+        [this] { AskExport(true); }, true);
+    add(
+        file, QStringLiteral("Save &Report..."), "saveReport", {}, [this] { AskSaveReport(); },
+        true);
+    file->addSeparator();
+    add(
+        file, QStringLiteral("&Quit"), "quit", QKeySequence::Quit, [this] { close(); }, false);
+
+    QMenu* find = menuBar()->addMenu(QStringLiteral("&Find"));
+    add(
+        find, QStringLiteral("&Add Search Folder..."), "addSearchFolder",
+        QKeySequence(Qt::CTRL | Qt::Key_F), [this] { AskSearchFolder(); }, true);
+    add(
+        find, QStringLiteral("&Locate Sample..."), "locate", QKeySequence(Qt::CTRL | Qt::Key_L),
+        [this] { AskLocate(); }, true);
+    add(
+        find, QStringLiteral("Choose &Candidate..."), "chooseCandidate",
+        QKeySequence(Qt::CTRL | Qt::Key_K), [this] { AskCandidate(); }, true);
+
+    QMenu* plan = menuBar()->addMenu(QStringLiteral("&Plan"));
+    add(
+        plan, QStringLiteral("Plan Samples Found by &Name"), "planByName", {},
+        [this] { PlanByName(); }, true);
+    add(
+        plan, QStringLiteral("Plan &Case Fixes"), "planCase", {}, [this] { PlanCase(); }, true);
+    add(
+        plan, QStringLiteral("Plan by &Rules"), "planByRules", {}, [this] { PlanByRules(); }, true);
+    plan->addSeparator();
+    m_applyAction = add(
+        plan, QStringLiteral("&Apply"), "apply", QKeySequence(Qt::CTRL | Qt::Key_Return),
+        [this] { Apply(); }, true);
+    m_undoAction = add(
+        plan, QStringLiteral("&Undo Last Apply"), "undo", QKeySequence::Undo, [this] { Undo(); },
+        true);
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    add(
+        tools, QStringLiteral("&Collect for Sharing..."), "collect", {}, [this] { AskCollect(); },
+        true);
+    add(
+        tools, QStringLiteral("Check &Portability"), "portabilityCheck", {},
+        [this] { CheckPortability(); }, true);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    add(
+        help, QStringLiteral("Set Doctor &Help"), "help", QKeySequence(Qt::Key_F1),
+        [this] { ShowHelp(); }, false);
+    add(
+        help, QString::fromUtf8(kDoctorInfo.aboutEntry), "about", {}, [this] { ShowAbout(); },
+        false);
+
+    QToolBar* bar = addToolBar(QStringLiteral("Main"));
+    bar->setObjectName(QStringLiteral("toolbar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* name :
+         {"openFolder", "addSearchFolder", "locate", "planByName", "apply", "undo"}) {
+        bar->addAction(findChild<QAction*>(QString::fromLatin1(name)));
+    }
+}
+
+void DoctorWindow::UpdateActions() {
+    const bool busy = Busy();
+    for (QAction* action : m_quietActions) {
+        action->setEnabled(!busy);
+    }
+    const bool ticked = std::any_of(m_plan.begin(), m_plan.end(),
+                                    [](const jobs::PlannedChange& c) { return c.ticked; });
+    m_applyAction->setEnabled(!busy && ticked);
+    m_undoAction->setEnabled(!busy && m_lastApply.has_value());
+    const std::optional<std::size_t> sample = SelectedSample();
+    const bool fixable = sample && jobs::NeedsFixing(m_library.samples[*sample].status);
+    findChild<QAction*>(QStringLiteral("locate"))->setEnabled(!busy && fixable);
+    findChild<QAction*>(QStringLiteral("chooseCandidate"))
+        ->setEnabled(!busy && fixable && !m_library.samples[*sample].candidates.empty());
+    m_tabs->setEnabled(!busy);
+}
+
+// --- Background work -----------------------------------------------------------------------------
+
+void DoctorWindow::Start(const QString& label,
+                         std::function<std::function<void()>(const Work&)> job) {
+    m_cancel = false;
+    m_progressLabel->setText(label);
+    m_progressBar->setRange(0, 0);
+    m_progressBar->show();
+    m_cancelButton->show();
+    QPointer<DoctorWindow> self(this);
+    Work work{&m_cancel, [self](std::size_t done, std::size_t total) {
+                  QMetaObject::invokeMethod(
+                      self.data(),
+                      [self, done, total] {
+                          if (self) {
+                              const int max =
+                                  static_cast<int>(std::min<std::size_t>(total, 1 << 30));
+                              self->m_progressBar->setRange(0, max);
+                              self->m_progressBar->setValue(
+                                  static_cast<int>(std::min<std::size_t>(done, 1 << 30)));
+                          }
+                      },
+                      Qt::QueuedConnection);
+              }};
+    m_thread = QThread::create([this, job = std::move(job), work] {
+        std::function<void()> finish = job(work);
+        QMetaObject::invokeMethod(
+            this,
+            [this, finish = std::move(finish)] {
+                m_finish = finish;
+                Finished();
+            },
+            Qt::QueuedConnection);
+    });
+    UpdateActions();
+    m_thread->start();
+}
+
+void DoctorWindow::Finished() {
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_progressBar->hide();
+    m_cancelButton->hide();
+    m_progressLabel->clear();
+    std::function<void()> finish = std::move(m_finish);
+    m_finish = nullptr;
+    if (finish) {
+        finish();
+    }
+    UpdateActions();
+    if (!Busy()) {
+        emit Idle();
+    }
+}
+
+// --- Opening and searching
+// -------------------------------------------------------------------------
+
+void DoctorWindow::Open(const QStringList& setsAndFolders) {
+    if (Busy() || setsAndFolders.isEmpty()) {
+        return;
+    }
+    m_opened = setsAndFolders;
+    std::vector<std::string> items;
+    for (const QString& item : setsAndFolders) {
+        items.push_back(Sys(QFileInfo(item).absoluteFilePath()));
+    }
+    // The folders remembered are searched once, with the first library opened.
+    std::vector<std::string> unsearched;
+    if (m_index->Files() == 0 && m_index->Problems().empty()) {
+        for (const QString& folder : m_searchFolders) {
+            unsearched.push_back(Sys(folder));
+        }
+    }
+    std::shared_ptr<jobs::WaveIndex> index = m_index;
+    Start(
+        QStringLiteral("Reading the sets..."), [this, items, unsearched, index](const Work& work) {
+            jobs::Library library =
+                jobs::OpenLibrary(items, {.progress =
+                                              [&](const jobs::Progress& p) {
+                                                  if (p.done % 64 == 0 || p.done == p.total) {
+                                                      work.progress(p.done, p.total);
+                                                  }
+                                              },
+                                          .cancel = work.cancel});
+            for (const std::string& folder : unsearched) {
+                index->Add(folder, {.cancel = work.cancel, .cap = kSearchCap});
+            }
+            jobs::Classify(library, index.get());
+            auto shared = std::make_shared<jobs::Library>(std::move(library));
+            return std::function<void()>([this, shared] {
+                m_library = std::move(*shared);
+                m_plan.clear();
+                ShowLibrary();
+                ShowPlan();
+                QStringList problems;
+                for (const jobs::FolderProblem& problem : m_library.problems) {
+                    problems << FolderProblemText(problem);
+                }
+                if (m_library.cancelled) {
+                    statusBar()->showMessage(QStringLiteral("Cancelled: %1 read")
+                                                 .arg(Count(m_library.sets.size(), "set", "sets")));
+                }
+                if (!problems.isEmpty()) {
+                    Message(QStringLiteral("Some of what was opened could not be read."),
+                            problems.join(QLatin1Char('\n')));
+                }
+            });
+        });
+}
+
+void DoctorWindow::AddSearchFolder(const QString& folder) {
+    if (Busy() || folder.isEmpty()) {
+        return;
+    }
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    if (!m_searchFolders.contains(absolute)) {
+        m_searchFolders.push_back(absolute);
+        m_foldersView->addItem(absolute);
+        if (!m_settingsFile.empty()) {
+            for (int i = 0; i < kRememberedFolders; ++i) {
+                platform::WriteSettingsString(
+                    m_settingsFile, kSearchSection, "Folder" + std::to_string(i + 1),
+                    i < m_searchFolders.size() ? Sys(m_searchFolders[i]) : std::string());
+            }
+        }
+    }
+    std::shared_ptr<jobs::WaveIndex> index = m_index;
+    auto library = std::make_shared<jobs::Library>(m_library);
+    const std::string path = Sys(absolute);
+    const std::size_t problemsBefore = index->Problems().size();
+    Start(QStringLiteral("Searching %1...").arg(absolute), [this, index, library, path,
+                                                            problemsBefore](const Work& work) {
+        const std::size_t before = index->Files();
+        index->Add(path, {.progress = [&](std::size_t files) { work.progress(files, 0); },
+                          .cancel = work.cancel,
+                          .cap = kSearchCap});
+        jobs::Classify(*library, index.get());
+        const std::size_t added = index->Files() - before;
+        return std::function<void()>([this, index, library, added, problemsBefore] {
+            m_library = std::move(*library);
+            ShowLibrary();
+            QString said =
+                QStringLiteral("%1 found in the folder").arg(Count(added, "file", "files"));
+            if (index->Stopped() == jobs::WaveIndex::Stop::AtCap) {
+                Message(QStringLiteral("The search stopped at %1 files: the folders searched hold "
+                                       "more. Search a smaller folder for the rest.")
+                            .arg(kSearchCap));
+            } else if (index->Stopped() == jobs::WaveIndex::Stop::Cancelled) {
+                said += QStringLiteral("; the search was cancelled");
+            }
+            QStringList problems;
+            for (std::size_t i = problemsBefore; i < index->Problems().size(); ++i) {
+                problems << FolderProblemText(index->Problems()[i]);
+            }
+            if (!problems.isEmpty()) {
+                Message(QStringLiteral("Some folders could not be searched."),
+                        problems.join(QLatin1Char('\n')));
+            }
+            statusBar()->showMessage(said);
+        });
+    });
+}
+
+void DoctorWindow::RemoveSearchFolder() {
+    QListWidgetItem* item = m_foldersView->currentItem();
+    if (Busy() || item == nullptr) {
+        return;
+    }
+    m_searchFolders.removeAll(item->text());
+    delete item;
+    if (!m_settingsFile.empty()) {
+        for (int i = 0; i < kRememberedFolders; ++i) {
+            platform::WriteSettingsString(
+                m_settingsFile, kSearchSection, "Folder" + std::to_string(i + 1),
+                i < m_searchFolders.size() ? Sys(m_searchFolders[i]) : std::string());
+        }
+    }
+    // The index is made again from the folders left.
+    std::vector<std::string> folders;
+    for (const QString& folder : m_searchFolders) {
+        folders.push_back(Sys(folder));
+    }
+    auto library = std::make_shared<jobs::Library>(m_library);
+    Start(QStringLiteral("Searching the folders again..."),
+          [this, folders, library](const Work& work) {
+              auto index = std::make_shared<jobs::WaveIndex>(
+                  folders, jobs::IndexOptions{.cancel = work.cancel, .cap = kSearchCap});
+              jobs::Classify(*library, index.get());
+              return std::function<void()>([this, index, library] {
+                  m_index = index;
+                  m_library = std::move(*library);
+                  ShowLibrary();
+              });
+          });
+}
+
+// --- The sample list
+// -------------------------------------------------------------------------------
+
+QString DoctorWindow::CountsText() const {
+    const auto counts = jobs::CountByStatus(m_library);
+    QStringList parts;
+    for (std::size_t s = 0; s < jobs::kSampleStatuses; ++s) {
+        if (counts[s] > 0) {
+            parts << QStringLiteral("%1 %2").arg(counts[s]).arg(
+                StatusWords(static_cast<jobs::SampleStatus>(s)));
+        }
+    }
+    std::size_t unread = 0;
+    for (const jobs::LibrarySet& set : m_library.sets) {
+        unread += set.Done() ? 0 : 1;
+    }
+    QString text = Count(m_library.samples.size(), "sample", "samples") + QStringLiteral(" in ") +
+                   Count(m_library.sets.size(), "set", "sets");
+    if (unread > 0) {
+        text += QStringLiteral(" (%1 could not be read)").arg(unread);
+    }
+    if (!parts.isEmpty()) {
+        text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    }
+    return text;
+}
+
+void DoctorWindow::ShowLibrary() {
+    m_counts->setText(CountsText());
+    m_samples->setSortingEnabled(false);
+    m_samples->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(m_library.samples.size()));
+    for (std::size_t i = 0; i < m_library.samples.size(); ++i) {
+        const jobs::LibrarySample& sample = m_library.samples[i];
+        auto* item = new SampleItem;
+        item->setIcon(kStatusColumn, StatusIcon(sample.status, style()));
+        QString words = StatusWords(sample.status);
+        if (sample.foreign && sample.status != jobs::SampleStatus::ForeignPath) {
+            words += QStringLiteral(" (Windows or Mac path)");
+        }
+        item->setText(kStatusColumn, words);
+        item->setData(kStatusColumn, kSortRole, static_cast<qlonglong>(sample.status));
+        item->setText(kSampleColumn, Shown(sample.name));
+        std::set<std::size_t> sets;
+        for (const jobs::SampleUse& use : sample.uses) {
+            sets.insert(use.set);
+        }
+        item->setText(kZonesColumn, QString::number(sample.uses.size()));
+        item->setData(kZonesColumn, kSortRole, static_cast<qlonglong>(sample.uses.size()));
+        item->setText(kSetsColumn, QString::number(sets.size()));
+        item->setData(kSetsColumn, kSortRole, static_cast<qlonglong>(sets.size()));
+        const std::size_t slash = sample.file.rfind('/');
+        item->setText(
+            kFolderColumn,
+            Shown(slash == std::string::npos ? std::string() : sample.file.substr(0, slash)));
+        item->setToolTip(kSampleColumn, Shown(sample.file));
+        item->setData(0, kIndexRole, static_cast<qulonglong>(i));
+        items.push_back(item);
+    }
+    m_samples->addTopLevelItems(items);
+    m_samples->setSortingEnabled(true);
+    ApplyFilter();
+    ShowSample();
+    UpdateActions();
+}
+
+void DoctorWindow::ApplyFilter() {
+    const int wanted = m_statusFilter->currentData().toInt();
+    const QString text = m_textFilter->text();
+    for (int row = 0; row < m_samples->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_samples->topLevelItem(row);
+        const auto& sample = m_library.samples[item->data(0, kIndexRole).toULongLong()];
+        bool shown = wanted == -1 || (wanted == -2 && jobs::NeedsFixing(sample.status)) ||
+                     wanted == static_cast<int>(sample.status);
+        if (shown && !text.isEmpty()) {
+            shown = Shown(sample.file).contains(text, Qt::CaseInsensitive) ||
+                    std::any_of(sample.uses.begin(), sample.uses.end(),
+                                [&](const jobs::SampleUse& use) {
+                                    return Shown(m_library.sets[use.set].path)
+                                        .contains(text, Qt::CaseInsensitive);
+                                });
+        }
+        item->setHidden(!shown);
+    }
+}
+
+std::optional<std::size_t> DoctorWindow::SelectedSample() const {
+    const QList<QTreeWidgetItem*> selected = m_samples->selectedItems();
+    if (selected.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto index = selected.front()->data(0, kIndexRole).toULongLong();
+    return index < m_library.samples.size() ? std::optional<std::size_t>(index) : std::nullopt;
+}
+
+void DoctorWindow::ShowSample() {
+    m_uses->clear();
+    const std::optional<std::size_t> index = SelectedSample();
+    if (!index) {
+        return;
+    }
+    const jobs::LibrarySample& sample = m_library.samples[*index];
+    auto* file =
+        new QTreeWidgetItem(m_uses, {QStringLiteral("File looked for"), Shown(sample.file)});
+    file->setToolTip(1, Shown(sample.file));
+    std::map<std::size_t, QTreeWidgetItem*> bySet;
+    for (const jobs::SampleUse& use : sample.uses) {
+        QTreeWidgetItem*& set = bySet[use.set];
+        if (set == nullptr) {
+            set = new QTreeWidgetItem(m_uses, {Shown(m_library.sets[use.set].path)});
+            set->setToolTip(0, Shown(m_library.sets[use.set].path));
+        }
+        auto* zone = new QTreeWidgetItem(
+            set, {QStringLiteral("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone),
+                  Shown(use.stored)});
+        if (!use.onDisk.empty()) {
+            zone->setToolTip(1, QStringLiteral("On disk: %1").arg(Shown(use.onDisk)));
+        }
+    }
+    if (!sample.candidates.empty()) {
+        auto* candidates = new QTreeWidgetItem(
+            m_uses, {Count(sample.candidates.size(), "candidate", "candidates")});
+        for (const std::string& candidate : sample.candidates) {
+            new QTreeWidgetItem(candidates, {QString(), Shown(candidate)});
+        }
+    }
+    m_uses->expandAll();
+    m_uses->resizeColumnToContents(0);
+}
+
+std::vector<std::string> DoctorWindow::MissingNow() const {
+    return jobs::MissingPaths(m_library);
+}
+
+// --- Locating, candidates and rules
+// ----------------------------------------------------------------
+
+void DoctorWindow::AskLocate() {
+    const std::optional<std::size_t> sample = SelectedSample();
+    if (Busy() || !sample) {
+        return;
+    }
+    const std::optional<QString> file =
+        AskPath(this, {QStringLiteral("Wave files"), QStringLiteral("*.wav *.WAV *.Wav"),
+                       platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Open,
+                       QStringLiteral("Locate %1").arg(Shown(m_library.samples[*sample].name))});
+    if (file) {
+        Locate(*sample, *file);
+    }
+}
+
+void DoctorWindow::Locate(std::size_t sample, const QString& file) {
+    if (sample >= m_library.samples.size()) {
+        return;
+    }
+    const std::string located = Sys(QFileInfo(file).absoluteFilePath());
+    if (!jobs::NamesRegularFile(located)) {
+        Message(QStringLiteral("%1 is no file that a set can name.").arg(file));
+        return;
+    }
+    const jobs::LibrarySample& one = m_library.samples[sample];
+    jobs::Plan located_ = jobs::PlanLocated(m_library, sample, located);
+    // The user's pick replaces what was planned for the sample.
+    m_plan.erase(std::remove_if(m_plan.begin(), m_plan.end(),
+                                [&](const jobs::PlannedChange& c) { return c.sample == sample; }),
+                 m_plan.end());
+    jobs::AddToPlan(m_plan, located_);
+    ShowPlan();
+    const std::optional<jobs::PathRule> rule = jobs::DeriveRule(one.uses.front().stored, located);
+    if (!rule) {
+        return;
+    }
+    const jobs::RuleReach reach = jobs::ReachOf(m_library, *rule, sample);
+    if (reach.found == 0) {
+        statusBar()->showMessage(
+            QStringLiteral("Planned %1; the folder rule it gives finds no other missing sample")
+                .arg(Count(located_.size(), "zone", "zones")));
+        return;
+    }
+    const QString question =
+        QStringLiteral(
+            "%1 moved from\n%2\nto\n%3\n\nThis also finds %4 of %5 other missing "
+            "samples. Add the rule and plan them?")
+            .arg(Shown(one.name), Shown(rule->from), Shown(rule->to))
+            .arg(reach.found)
+            .arg(reach.missing);
+    if (Ask(this, QStringLiteral("Add the Rule?"), question)) {
+        if (std::find(m_rules.begin(), m_rules.end(), *rule) == m_rules.end()) {
+            m_rules.push_back(*rule);
+            ShowRules();
+        }
+        PlanByRules();
+    }
+}
+
+void DoctorWindow::AskCandidate() {
+    const std::optional<std::size_t> sample = SelectedSample();
+    if (Busy() || !sample || m_library.samples[*sample].candidates.empty()) {
+        return;
+    }
+    const jobs::LibrarySample& one = m_library.samples[*sample];
+    CandidateDialog dialog(one.uses.front().stored, one.candidates, this);
+    if (platform::RunModal(dialog) == QDialog::Accepted && dialog.Chosen()) {
+        Locate(*sample, Shown(*dialog.Chosen()));
+    }
+}
+
+void DoctorWindow::ShowRules() {
+    m_filling = true;
+    m_rulesView->setRowCount(0);
+    for (const jobs::PathRule& rule : m_rules) {
+        const int row = m_rulesView->rowCount();
+        m_rulesView->insertRow(row);
+        m_rulesView->setItem(row, 0, new QTableWidgetItem(Shown(rule.from)));
+        m_rulesView->setItem(row, 1, new QTableWidgetItem(Shown(rule.to)));
+    }
+    m_filling = false;
+}
+
+void DoctorWindow::SetRules(const jobs::RuleTable& rules) {
+    m_rules = rules;
+    ShowRules();
+}
+
+void DoctorWindow::ReadRulesTable() {
+    m_rules.clear();
+    for (int row = 0; row < m_rulesView->rowCount(); ++row) {
+        const QTableWidgetItem* from = m_rulesView->item(row, 0);
+        const QTableWidgetItem* to = m_rulesView->item(row, 1);
+        if (from != nullptr && to != nullptr && !from->text().isEmpty() && !to->text().isEmpty()) {
+            m_rules.push_back({Sys(from->text()), Sys(to->text())});
+        }
+    }
+}
+
+void DoctorWindow::AskLoadRules() {
+    const std::optional<QString> file =
+        AskPath(this, {QStringLiteral("Rules files"), QStringLiteral("*.rules *.txt"),
+                       platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Open,
+                       QStringLiteral("Load Rules")});
+    if (!file) {
+        return;
+    }
+    const jobs::RulesLoad load = jobs::LoadRules(Sys(*file));
+    if (load.result == jobs::RulesLoad::ReadFailed) {
+        Message(Shown(load.text), Shown(load.reason));
+        return;
+    }
+    SetRules(load.rules);
+    if (load.result == jobs::RulesLoad::BadLines) {
+        Message(QStringLiteral("Some lines of %1 hold no rule and were passed over.").arg(*file),
+                Shown(load.text));
+    }
+}
+
+void DoctorWindow::AskSaveRules() {
+    ReadRulesTable();
+    const std::optional<QString> file =
+        AskPath(this, {QStringLiteral("Rules files"), QStringLiteral("*.rules"),
+                       platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
+                       QStringLiteral("Save Rules"), QStringLiteral("moved.rules")});
+    if (!file) {
+        return;
+    }
+    const jobs::RulesSave save = jobs::SaveRules(Sys(*file), m_rules);
+    if (!save.Done()) {
+        Message(Shown(save.text), Shown(save.reason));
+    } else {
+        statusBar()->showMessage(QStringLiteral("Saved %1").arg(*file));
+    }
+}
+
+// --- The plan
+// --------------------------------------------------------------------------------------
+
+void DoctorWindow::PlanByRules() {
+    ReadRulesTable();
+    QStringList refused;
+    jobs::RuleTable usable;
+    for (const jobs::PathRule& rule : m_rules) {
+        if (const std::string problem = jobs::RuleProblem(rule); !problem.empty()) {
+            refused << QStringLiteral("%1 -> %2: %3")
+                           .arg(Shown(rule.from), Shown(rule.to), Shown(problem));
+        } else {
+            usable.push_back(rule);
+        }
+    }
+    const std::size_t added = jobs::AddToPlan(m_plan, jobs::PlanByRules(m_library, usable));
+    ShowPlan();
+    statusBar()->showMessage(
+        QStringLiteral("The rules planned %1").arg(Count(added, "change", "changes")));
+    if (!refused.isEmpty()) {
+        Message(QStringLiteral("Some rules cannot be used."), refused.join(QLatin1Char('\n')));
+    }
+}
+
+void DoctorWindow::PlanByName() {
+    const std::size_t added = jobs::AddToPlan(m_plan, jobs::PlanByName(m_library));
+    ShowPlan();
+    statusBar()->showMessage(
+        QStringLiteral("Planned %1 to files found by name").arg(Count(added, "change", "changes")));
+}
+
+void DoctorWindow::PlanCase() {
+    const std::size_t added = jobs::AddToPlan(m_plan, jobs::PlanCase(m_library));
+    ShowPlan();
+    statusBar()->showMessage(
+        QStringLiteral("Planned %1 of case").arg(Count(added, "change", "changes")));
+}
+
+void DoctorWindow::ShowPlan() {
+    m_filling = true;
+    m_planView->clear();
+    std::map<std::size_t, std::vector<std::size_t>> bySet;
+    for (std::size_t i = 0; i < m_plan.size(); ++i) {
+        const jobs::PlannedChange& change = m_plan[i];
+        bySet[m_library.samples[change.sample].uses[change.use].set].push_back(i);
+    }
+    for (const auto& [set, changes] : bySet) {
+        auto* setItem = new QTreeWidgetItem(
+            m_planView, {Shown(m_library.sets[set].path) + QStringLiteral("  (") +
+                         Count(changes.size(), "change", "changes") + QLatin1Char(')')});
+        for (const std::size_t i : changes) {
+            const jobs::PlannedChange& change = m_plan[i];
+            const jobs::SampleUse& use = m_library.samples[change.sample].uses[change.use];
+            auto* item = new QTreeWidgetItem(
+                setItem, {QStringLiteral("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone),
+                          Shown(use.stored), Shown(change.to), Shown(change.why)});
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, change.ticked ? Qt::Checked : Qt::Unchecked);
+            item->setData(0, kIndexRole, static_cast<qulonglong>(i));
+            item->setToolTip(1, Shown(use.stored));
+            item->setToolTip(2, Shown(change.to));
+        }
+    }
+    m_planView->expandAll();
+    m_filling = false;
+    m_tabs->setTabText(0, m_plan.empty() ? QStringLiteral("&Plan")
+                                         : QStringLiteral("&Plan (%1)").arg(m_plan.size()));
+    UpdateActions();
+}
+
+std::string DoctorWindow::PlanCsv() const {
+    return setdoctor::PlanCsv(jobs::PlanBySet(m_library, m_plan));
+}
+
+std::string DoctorWindow::PlanJson() const {
+    return setdoctor::PlanJson(jobs::PlanBySet(m_library, m_plan));
+}
+
+void DoctorWindow::AskExport(bool json) {
+    const std::optional<QString> file =
+        AskPath(this, {json ? QStringLiteral("JSON files") : QStringLiteral("CSV files"),
+                       json ? QStringLiteral("*.json") : QStringLiteral("*.csv"),
+                       platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
+                       QStringLiteral("Export Plan"),
+                       json ? QStringLiteral("plan.json") : QStringLiteral("plan.csv")});
+    if (!file) {
+        return;
+    }
+    const jobs::RulesSave save = jobs::SaveText(Sys(*file), json ? PlanJson() : PlanCsv(), "plan");
+    if (!save.Done()) {
+        Message(Shown(save.text), Shown(save.reason));
+    } else {
+        statusBar()->showMessage(QStringLiteral("Exported the plan to %1").arg(*file));
+    }
+}
+
+void DoctorWindow::Apply() {
+    if (Busy()) {
+        return;
+    }
+    std::vector<jobs::SetPlan> plans = jobs::PlanBySet(m_library, m_plan);
+    if (plans.empty()) {
+        Message(QStringLiteral("No change of the plan is ticked."));
+        return;
+    }
+    std::vector<std::string> items;
+    for (const QString& item : m_opened) {
+        items.push_back(Sys(QFileInfo(item).absoluteFilePath()));
+    }
+    std::shared_ptr<jobs::WaveIndex> index = m_index;
+    Start(QStringLiteral("Relinking the sets..."),
+          [this, plans = std::move(plans), items, index](const Work& work) {
+              jobs::RunOptions options;
+              options.cancel = work.cancel;
+              options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
+              auto run = std::make_shared<jobs::RelinkRun>(jobs::RelinkSetsByPlan(plans, options));
+              auto after = std::make_shared<jobs::Library>(jobs::OpenLibrary(items));
+              jobs::Classify(*after, index.get());
+              return std::function<void()>([this, run, after] {
+                  m_library = std::move(*after);
+                  m_plan.clear();
+                  const std::vector<jobs::SetPlan> undo = jobs::UndoPlan(*run);
+                  if (undo.empty()) {
+                      m_lastApply.reset();
+                  } else {
+                      m_lastApply = *run;
+                  }
+                  ShowLibrary();
+                  ShowPlan();
+                  SetReport(Shown(jobs::ApplyReport(*run, m_library)));
+              });
+          });
+}
+
+void DoctorWindow::Undo() {
+    if (Busy() || !m_lastApply) {
+        return;
+    }
+    std::vector<jobs::SetPlan> plans = jobs::UndoPlan(*m_lastApply);
+    std::vector<std::string> items;
+    for (const QString& item : m_opened) {
+        items.push_back(Sys(QFileInfo(item).absoluteFilePath()));
+    }
+    std::shared_ptr<jobs::WaveIndex> index = m_index;
+    Start(QStringLiteral("Putting the paths back..."),
+          [this, plans = std::move(plans), items, index](const Work& work) {
+              jobs::RunOptions options;
+              options.cancel = work.cancel;
+              options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
+              auto run = std::make_shared<jobs::RelinkRun>(jobs::RelinkSetsByPlan(plans, options));
+              auto after = std::make_shared<jobs::Library>(jobs::OpenLibrary(items));
+              jobs::Classify(*after, index.get());
+              return std::function<void()>([this, run, after] {
+                  m_library = std::move(*after);
+                  m_plan.clear();
+                  m_lastApply.reset();
+                  ShowLibrary();
+                  ShowPlan();
+                  SetReport(QStringLiteral("Undo of the last Apply\n") +
+                            Shown(jobs::ApplyReport(*run, m_library)));
+              });
+          });
+}
+
+// --- Report, collect, portability
+// --------------------------------------------------------------------
+
+void DoctorWindow::SetReport(const QString& text) {
+    m_reportView->setPlainText(text);
+    m_tabs->setCurrentIndex(3);
+}
+
+QString DoctorWindow::ReportText() const {
+    return m_reportView->toPlainText();
+}
+
+void DoctorWindow::AskSaveReport() {
+    const std::optional<QString> file =
+        AskPath(this, {QStringLiteral("Text files"), QStringLiteral("*.txt"),
+                       platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
+                       QStringLiteral("Save Report"), QStringLiteral("report.txt")});
+    if (!file) {
+        return;
+    }
+    const jobs::RulesSave save =
+        jobs::SaveText(Sys(*file), m_reportView->toPlainText().toStdString(), "report");
+    if (!save.Done()) {
+        Message(Shown(save.text), Shown(save.reason));
+    }
+}
+
+void DoctorWindow::AskCollect() {
+    if (Busy() || m_library.sets.empty()) {
+        return;
+    }
+    const std::optional<QString> folder =
+        AskPath(this, {QString(), QString(), platform::SelectionMode::Single,
+                       platform::OpenFileRequest::Kind::Folder,
+                       QStringLiteral("Collect the Sets into a Folder")});
+    if (!folder) {
+        return;
+    }
+    std::vector<std::string> sets;
+    for (const jobs::LibrarySet& set : m_library.sets) {
+        if (set.Done()) {
+            sets.push_back(set.path);
+        }
+    }
+    Collect(sets, *folder, QString());
+}
+
+void DoctorWindow::Collect(const std::vector<std::string>& sets, const QString& folder,
+                           const QString& prefix) {
+    if (Busy()) {
+        return;
+    }
+    const jobs::CollectChoice choice = jobs::SplitForCollect(m_library, sets);
+    const std::string into = Sys(QFileInfo(folder).absoluteFilePath());
+    const std::string root = prefix.isEmpty() ? into : Sys(prefix);
+    Start(QStringLiteral("Collecting the sets..."), [this, choice, into, root](const Work& work) {
+        jobs::RunOptions options;
+        options.cancel = work.cancel;
+        options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
+        jobs::CollectedSamples samples(into, root);
+        auto run = std::make_shared<jobs::CollectRun>(
+            jobs::CollectSets(choice.complete, samples, options));
+        return std::function<void()>([this, run, choice, into] {
+            QString report = QStringLiteral("Collect into %1\n").arg(Shown(into));
+            QString done;
+            QString failed;
+            std::size_t collected = 0;
+            std::size_t failures = 0;
+            for (const jobs::CollectOutcome& outcome : run->sets) {
+                if (outcome.result == jobs::CollectOutcome::Collected) {
+                    ++collected;
+                    done += QStringLiteral("  %1 -> %2 (%3)\n")
+                                .arg(Shown(outcome.path), Shown(outcome.copiedSet),
+                                     Count(outcome.waves.size(), "wave", "waves"));
+                } else {
+                    ++failures;
+                    failed += QStringLiteral("  %1%2\n")
+                                  .arg(Shown(outcome.text),
+                                       outcome.reason.empty()
+                                           ? QString()
+                                           : QStringLiteral(" (%1)").arg(Shown(outcome.reason)));
+                }
+            }
+            report += QStringLiteral("Collected: %1\n").arg(Count(collected, "set", "sets")) + done;
+            report += QStringLiteral("Not collected, a sample missing: %1\n")
+                          .arg(Count(choice.incomplete.size(), "set", "sets"));
+            for (const std::string& set : choice.incomplete) {
+                report += QStringLiteral("  %1\n").arg(Shown(set));
+            }
+            report += QStringLiteral("Failed: %1\n").arg(Count(failures, "set", "sets")) + failed;
+            if (run->batch.cancelled) {
+                report += QStringLiteral("Cancelled; the sets after were not collected\n");
+            }
+            if (!run->batch.flushed) {
+                report += QStringLiteral("The copies could not be flushed to the disk: %1\n")
+                              .arg(Shown(run->batch.flushReason));
+            }
+            SetReport(report);
+        });
+    });
+}
+
+void DoctorWindow::CheckPortability() {
+    if (Busy()) {
+        return;
+    }
+    std::vector<std::string> sets;
+    for (const jobs::LibrarySet& set : m_library.sets) {
+        sets.push_back(set.path);
+    }
+    Start(QStringLiteral("Checking the sets..."), [this, sets](const Work&) {
+        auto run = std::make_shared<jobs::PortabilityRun>(jobs::CheckPortability(sets));
+        return std::function<void()>([this, run] {
+            m_portabilityView->clear();
+            for (const jobs::SetPortability& set : run->sets) {
+                if (set.Done() && set.findings.empty()) {
+                    continue;
+                }
+                auto* setItem = new QTreeWidgetItem(m_portabilityView, {Shown(set.path)});
+                if (!set.Done()) {
+                    setItem->setText(1, Shown(set.text));
+                    continue;
+                }
+                setItem->setText(1, Count(set.findings.size(), "finding", "findings"));
+                for (const jobs::PortabilityFinding& finding : set.findings) {
+                    const std::string_view code = jobs::RuleCode(finding.rule);
+                    auto* item = new QTreeWidgetItem(
+                        setItem,
+                        {QStringLiteral("keygroup %1 zone %2 (%3)")
+                             .arg(finding.keygroup)
+                             .arg(finding.zone)
+                             .arg(QString::fromUtf8(code.data(), static_cast<int>(code.size()))),
+                         Shown(finding.text)});
+                    item->setToolTip(1, Shown(finding.text));
+                }
+            }
+            m_portabilityView->expandAll();
+            const jobs::PortabilityTotals& totals = run->totals;
+            m_tabs->setTabText(4, QStringLiteral("Por&tability (%1)").arg(totals.findings));
+            m_tabs->setCurrentIndex(4);
+            statusBar()->showMessage(QStringLiteral("%1 in %2 of %3")
+                                         .arg(Count(totals.findings, "finding", "findings"))
+                                         .arg(Count(totals.flaggedZones, "zone", "zones"))
+                                         .arg(totals.zones));
+        });
+    });
+}
+
+// --- The rest
+// --------------------------------------------------------------------------------------
+
+void DoctorWindow::Message(const QString& text, const QString& details) {
+    platform::ShowMessage(this, text, details);
+}
+
+void DoctorWindow::AskOpenSets() {
+    const std::optional<platform::FileSelection> chosen = platform::AskOpenFiles(
+        this,
+        {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Multiple,
+         platform::OpenFileRequest::Kind::Open, QStringLiteral("Open Sets")});
+    if (!chosen) {
+        return;
+    }
+    QStringList paths;
+    if (chosen->names.empty()) {
+        paths << Shown(chosen->folder);
+    }
+    for (const std::string& name : chosen->names) {
+        paths << Shown(chosen->folder) + QLatin1Char('/') + Shown(name);
+    }
+    Open(paths);
+}
+
+void DoctorWindow::AskOpenFolder() {
+    if (const std::optional<QString> folder = AskPath(
+            this, {QString(), QString(), platform::SelectionMode::Single,
+                   platform::OpenFileRequest::Kind::Folder, QStringLiteral("Open Folder")})) {
+        Open({*folder});
+    }
+}
+
+void DoctorWindow::AskSearchFolder() {
+    if (const std::optional<QString> folder =
+            AskPath(this, {QString(), QString(), platform::SelectionMode::Single,
+                           platform::OpenFileRequest::Kind::Folder,
+                           QStringLiteral("Add a Folder to Search")})) {
+        AddSearchFolder(*folder);
+    }
+}
+
+void DoctorWindow::ShowHelp() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Set Doctor Help"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QTextBrowser(&dialog);
+    text->setPlainText(QStringLiteral(
+        "Set Doctor finds the wave samples your sets name, and mends the paths that broke.\n\n"
+        "1. Open a folder of sets (File > Open Folder) or some sets. Each sample is listed once, "
+        "with what is the matter with it.\n"
+        "2. Add the folders your samples are in now (Find > Add Search Folder). Missing samples "
+        "found there by name are marked so.\n"
+        "3. Select a missing sample and locate its file (Find > Locate Sample). The folder rule "
+        "it gives is offered for all the other missing samples.\n"
+        "4. Several files of one name: pick one (Find > Choose Candidate).\n"
+        "5. Review the plan: untick what you do not want, then Apply. Each set is changed whole "
+        "or not at all. Plan > Undo Last Apply puts the paths back.\n"
+        "6. The report tells what was relinked, what is still missing and what failed.\n\n"
+        "Tools > Collect for Sharing copies sets and their samples into one folder; Tools > "
+        "Check Portability tells what would break on another computer."));
+    text->setMinimumSize(520, 320);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    platform::RunModal(dialog);
+}
+
+void DoctorWindow::ShowAbout() {
+    shell::CAboutDlg about(kDoctorInfo, this);
+    platform::RunModal(about);
+}
+
+void DoctorWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!Busy() && !urls.isEmpty() &&
+        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); })) {
+        event->acceptProposedAction();
+    }
+}
+
+void DoctorWindow::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            paths << url.toLocalFile();
+        }
+    }
+    event->acceptProposedAction();
+    Open(paths);
+}
+
+void DoctorWindow::closeEvent(QCloseEvent* event) {
+    // Work under way is cancelled: what it committed stays, the rest is left as it was.
+    m_cancel = true;
+    if (m_thread != nullptr) {
+        m_thread->wait();
+    }
+    event->accept();
+}
+
+}  // namespace setdoctor
