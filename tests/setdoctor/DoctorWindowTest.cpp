@@ -1,0 +1,270 @@
+// Set Doctor's window, driven offscreen on libraries built in code: opening without blocking,
+// the list and its filters, the folders searched and remembered, locate with its rule, the plan
+// with its tick boxes, Apply, the report and Undo, the exports, collect and drops.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "fixtures/SetBuilder.h"
+#include "fixtures/TempDir.h"
+#include "jobs/SamplePaths.h"
+#include "platform/ScriptedModals.h"
+#include "setdoctor/DoctorWindow.h"
+#include "setdoctor/PlanExport.h"
+#include "support/Drops.h"
+#include "support/Wave.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+using fixtures::SetBuilder;
+using jobs::SampleStatus;
+
+// A library moved from C:\Samples to Music/Samples: three sets, a wave two sets share, one wave
+// gone for good and one of which two copies lie in the new place.
+class MovedLibrary {
+public:
+    MovedLibrary() {
+        for (const char* wave : {"Keys/piano.wav", "Keys/organ.wav", "Drums/kick.wav",
+                                 "Drums/snare.wav", "Old/snare.wav"}) {
+            Write("Music/Samples/" + std::string(wave), ststest::MakeWave());
+        }
+        Set("Sets/keys.sts",
+            {"C:\\Samples\\Keys\\piano.wav", "C:\\Samples\\Keys\\organ.wav", "", ""});
+        Set("Sets/drums.sts", {"C:\\Samples\\Drums\\kick.wav", "C:\\Samples\\Drums\\snare.wav",
+                               "C:\\Samples\\Keys\\piano.wav", ""});
+        Set("Sets/more/gone.sts", {"C:\\Samples\\Drums\\gone.wav", "", "", ""});
+    }
+    std::string At(const std::string& name) const {
+        return jobs::SlashPath(sts::TextOf(m_dir.Path())) + "/" + name;
+    }
+    QString Q(const std::string& name) const { return QString::fromStdString(At(name)); }
+    Bytes Read(const std::string& name) const { return fixtures::ReadFile(At(name)); }
+
+private:
+    void Write(const std::string& name, const Bytes& bytes) const {
+        fs::create_directories(sts::PathOf(At(name)).parent_path());
+        EXPECT_TRUE(fixtures::WriteFile(At(name), bytes));
+    }
+    void Set(const std::string& name, std::array<std::string, 4> zones) const {
+        Write(name, SetBuilder().AddKeygroup(zones).Build());
+    }
+
+    fixtures::TempDir m_dir;
+};
+
+void WaitIdle(setdoctor::DoctorWindow& window) {
+    if (window.Busy()) {
+        QSignalSpy idle(&window, &setdoctor::DoctorWindow::Idle);
+        ASSERT_TRUE(idle.wait(20000));
+    }
+    ASSERT_FALSE(window.Busy());
+}
+
+std::size_t SampleNamed(const setdoctor::DoctorWindow& window, const std::string& name) {
+    const auto& samples = window.Library().samples;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i].name == name) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no sample " << name;
+    return 0;
+}
+
+int VisibleRows(QTreeWidget* list) {
+    int shown = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        shown += list->topLevelItem(row)->isHidden() ? 0 : 1;
+    }
+    return shown;
+}
+
+TEST(DoctorWindow, OpensAFolderInTheBackgroundAndListsEachSampleOnceWithItsStatus) {
+    MovedLibrary library;
+    setdoctor::DoctorWindow window(library.At("settings.ini"));
+    window.Open({library.Q("Sets")});
+    EXPECT_TRUE(window.Busy());  // the window goes on while the sets are read
+    WaitIdle(window);
+
+    ASSERT_EQ(window.Library().sets.size(), 3u);
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("samples"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->topLevelItemCount(), 5);  // piano, named by two sets, is one row
+    EXPECT_EQ(window.CountsText(), QStringLiteral("5 samples in 3 sets: 5 Windows or Mac path"));
+
+    window.AddSearchFolder(library.Q("Music/Samples"));
+    WaitIdle(window);
+    EXPECT_EQ(window.Library().samples[SampleNamed(window, "piano.wav")].status,
+              SampleStatus::ByName);
+    EXPECT_EQ(window.Library().samples[SampleNamed(window, "snare.wav")].status,
+              SampleStatus::Several);
+    EXPECT_EQ(window.Library().samples[SampleNamed(window, "gone.wav")].status,
+              SampleStatus::ForeignPath);
+    // Each row says its status in words, with an icon beside them.
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        EXPECT_FALSE(list->topLevelItem(row)->text(0).isEmpty());
+        EXPECT_FALSE(list->topLevelItem(row)->icon(0).isNull());
+    }
+
+    auto* status = window.findChild<QComboBox*>(QStringLiteral("statusFilter"));
+    status->setCurrentIndex(status->findText(QStringLiteral("several candidates")));
+    EXPECT_EQ(VisibleRows(list), 1);
+    status->setCurrentIndex(0);
+    window.findChild<QLineEdit*>(QStringLiteral("textFilter"))->setText(QStringLiteral("gone.sts"));
+    EXPECT_EQ(VisibleRows(list), 1);  // by the set that names it
+
+    // The folder is remembered: the next window searches it with the first library it opens.
+    setdoctor::DoctorWindow again(library.At("settings.ini"));
+    EXPECT_EQ(again.SearchFolders(), QStringList{library.Q("Music/Samples")});
+    again.Open({library.Q("Sets/keys.sts")});
+    WaitIdle(again);
+    EXPECT_EQ(again.Library().samples[SampleNamed(again, "organ.wav")].status,
+              SampleStatus::ByName);
+}
+
+TEST(DoctorWindow, OneLocatedWaveOffersItsRuleAndApplyAndUndoWriteOnlyWhatIsTicked) {
+    MovedLibrary library;
+    const Bytes keysBefore = library.Read("Sets/keys.sts");
+    const Bytes drumsBefore = library.Read("Sets/drums.sts");
+    setdoctor::DoctorWindow window(library.At("settings.ini"));
+    window.Open({library.Q("Sets")});
+    WaitIdle(window);
+
+    {
+        platform::ScriptedModals script;
+        script.QueueDialog([](QDialog&) { return QDialog::Accepted; });  // take the rule
+        window.Locate(SampleNamed(window, "piano.wav"), library.Q("Music/Samples/Keys/piano.wav"));
+        ASSERT_EQ(script.DialogsRun().size(), 1u);
+    }
+    ASSERT_EQ(window.Rules().size(), 1u);
+    EXPECT_EQ(window.Rules()[0].from, "C:\\Samples");
+    EXPECT_EQ(window.Rules()[0].to, library.At("Music/Samples"));
+    // piano's two zones, then organ, kick and snare by the rule; gone.wav is nowhere.
+    ASSERT_EQ(window.Plan().size(), 5u);
+
+    // The user unticks kick's change in the plan.
+    auto* plan = window.findChild<QTreeWidget*>(QStringLiteral("plan"));
+    QTreeWidgetItem* kick = nullptr;
+    for (int s = 0; s < plan->topLevelItemCount(); ++s) {
+        for (int c = 0; c < plan->topLevelItem(s)->childCount(); ++c) {
+            QTreeWidgetItem* item = plan->topLevelItem(s)->child(c);
+            if (item->text(1).endsWith(QStringLiteral("kick.wav"))) {
+                kick = item;
+            }
+        }
+    }
+    ASSERT_NE(kick, nullptr);
+    kick->setCheckState(0, Qt::Unchecked);
+
+    window.findChild<QAction*>(QStringLiteral("apply"))->trigger();
+    WaitIdle(window);
+    const QString report = window.ReportText();
+    EXPECT_TRUE(report.contains(QStringLiteral("Relinked: 2 sets"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("C:\\Samples\\Drums\\snare.wav -> ") +
+                                library.Q("Music/Samples/Drums/snare.wav")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Still missing: 2 samples")))
+        << report.toStdString();
+    EXPECT_EQ(window.Library().samples[SampleNamed(window, "kick.wav")].status,
+              SampleStatus::ForeignPath);  // left as it was
+    EXPECT_NE(library.Read("Sets/keys.sts"), keysBefore);
+    EXPECT_TRUE(window.Plan().empty());
+    ASSERT_TRUE(window.CanUndo());
+
+    window.findChild<QAction*>(QStringLiteral("undo"))->trigger();
+    WaitIdle(window);
+    EXPECT_EQ(library.Read("Sets/keys.sts"), keysBefore);
+    EXPECT_EQ(library.Read("Sets/drums.sts"), drumsBefore);
+    EXPECT_FALSE(window.CanUndo());
+    EXPECT_TRUE(window.ReportText().startsWith(QStringLiteral("Undo of the last Apply")));
+}
+
+TEST(DoctorWindow, ExportsThePlanAsTheCommandLineShowsARelinkAndAsSafeCsv) {
+    MovedLibrary library;
+    setdoctor::DoctorWindow window(library.At("settings.ini"));
+    window.Open({library.Q("Sets")});
+    WaitIdle(window);
+    window.SetRules({{"C:\\Samples", library.At("Music/Samples")}});
+    window.PlanByRules();
+    ASSERT_EQ(window.Plan().size(), 5u);
+    {
+        platform::ScriptedModals script;
+        script.QueueFiles({library.At("plan.json"), {}});
+        window.findChild<QAction*>(QStringLiteral("exportJson"))->trigger();
+    }
+    const Bytes saved = library.Read("plan.json");
+    const nlohmann::json json = nlohmann::json::parse(std::string(saved.begin(), saved.end()));
+    EXPECT_EQ(json["command"], "relink");
+    EXPECT_EQ(json["dry_run"], true);
+    ASSERT_EQ(json["sets"].size(), 2u);
+    const nlohmann::json& change = json["sets"][0]["changes"][0];
+    EXPECT_EQ(change["field"], "ZoneName");
+    EXPECT_EQ(change["keygroup"], 1);
+    EXPECT_TRUE(change.contains("zone") && change.contains("from") && change.contains("to"));
+    EXPECT_EQ(json["end"]["given"], 2);
+
+    const std::string csv =
+        setdoctor::PlanCsv({{"/s/a,\"b\".sts", {{1, 2, "=cmd|x", "/n/k.wav"}}, std::nullopt}});
+    EXPECT_EQ(csv,
+              "set,keygroup,zone,from,to\r\n"
+              "\"/s/a,\"\"b\"\".sts\",1,2,\"'=cmd|x\",\"/n/k.wav\"\r\n");
+}
+
+TEST(DoctorWindow, CollectsOnlyTheSetsWhoseSamplesAreAllThereAndNamesTheOthers) {
+    MovedLibrary library;
+    setdoctor::DoctorWindow window(library.At("settings.ini"));
+    window.Open({library.Q("Sets")});
+    WaitIdle(window);
+    window.SetRules({{"C:\\Samples", library.At("Music/Samples")}});
+    window.PlanByRules();
+    window.Apply();
+    WaitIdle(window);  // keys and drums now play; gone.sts still names a missing wave
+
+    std::vector<std::string> sets;
+    for (const jobs::LibrarySet& set : window.Library().sets) {
+        sets.push_back(set.path);
+    }
+    window.Collect(sets, library.Q("Shared"), QString());
+    WaitIdle(window);
+    const QString report = window.ReportText();
+    EXPECT_TRUE(report.contains(QStringLiteral("Collected: 2 sets"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Not collected, a sample missing: 1 set\n  ") +
+                                library.Q("Sets/more/gone.sts")))
+        << report.toStdString();
+    EXPECT_TRUE(fs::exists(sts::PathOf(library.At("Shared/keys.sts"))));
+    EXPECT_TRUE(fs::exists(sts::PathOf(library.At("Shared/samples/piano.wav"))));
+    EXPECT_FALSE(fs::exists(sts::PathOf(library.At("Shared/gone.sts"))));
+}
+
+TEST(DoctorWindow, TakesDroppedSetsAndFoldersAndChecksPortability) {
+    MovedLibrary library;
+    setdoctor::DoctorWindow window(library.At("settings.ini"));
+    ASSERT_TRUE(ststest::DropFiles(window, {library.At("Sets/keys.sts"), library.At("Sets/more")}));
+    WaitIdle(window);
+    EXPECT_EQ(window.Library().sets.size(), 2u);
+
+    window.CheckPortability();
+    WaitIdle(window);
+    auto* findings = window.findChild<QTreeWidget*>(QStringLiteral("portability"));
+    ASSERT_EQ(findings->topLevelItemCount(), 2);
+    bool drive = false;
+    for (int c = 0; c < findings->topLevelItem(0)->childCount(); ++c) {
+        drive = drive || findings->topLevelItem(0)->child(c)->text(0).contains(
+                             QStringLiteral("drive-letter"));
+    }
+    EXPECT_TRUE(drive);
+}
+
+}  // namespace
