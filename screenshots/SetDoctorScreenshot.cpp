@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     }
 
     setdoctor::DoctorWindow window(root + "/SetDoctor.ini");
-    window.resize(1100, 720);
+    window.resize(1040, 700);
     window.show();
     window.Open({scratch.filePath(QStringLiteral("Sets"))});
     WaitWhileBusy(window);
@@ -93,6 +93,13 @@ int main(int argc, char** argv) {
             if (library.samples[i].name == "Grand C3.wav") {
                 window.Locate(i,
                               scratch.filePath(QStringLiteral("Music/Samples/Keys/Grand C3.wav")));
+            }
+        }
+    }
+    if (auto* list = window.findChild<QTreeWidget*>(QStringLiteral("samples"))) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            if (list->topLevelItem(row)->text(1) == QStringLiteral("Snare.wav")) {
+                list->setCurrentItem(list->topLevelItem(row));  // its zones and candidates beside
             }
         }
     }

@@ -16,6 +16,7 @@ shots=(
     "screenshots/valdry_screenshot valdry.png valdry-about.png"
     "screenshots/mellish_screenshot mellish.png mellish-about.png"
     "screenshots/corvane_screenshot corvane.png corvane-about.png"
+    "screenshots/setdoctor_screenshot setdoctor.png setdoctor-about.png"
 )
 
 for program in xvfb-run openbox; do
@@ -47,9 +48,18 @@ for shot in "${shots[@]}"; do
     for picture in $pictures; do
         paths+=("$out/$picture")
     done
-    QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+    QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x900x24" \
         bash -c "$with_window_manager" _ "$build/$tool" "${paths[@]}"
     echo "screenshots: wrote ${paths[*]}"
     taken=$((taken + 1))
 done
+
+# Set Doctor once more at twice the size, as on a screen of high density.
+if [[ -x "$build/screenshots/setdoctor_screenshot" ]]; then
+    QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum \
+        --server-args="-screen 0 2400x1700x24" bash -c "$with_window_manager" _ \
+        "$build/screenshots/setdoctor_screenshot" "$out/setdoctor-scale2.png" \
+        "$out/setdoctor-about-scale2.png"
+    echo "screenshots: wrote $out/setdoctor-scale2.png $out/setdoctor-about-scale2.png"
+fi
 [[ $taken -gt 0 ]]

@@ -225,7 +225,7 @@ void DoctorWindow::BuildViews() {
     m_samples->setSortingEnabled(true);
     m_samples->sortByColumn(kStatusColumn, Qt::AscendingOrder);
     m_samples->header()->setSectionResizeMode(QHeaderView::Interactive);
-    m_samples->setColumnWidth(kStatusColumn, 250);
+    m_samples->setColumnWidth(kStatusColumn, 200);
     m_samples->setColumnWidth(kSampleColumn, 170);
     m_samples->setColumnWidth(kZonesColumn, 60);
     m_samples->setColumnWidth(kSetsColumn, 50);
@@ -244,6 +244,7 @@ void DoctorWindow::BuildViews() {
     m_uses = new QTreeWidget(top);
     m_uses->setObjectName(QStringLiteral("uses"));
     m_uses->setHeaderLabels({QStringLiteral("Used by"), QStringLiteral("Stored as")});
+    m_uses->setColumnWidth(0, 180);
     m_uses->setRootIsDecorated(true);
     top->addWidget(m_samples);
     top->addWidget(m_uses);
@@ -567,8 +568,7 @@ void DoctorWindow::Finished() {
     }
 }
 
-// --- Opening and searching
-// -------------------------------------------------------------------------
+// --- Opening and searching -----------------------------------------------------------------------
 
 void DoctorWindow::Open(const QStringList& setsAndFolders) {
     if (Busy() || setsAndFolders.isEmpty()) {
@@ -709,8 +709,7 @@ void DoctorWindow::RemoveSearchFolder() {
           });
 }
 
-// --- The sample list
-// -------------------------------------------------------------------------------
+// --- The sample list -----------------------------------------------------------------------------
 
 QString DoctorWindow::CountsText() const {
     const auto counts = jobs::CountByStatus(m_library);
@@ -746,11 +745,11 @@ void DoctorWindow::ShowLibrary() {
         const jobs::LibrarySample& sample = m_library.samples[i];
         auto* item = new SampleItem;
         item->setIcon(kStatusColumn, StatusIcon(sample.status, style()));
-        QString words = StatusWords(sample.status);
+        item->setText(kStatusColumn, StatusWords(sample.status));
         if (sample.foreign && sample.status != jobs::SampleStatus::ForeignPath) {
-            words += QStringLiteral(" (Windows or Mac path)");
+            item->setToolTip(kStatusColumn, StatusWords(sample.status) +
+                                                QStringLiteral(", named by a Windows or Mac path"));
         }
-        item->setText(kStatusColumn, words);
         item->setData(kStatusColumn, kSortRole, static_cast<qlonglong>(sample.status));
         item->setText(kSampleColumn, Shown(sample.name));
         std::set<std::size_t> sets;
@@ -812,40 +811,41 @@ void DoctorWindow::ShowSample() {
         return;
     }
     const jobs::LibrarySample& sample = m_library.samples[*index];
-    auto* file =
-        new QTreeWidgetItem(m_uses, {QStringLiteral("File looked for"), Shown(sample.file)});
-    file->setToolTip(1, Shown(sample.file));
+    // Rows that name a file or a set span both columns, so that a long path is read whole.
+    const auto spanned = [](QTreeWidgetItem* item) {
+        item->setFirstColumnSpanned(true);
+        item->setToolTip(0, item->text(0));
+        return item;
+    };
+    spanned(new QTreeWidgetItem(m_uses, {QStringLiteral("Looked for: ") + Shown(sample.file)}));
     std::map<std::size_t, QTreeWidgetItem*> bySet;
     for (const jobs::SampleUse& use : sample.uses) {
         QTreeWidgetItem*& set = bySet[use.set];
         if (set == nullptr) {
-            set = new QTreeWidgetItem(m_uses, {Shown(m_library.sets[use.set].path)});
-            set->setToolTip(0, Shown(m_library.sets[use.set].path));
+            set = spanned(new QTreeWidgetItem(m_uses, {Shown(m_library.sets[use.set].path)}));
         }
         auto* zone = new QTreeWidgetItem(
             set, {QStringLiteral("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone),
                   Shown(use.stored)});
-        if (!use.onDisk.empty()) {
-            zone->setToolTip(1, QStringLiteral("On disk: %1").arg(Shown(use.onDisk)));
-        }
+        zone->setToolTip(1, use.onDisk.empty()
+                                ? Shown(use.stored)
+                                : QStringLiteral("On disk: %1").arg(Shown(use.onDisk)));
     }
     if (!sample.candidates.empty()) {
-        auto* candidates = new QTreeWidgetItem(
-            m_uses, {Count(sample.candidates.size(), "candidate", "candidates")});
+        auto* candidates = spanned(new QTreeWidgetItem(
+            m_uses, {Count(sample.candidates.size(), "candidate", "candidates")}));
         for (const std::string& candidate : sample.candidates) {
-            new QTreeWidgetItem(candidates, {QString(), Shown(candidate)});
+            spanned(new QTreeWidgetItem(candidates, {Shown(candidate)}));
         }
     }
     m_uses->expandAll();
-    m_uses->resizeColumnToContents(0);
 }
 
 std::vector<std::string> DoctorWindow::MissingNow() const {
     return jobs::MissingPaths(m_library);
 }
 
-// --- Locating, candidates and rules
-// ----------------------------------------------------------------
+// --- Locating, candidates and rules --------------------------------------------------------------
 
 void DoctorWindow::AskLocate() {
     const std::optional<std::size_t> sample = SelectedSample();
@@ -982,8 +982,7 @@ void DoctorWindow::AskSaveRules() {
     }
 }
 
-// --- The plan
-// --------------------------------------------------------------------------------------
+// --- The plan ------------------------------------------------------------------------------------
 
 void DoctorWindow::PlanByRules() {
     ReadRulesTable();
@@ -1032,6 +1031,7 @@ void DoctorWindow::ShowPlan() {
         auto* setItem = new QTreeWidgetItem(
             m_planView, {Shown(m_library.sets[set].path) + QStringLiteral("  (") +
                          Count(changes.size(), "change", "changes") + QLatin1Char(')')});
+        setItem->setFirstColumnSpanned(true);
         for (const std::size_t i : changes) {
             const jobs::PlannedChange& change = m_plan[i];
             const jobs::SampleUse& use = m_library.samples[change.sample].uses[change.use];
@@ -1146,8 +1146,7 @@ void DoctorWindow::Undo() {
           });
 }
 
-// --- Report, collect, portability
-// --------------------------------------------------------------------
+// --- Report, collect, portability ----------------------------------------------------------------
 
 void DoctorWindow::SetReport(const QString& text) {
     m_reportView->setPlainText(text);
@@ -1294,8 +1293,7 @@ void DoctorWindow::CheckPortability() {
     });
 }
 
-// --- The rest
-// --------------------------------------------------------------------------------------
+// --- The rest ------------------------------------------------------------------------------------
 
 void DoctorWindow::Message(const QString& text, const QString& details) {
     platform::ShowMessage(this, text, details);
