@@ -862,23 +862,30 @@ void DoctorWindow::AskLocate() {
 }
 
 void DoctorWindow::Locate(std::size_t sample, const QString& file) {
-    if (sample >= m_library.samples.size()) {
+    if (sample >= m_library.samples.size() ||
+        !jobs::NeedsFixing(m_library.samples[sample].status)) {
         return;
     }
-    const std::string located = Sys(QFileInfo(file).absoluteFilePath());
-    if (!jobs::NamesRegularFile(located)) {
+    const std::string path = Sys(QFileInfo(file).absoluteFilePath());
+    if (!jobs::NamesRegularFile(path)) {
         Message(QStringLiteral("%1 is no file that a set can name.").arg(file));
         return;
     }
     const jobs::LibrarySample& one = m_library.samples[sample];
-    jobs::Plan located_ = jobs::PlanLocated(m_library, sample, located);
+    jobs::Plan located = jobs::PlanLocated(m_library, sample, path);
+    if (located.empty()) {
+        Message(QStringLiteral("The path %1 cannot be stored in a set: it is longer than 255 "
+                               "bytes, or holds CW.")
+                    .arg(file));
+        return;
+    }
     // The user's pick replaces what was planned for the sample.
     m_plan.erase(std::remove_if(m_plan.begin(), m_plan.end(),
                                 [&](const jobs::PlannedChange& c) { return c.sample == sample; }),
                  m_plan.end());
-    jobs::AddToPlan(m_plan, located_);
+    jobs::AddToPlan(m_plan, located);
     ShowPlan();
-    const std::optional<jobs::PathRule> rule = jobs::DeriveRule(one.uses.front().stored, located);
+    const std::optional<jobs::PathRule> rule = jobs::DeriveRule(one.uses.front().stored, path);
     if (!rule) {
         return;
     }
@@ -886,7 +893,7 @@ void DoctorWindow::Locate(std::size_t sample, const QString& file) {
     if (reach.found == 0) {
         statusBar()->showMessage(
             QStringLiteral("Planned %1; the folder rule it gives finds no other missing sample")
-                .arg(Count(located_.size(), "zone", "zones")));
+                .arg(Count(located.size(), "zone", "zones")));
         return;
     }
     const QString question =
