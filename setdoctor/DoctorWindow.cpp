@@ -40,6 +40,7 @@
 #include "platform/Modal.h"
 #include "platform/SettingsFile.h"
 #include "setdoctor/CandidateDialog.h"
+#include "setdoctor/CollectDialog.h"
 #include "setdoctor/DoctorApp.h"
 #include "setdoctor/PlanExport.h"
 #include "shell/AboutDlg.h"
@@ -1183,20 +1184,22 @@ void DoctorWindow::AskCollect() {
     if (Busy() || m_library.sets.empty()) {
         return;
     }
-    const std::optional<QString> folder =
-        AskPath(this, {QString(), QString(), platform::SelectionMode::Single,
-                       platform::OpenFileRequest::Kind::Folder,
-                       QStringLiteral("Collect the Sets into a Folder")});
-    if (!folder) {
-        return;
-    }
     std::vector<std::string> sets;
     for (const jobs::LibrarySet& set : m_library.sets) {
         if (set.Done()) {
             sets.push_back(set.path);
         }
     }
-    Collect(sets, *folder, QString());
+    const jobs::CollectChoice split = jobs::SplitForCollect(m_library, sets);
+    const std::set<std::string> incomplete(split.incomplete.begin(), split.incomplete.end());
+    std::vector<bool> missing;
+    for (const std::string& set : sets) {
+        missing.push_back(incomplete.count(set) > 0);
+    }
+    CollectDialog dialog(sets, missing, this);
+    if (platform::RunModal(dialog) == QDialog::Accepted && !dialog.Folder().isEmpty()) {
+        Collect(dialog.ChosenSets(), dialog.Folder(), dialog.Prefix());
+    }
 }
 
 void DoctorWindow::Collect(const std::vector<std::string>& sets, const QString& folder,

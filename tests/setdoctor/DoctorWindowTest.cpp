@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <filesystem>
@@ -17,8 +18,11 @@
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "jobs/PathJobs.h"
 #include "jobs/SamplePaths.h"
 #include "platform/ScriptedModals.h"
+#include "setdoctor/CandidateDialog.h"
+#include "setdoctor/CollectDialog.h"
 #include "setdoctor/DoctorWindow.h"
 #include "setdoctor/PlanExport.h"
 #include "support/Drops.h"
@@ -191,6 +195,44 @@ TEST(DoctorWindow, OneLocatedWaveOffersItsRuleAndApplyAndUndoWriteOnlyWhatIsTick
     EXPECT_TRUE(window.ReportText().startsWith(QStringLiteral("Undo of the last Apply")));
 }
 
+TEST(DoctorWindow, AWaveWithSeveralCandidatesIsPlannedOnlyAtTheOneTheUserPicks) {
+    MovedLibrary library;
+    setdoctor::DoctorWindow window(library.At("settings.ini"));
+    window.Open({library.Q("Sets/drums.sts")});
+    WaitIdle(window);
+    window.AddSearchFolder(library.Q("Music/Samples"));
+    WaitIdle(window);
+    window.PlanByName();
+    for (const jobs::PlannedChange& change : window.Plan()) {
+        EXPECT_NE(window.Library().samples[change.sample].name, "snare.wav");
+    }
+
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("samples"));
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (list->topLevelItem(row)->text(1) == QStringLiteral("snare.wav")) {
+            list->setCurrentItem(list->topLevelItem(row));
+        }
+    }
+    {
+        platform::ScriptedModals script;
+        script.QueueDialog([&](QDialog& dialog) {
+            auto& pick = dynamic_cast<setdoctor::CandidateDialog&>(dialog);
+            EXPECT_EQ(pick.List()->topLevelItemCount(), 2);
+            pick.List()->setCurrentItem(pick.List()->topLevelItem(1));
+            return QDialog::Accepted;
+        });
+        script.QueueDialog([](QDialog&) { return QDialog::Rejected; });  // no rule, thanks
+        window.findChild<QAction*>(QStringLiteral("chooseCandidate"))->trigger();
+    }
+    std::vector<std::string> snare;
+    for (const jobs::PlannedChange& change : window.Plan()) {
+        if (window.Library().samples[change.sample].name == "snare.wav") {
+            snare.push_back(change.to);
+        }
+    }
+    EXPECT_EQ(snare, std::vector<std::string>{library.At("Music/Samples/Old/snare.wav")});
+}
+
 TEST(DoctorWindow, ExportsThePlanAsTheCommandLineShowsARelinkAndAsSafeCsv) {
     MovedLibrary library;
     setdoctor::DoctorWindow window(library.At("settings.ini"));
@@ -232,11 +274,19 @@ TEST(DoctorWindow, CollectsOnlyTheSetsWhoseSamplesAreAllThereAndNamesTheOthers) 
     window.Apply();
     WaitIdle(window);  // keys and drums now play; gone.sts still names a missing wave
 
-    std::vector<std::string> sets;
-    for (const jobs::LibrarySet& set : window.Library().sets) {
-        sets.push_back(set.path);
+    {
+        platform::ScriptedModals script;
+        script.QueueDialog([&](QDialog& dialog) {
+            auto& collect = dynamic_cast<setdoctor::CollectDialog&>(dialog);
+            // The set that names a missing wave is offered unticked; the user ticks it anyway.
+            EXPECT_EQ(collect.Sets()->item(2)->checkState(), Qt::Unchecked);
+            collect.Sets()->item(2)->setCheckState(Qt::Checked);
+            collect.FolderField()->setText(library.Q("Shared"));
+            collect.PrefixField()->setText(QStringLiteral("D:\\kit"));
+            return QDialog::Accepted;
+        });
+        window.findChild<QAction*>(QStringLiteral("collect"))->trigger();
     }
-    window.Collect(sets, library.Q("Shared"), QString());
     WaitIdle(window);
     const QString report = window.ReportText();
     EXPECT_TRUE(report.contains(QStringLiteral("Collected: 2 sets"))) << report.toStdString();
@@ -246,6 +296,9 @@ TEST(DoctorWindow, CollectsOnlyTheSetsWhoseSamplesAreAllThereAndNamesTheOthers) 
     EXPECT_TRUE(fs::exists(sts::PathOf(library.At("Shared/keys.sts"))));
     EXPECT_TRUE(fs::exists(sts::PathOf(library.At("Shared/samples/piano.wav"))));
     EXPECT_FALSE(fs::exists(sts::PathOf(library.At("Shared/gone.sts"))));
+    const jobs::ListOutcome copied = jobs::ListPaths(library.At("Shared/keys.sts"));
+    ASSERT_FALSE(copied.zones.empty());
+    EXPECT_EQ(copied.zones[0].name, "D:/kit/samples/piano.wav");
 }
 
 TEST(DoctorWindow, TakesDroppedSetsAndFoldersAndChecksPortability) {
