@@ -15,8 +15,8 @@ namespace cli {
 namespace {
 
 // The names of the outcomes in JSON results, in the order of RelinkOutcome::Result.
-constexpr const char* kResultNames[] = {"relinked", "read-failed", "in-use", "path-refused",
-                                        "commit-failed", "changed"};
+constexpr const char* kResultNames[] = {"relinked",     "read-failed",   "in-use",
+                                        "path-refused", "commit-failed", "changed"};
 
 struct RelinkOptions {
     std::string from;

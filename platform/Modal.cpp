@@ -35,8 +35,8 @@ public:
         if (request.kind == OpenFileRequest::Kind::Save) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);
-            dialog.setNameFilter(request.filterName + QStringLiteral(" (") +
-                                 request.filterPattern + QStringLiteral(")"));
+            dialog.setNameFilter(request.filterName + QStringLiteral(" (") + request.filterPattern +
+                                 QStringLiteral(")"));
             dialog.selectFile(request.suggested);
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
                 return std::nullopt;
