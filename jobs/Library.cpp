@@ -445,7 +445,8 @@ std::string ApplyReport(const RelinkRun& run, const Library& after) {
                 why = "no file of its name lies under the folders searched";
                 break;
         }
-        missing += line + ": " + why + "\n";
+        missing += line;
+        missing += ": " + why + "\n";
     }
     std::string report = "Relinked: " + std::to_string(relinkedSets) +
                          (relinkedSets == 1 ? " set\n" : " sets\n") + relinked;

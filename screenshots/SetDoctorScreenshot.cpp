@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdio>
 #include <filesystem>
 
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
         made = made && fixtures::WriteFile(path.string(), Wave());
     }
     fs::create_directories(fs::path(root) / "Sets");
-    const auto set = [&](const char* name, std::array<std::string, 4> one,
-                         std::array<std::string, 4> two) {
+    const auto set = [&](const char* name, const std::array<std::string, 4>& one,
+                         const std::array<std::string, 4>& two) {
         fixtures::SetBuilder builder;
         builder.AddKeygroup(one).AddKeygroup(two);
         made = made && fixtures::WriteFile(root + "/Sets/" + name, builder.Build());
@@ -96,10 +96,11 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (auto* list = window.findChild<QTreeWidget*>(QStringLiteral("samples"))) {
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            if (list->topLevelItem(row)->text(1) == QStringLiteral("Snare.wav")) {
-                list->setCurrentItem(list->topLevelItem(row));  // its zones and candidates beside
+    if (auto* list = window.findChild<QTreeView*>(QStringLiteral("samples"))) {
+        QAbstractItemModel* rows = list->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->index(row, 1).data().toString() == QStringLiteral("Snare.wav")) {
+                list->setCurrentIndex(rows->index(row, 0));  // its zones and candidates beside
             }
         }
     }

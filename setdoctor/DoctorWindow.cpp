@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -31,6 +30,7 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -43,6 +43,7 @@
 #include "setdoctor/CollectDialog.h"
 #include "setdoctor/DoctorApp.h"
 #include "setdoctor/PlanExport.h"
+#include "setdoctor/SampleModel.h"
 #include "shell/AboutDlg.h"
 
 namespace setdoctor {
@@ -64,51 +65,12 @@ QString Count(std::size_t n, const char* one, const char* many) {
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
 }
 
-// The icon beside a status: each status its own shape, so that colour is never all it says.
-QIcon StatusIcon(jobs::SampleStatus status, const QStyle* style) {
-    switch (status) {
-        case jobs::SampleStatus::Missing:
-            return style->standardIcon(QStyle::SP_MessageBoxCritical);
-        case jobs::SampleStatus::ForeignPath:
-            return style->standardIcon(QStyle::SP_DriveNetIcon);
-        case jobs::SampleStatus::Several:
-            return style->standardIcon(QStyle::SP_MessageBoxQuestion);
-        case jobs::SampleStatus::ByName:
-            return style->standardIcon(QStyle::SP_FileDialogContentsView);
-        case jobs::SampleStatus::OtherCase:
-            return style->standardIcon(QStyle::SP_MessageBoxInformation);
-        case jobs::SampleStatus::Outside:
-            return style->standardIcon(QStyle::SP_MessageBoxWarning);
-        case jobs::SampleStatus::Found:
-            return style->standardIcon(QStyle::SP_DialogApplyButton);
-    }
-    return {};
-}
-
 QString StatusWords(jobs::SampleStatus status) {
     return QString::fromUtf8(jobs::StatusText(status).data(),
                              static_cast<int>(jobs::StatusText(status).size()));
 }
 
-// The sample list's columns.
-enum Column { kStatusColumn, kSampleColumn, kZonesColumn, kSetsColumn, kFolderColumn };
 constexpr int kIndexRole = Qt::UserRole;
-constexpr int kSortRole = Qt::UserRole + 1;
-
-// A row of the sample list, sorted by the status's rank and by numbers where the column counts.
-class SampleItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
-        const QVariant mine = data(column, kSortRole);
-        const QVariant theirs = other.data(column, kSortRole);
-        if (mine.isValid() && theirs.isValid()) {
-            return mine.toLongLong() < theirs.toLongLong();
-        }
-        return text(column) < other.text(column);
-    }
-};
 
 // A question with Yes and No, run through the modal host so that a test can answer it.
 bool Ask(QWidget* parent, const QString& title, const QString& text) {
@@ -126,7 +88,7 @@ bool Ask(QWidget* parent, const QString& title, const QString& text) {
     return platform::RunModal(dialog) == QDialog::Accepted;
 }
 
-std::optional<QString> AskPath(QWidget* parent, platform::OpenFileRequest request) {
+std::optional<QString> AskPath(QWidget* parent, const platform::OpenFileRequest& request) {
     const std::optional<platform::FileSelection> chosen = platform::AskOpenFiles(parent, request);
     if (!chosen || chosen->folder.empty()) {
         return std::nullopt;
@@ -157,6 +119,9 @@ DoctorWindow::DoctorWindow(std::string settingsFile, QWidget* parent)
     setAcceptDrops(true);
     BuildViews();
     BuildMenus();
+    connect(this, &DoctorWindow::ProgressMade, this, &DoctorWindow::ShowProgress,
+            Qt::QueuedConnection);
+    connect(this, &DoctorWindow::WorkDone, this, &DoctorWindow::Finished, Qt::QueuedConnection);
     if (!m_settingsFile.empty()) {
         for (int i = 1; i <= kRememberedFolders; ++i) {
             const std::string folder = platform::ReadSettingsString(
@@ -183,6 +148,8 @@ DoctorWindow::~DoctorWindow() {
 }
 
 void DoctorWindow::BuildViews() {
+    m_model = new SampleModel(style(), this);
+    m_filter = new SampleFilter(m_model, this);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
 
@@ -193,12 +160,11 @@ void DoctorWindow::BuildViews() {
     layout->addWidget(m_counts);
     m_statusFilter = new QComboBox(central);
     m_statusFilter->setObjectName(QStringLiteral("statusFilter"));
-    m_statusFilter->addItem(QStringLiteral("Every status"), -1);
-    m_statusFilter->addItem(QStringLiteral("Needs fixing"), -2);
+    m_statusFilter->addItem(QStringLiteral("Every status"), SampleFilter::kEveryStatus);
+    m_statusFilter->addItem(QStringLiteral("Needs fixing"), SampleFilter::kNeedsFixing);
     for (std::size_t s = 0; s < jobs::kSampleStatuses; ++s) {
         const auto status = static_cast<jobs::SampleStatus>(s);
-        m_statusFilter->addItem(StatusIcon(status, style()), StatusWords(status),
-                                static_cast<int>(s));
+        m_statusFilter->addItem(m_model->Icon(status), StatusWords(status), static_cast<int>(s));
     }
     m_textFilter = new QLineEdit(central);
     m_textFilter->setObjectName(QStringLiteral("textFilter"));
@@ -215,26 +181,25 @@ void DoctorWindow::BuildViews() {
 
     auto* split = new QSplitter(Qt::Vertical, central);
     auto* top = new QSplitter(Qt::Horizontal, split);
-    m_samples = new QTreeWidget(top);
+    m_samples = new QTreeView(top);
     m_samples->setObjectName(QStringLiteral("samples"));
+    m_samples->setModel(m_filter);
     m_samples->setRootIsDecorated(false);
     m_samples->setUniformRowHeights(true);
     m_samples->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_samples->setHeaderLabels({QStringLiteral("Status"), QStringLiteral("Sample"),
-                                QStringLiteral("Zones"), QStringLiteral("Sets"),
-                                QStringLiteral("Folder")});
+    m_samples->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_samples->setSortingEnabled(true);
-    m_samples->sortByColumn(kStatusColumn, Qt::AscendingOrder);
+    m_samples->sortByColumn(SampleModel::kStatus, Qt::AscendingOrder);
     m_samples->header()->setSectionResizeMode(QHeaderView::Interactive);
-    m_samples->setColumnWidth(kStatusColumn, 200);
-    m_samples->setColumnWidth(kSampleColumn, 170);
-    m_samples->setColumnWidth(kZonesColumn, 60);
-    m_samples->setColumnWidth(kSetsColumn, 50);
-    connect(m_samples, &QTreeWidget::itemSelectionChanged, this, [this] {
+    m_samples->setColumnWidth(SampleModel::kStatus, 200);
+    m_samples->setColumnWidth(SampleModel::kSample, 170);
+    m_samples->setColumnWidth(SampleModel::kZones, 60);
+    m_samples->setColumnWidth(SampleModel::kSets, 50);
+    connect(m_samples->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         ShowSample();
         UpdateActions();
     });
-    connect(m_samples, &QTreeWidget::itemActivated, this, [this] {
+    connect(m_samples, &QTreeView::activated, this, [this] {
         const std::optional<std::size_t> sample = SelectedSample();
         if (sample && m_library.samples[*sample].status == jobs::SampleStatus::Several) {
             AskCandidate();
@@ -518,37 +483,34 @@ void DoctorWindow::UpdateActions() {
 void DoctorWindow::Start(const QString& label,
                          std::function<std::function<void()>(const Work&)> job) {
     m_cancel = false;
+    m_label = label;
     m_progressLabel->setText(label);
     m_progressBar->setRange(0, 0);
     m_progressBar->show();
     m_cancelButton->show();
-    QPointer<DoctorWindow> self(this);
-    Work work{&m_cancel, [self](std::size_t done, std::size_t total) {
-                  QMetaObject::invokeMethod(
-                      self.data(),
-                      [self, done, total] {
-                          if (self) {
-                              const int max =
-                                  static_cast<int>(std::min<std::size_t>(total, 1 << 30));
-                              self->m_progressBar->setRange(0, max);
-                              self->m_progressBar->setValue(
-                                  static_cast<int>(std::min<std::size_t>(done, 1 << 30)));
-                          }
-                      },
-                      Qt::QueuedConnection);
+    // The worker tells the window through signals, which reach it queued, on its own thread.
+    Work work{&m_cancel, [this](std::size_t done, std::size_t total) {
+                  emit ProgressMade(static_cast<qulonglong>(done), static_cast<qulonglong>(total));
               }};
     m_thread = QThread::create([this, job = std::move(job), work] {
-        std::function<void()> finish = job(work);
-        QMetaObject::invokeMethod(
-            this,
-            [this, finish = std::move(finish)] {
-                m_finish = finish;
-                Finished();
-            },
-            Qt::QueuedConnection);
+        m_finish = job(work);  // read by Finished only once WorkDone has come
+        emit WorkDone();
     });
     UpdateActions();
     m_thread->start();
+}
+
+void DoctorWindow::ShowProgress(qulonglong done, qulonglong total) {
+    if (m_thread == nullptr) {
+        return;  // a late word from work that has ended
+    }
+    if (total == 0) {
+        m_progressLabel->setText(m_label + QStringLiteral(" %1 so far").arg(done));
+        return;
+    }
+    constexpr qulonglong kMost = 1 << 30;
+    m_progressBar->setRange(0, static_cast<int>(std::min(total, kMost)));
+    m_progressBar->setValue(static_cast<int>(std::min(done, kMost)));
 }
 
 void DoctorWindow::Finished() {
@@ -738,71 +700,22 @@ QString DoctorWindow::CountsText() const {
 
 void DoctorWindow::ShowLibrary() {
     m_counts->setText(CountsText());
-    m_samples->setSortingEnabled(false);
-    m_samples->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(m_library.samples.size()));
-    for (std::size_t i = 0; i < m_library.samples.size(); ++i) {
-        const jobs::LibrarySample& sample = m_library.samples[i];
-        auto* item = new SampleItem;
-        item->setIcon(kStatusColumn, StatusIcon(sample.status, style()));
-        item->setText(kStatusColumn, StatusWords(sample.status));
-        if (sample.foreign && sample.status != jobs::SampleStatus::ForeignPath) {
-            item->setToolTip(kStatusColumn, StatusWords(sample.status) +
-                                                QStringLiteral(", named by a Windows or Mac path"));
-        }
-        item->setData(kStatusColumn, kSortRole, static_cast<qlonglong>(sample.status));
-        item->setText(kSampleColumn, Shown(sample.name));
-        std::set<std::size_t> sets;
-        for (const jobs::SampleUse& use : sample.uses) {
-            sets.insert(use.set);
-        }
-        item->setText(kZonesColumn, QString::number(sample.uses.size()));
-        item->setData(kZonesColumn, kSortRole, static_cast<qlonglong>(sample.uses.size()));
-        item->setText(kSetsColumn, QString::number(sets.size()));
-        item->setData(kSetsColumn, kSortRole, static_cast<qlonglong>(sets.size()));
-        const std::size_t slash = sample.file.rfind('/');
-        item->setText(
-            kFolderColumn,
-            Shown(slash == std::string::npos ? std::string() : sample.file.substr(0, slash)));
-        item->setToolTip(kSampleColumn, Shown(sample.file));
-        item->setData(0, kIndexRole, static_cast<qulonglong>(i));
-        items.push_back(item);
-    }
-    m_samples->addTopLevelItems(items);
-    m_samples->setSortingEnabled(true);
-    ApplyFilter();
+    m_model->Show(&m_library);
     ShowSample();
     UpdateActions();
 }
 
 void DoctorWindow::ApplyFilter() {
-    const int wanted = m_statusFilter->currentData().toInt();
-    const QString text = m_textFilter->text();
-    for (int row = 0; row < m_samples->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = m_samples->topLevelItem(row);
-        const auto& sample = m_library.samples[item->data(0, kIndexRole).toULongLong()];
-        bool shown = wanted == -1 || (wanted == -2 && jobs::NeedsFixing(sample.status)) ||
-                     wanted == static_cast<int>(sample.status);
-        if (shown && !text.isEmpty()) {
-            shown = Shown(sample.file).contains(text, Qt::CaseInsensitive) ||
-                    std::any_of(sample.uses.begin(), sample.uses.end(),
-                                [&](const jobs::SampleUse& use) {
-                                    return Shown(m_library.sets[use.set].path)
-                                        .contains(text, Qt::CaseInsensitive);
-                                });
-        }
-        item->setHidden(!shown);
-    }
+    m_filter->SetStatus(m_statusFilter->currentData().toInt());
+    m_filter->SetText(m_textFilter->text());
 }
 
 std::optional<std::size_t> DoctorWindow::SelectedSample() const {
-    const QList<QTreeWidgetItem*> selected = m_samples->selectedItems();
-    if (selected.isEmpty()) {
+    const QModelIndex current = m_filter->mapToSource(m_samples->currentIndex());
+    if (!current.isValid() || static_cast<std::size_t>(current.row()) >= m_library.samples.size()) {
         return std::nullopt;
     }
-    const auto index = selected.front()->data(0, kIndexRole).toULongLong();
-    return index < m_library.samples.size() ? std::optional<std::size_t>(index) : std::nullopt;
+    return static_cast<std::size_t>(current.row());
 }
 
 void DoctorWindow::ShowSample() {

@@ -29,10 +29,14 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QThread;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace setdoctor {
+
+class SampleFilter;
+class SampleModel;
 
 // The most files the folders searched may hold in all; a search stops there and says so.
 inline constexpr std::size_t kSearchCap = 2'000'000;
@@ -83,6 +87,10 @@ public:
 
 signals:
     void Idle();
+    // From the worker's thread: how far the work has come (total 0: files met so far), and that
+    // it has ended.
+    void ProgressMade(qulonglong done, qulonglong total);
+    void WorkDone();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -98,6 +106,7 @@ private:
     // Runs job on another thread; the closure it answers then runs on this one.
     void Start(const QString& label, std::function<std::function<void()>(const Work&)> job);
     void Finished();
+    void ShowProgress(qulonglong done, qulonglong total);
 
     void BuildMenus();
     void BuildViews();
@@ -140,11 +149,14 @@ private:
     QThread* m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
     std::function<void()> m_finish;
+    QString m_label;
 
     QLabel* m_counts = nullptr;
     QComboBox* m_statusFilter = nullptr;
     QLineEdit* m_textFilter = nullptr;
-    QTreeWidget* m_samples = nullptr;
+    QTreeView* m_samples = nullptr;
+    SampleModel* m_model = nullptr;
+    SampleFilter* m_filter = nullptr;
     QTreeWidget* m_uses = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTreeWidget* m_planView = nullptr;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/SetBuilder.h"
@@ -39,9 +40,9 @@ public:
                     std::array<std::string, 4> more = {}) const {
         fs::create_directories(sts::PathOf(At(name)).parent_path());
         SetBuilder builder;
-        builder.AddKeygroup(zones);
+        builder.AddKeygroup(std::move(zones));
         if (!more[0].empty()) {
-            builder.AddKeygroup(more);
+            builder.AddKeygroup(std::move(more));
         }
         EXPECT_TRUE(fixtures::WriteFile(At(name), builder.Build()));
         return At(name);

@@ -6,14 +6,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/SetBuilder.h"
@@ -62,7 +65,7 @@ private:
         EXPECT_TRUE(fixtures::WriteFile(At(name), bytes));
     }
     void Set(const std::string& name, std::array<std::string, 4> zones) const {
-        Write(name, SetBuilder().AddKeygroup(zones).Build());
+        Write(name, SetBuilder().AddKeygroup(std::move(zones)).Build());
     }
 
     fixtures::TempDir m_dir;
@@ -87,12 +90,15 @@ std::size_t SampleNamed(const setdoctor::DoctorWindow& window, const std::string
     return 0;
 }
 
-int VisibleRows(QTreeWidget* list) {
-    int shown = 0;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        shown += list->topLevelItem(row)->isHidden() ? 0 : 1;
+// Selects the row showing the sample of this name.
+void SelectSample(setdoctor::DoctorWindow& window, const QString& name) {
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("samples"));
+    QAbstractItemModel* rows = list->model();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->index(row, 1).data().toString() == name) {
+            list->setCurrentIndex(rows->index(row, 0));
+        }
     }
-    return shown;
 }
 
 TEST(DoctorWindow, OpensAFolderInTheBackgroundAndListsEachSampleOnceWithItsStatus) {
@@ -103,9 +109,10 @@ TEST(DoctorWindow, OpensAFolderInTheBackgroundAndListsEachSampleOnceWithItsStatu
     WaitIdle(window);
 
     ASSERT_EQ(window.Library().sets.size(), 3u);
-    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("samples"));
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("samples"));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->topLevelItemCount(), 5);  // piano, named by two sets, is one row
+    QAbstractItemModel* rows = list->model();
+    EXPECT_EQ(rows->rowCount(), 5);  // piano, named by two sets, is one row
     EXPECT_EQ(window.CountsText(), QStringLiteral("5 samples in 3 sets: 5 Windows or Mac path"));
 
     window.AddSearchFolder(library.Q("Music/Samples"));
@@ -117,17 +124,20 @@ TEST(DoctorWindow, OpensAFolderInTheBackgroundAndListsEachSampleOnceWithItsStatu
     EXPECT_EQ(window.Library().samples[SampleNamed(window, "gone.wav")].status,
               SampleStatus::ForeignPath);
     // Each row says its status in words, with an icon beside them.
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        EXPECT_FALSE(list->topLevelItem(row)->text(0).isEmpty());
-        EXPECT_FALSE(list->topLevelItem(row)->icon(0).isNull());
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        EXPECT_FALSE(rows->index(row, 0).data().toString().isEmpty());
+        EXPECT_FALSE(rows->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     }
+    // Sorted by status, the worst first.
+    EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Windows or Mac path"));
+    EXPECT_EQ(rows->index(4, 0).data().toString(), QStringLiteral("found under another folder"));
 
     auto* status = window.findChild<QComboBox*>(QStringLiteral("statusFilter"));
     status->setCurrentIndex(status->findText(QStringLiteral("several candidates")));
-    EXPECT_EQ(VisibleRows(list), 1);
+    EXPECT_EQ(rows->rowCount(), 1);
     status->setCurrentIndex(0);
     window.findChild<QLineEdit*>(QStringLiteral("textFilter"))->setText(QStringLiteral("gone.sts"));
-    EXPECT_EQ(VisibleRows(list), 1);  // by the set that names it
+    EXPECT_EQ(rows->rowCount(), 1);  // by the set that names it
 
     // The folder is remembered: the next window searches it with the first library it opens.
     setdoctor::DoctorWindow again(library.At("settings.ini"));
@@ -207,12 +217,7 @@ TEST(DoctorWindow, AWaveWithSeveralCandidatesIsPlannedOnlyAtTheOneTheUserPicks) 
         EXPECT_NE(window.Library().samples[change.sample].name, "snare.wav");
     }
 
-    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("samples"));
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        if (list->topLevelItem(row)->text(1) == QStringLiteral("snare.wav")) {
-            list->setCurrentItem(list->topLevelItem(row));
-        }
-    }
+    SelectSample(window, QStringLiteral("snare.wav"));
     {
         platform::ScriptedModals script;
         script.QueueDialog([&](QDialog& dialog) {
