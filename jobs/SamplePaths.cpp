@@ -129,13 +129,14 @@ WaveIndex::WaveIndex(const std::vector<std::string>& folders) : WaveIndex(folder
 WaveIndex::WaveIndex(const std::vector<std::string>& folders, const Options& options) {
     for (const std::string& folder : folders) {
         Add(folder, options);
+        if (m_stopped != Stop::None) {
+            break;
+        }
     }
 }
 
 void WaveIndex::Add(const std::string& folder, const Options& options) {
-    if (m_stopped != Stop::None) {
-        return;
-    }
+    m_stopped = Stop::None;  // each search is watched anew; the cap counts the whole index
     std::error_code error;
     // The named folder is followed when it is a link: the user chose it.
     const fs::file_status status = fs::status(sts::PathOf(folder), error);

@@ -101,12 +101,14 @@ public:
     WaveIndex(const std::vector<std::string>& folders, const Options& options);
     WaveIndex() = default;
 
-    // Searches one more folder into the index, as the constructor searches each.
+    // Searches one more folder into the index, as the constructor searches each (after a search
+    // that was stopped too: the files it met stay, and the cap counts every file held).
     void Add(const std::string& folder, const Options& options = {});
 
     // The regular files the index holds.
     std::size_t Files() const { return m_files; }
-    // Why a search stopped before it had walked every folder: nothing, the cap, or a cancel.
+    // Why the last search stopped before it had walked every folder: nothing, the cap, or a
+    // cancel.
     enum class Stop { None, AtCap, Cancelled };
     Stop Stopped() const { return m_stopped; }
 

@@ -133,6 +133,7 @@ DoctorWindow::DoctorWindow(std::string settingsFile, QWidget* parent)
     }
     for (const QString& folder : m_searchFolders) {
         m_foldersView->addItem(folder);
+        m_unsearched.push_back(Sys(folder));
     }
     ShowLibrary();
     UpdateActions();
@@ -543,12 +544,8 @@ void DoctorWindow::Open(const QStringList& setsAndFolders) {
         items.push_back(Sys(QFileInfo(item).absoluteFilePath()));
     }
     // The folders remembered are searched once, with the first library opened.
-    std::vector<std::string> unsearched;
-    if (m_index->Files() == 0 && m_index->Problems().empty()) {
-        for (const QString& folder : m_searchFolders) {
-            unsearched.push_back(Sys(folder));
-        }
-    }
+    const std::vector<std::string> unsearched = std::move(m_unsearched);
+    m_unsearched.clear();
     std::shared_ptr<jobs::WaveIndex> index = m_index;
     Start(
         QStringLiteral("Reading the sets..."), [this, items, unsearched, index](const Work& work) {
@@ -606,8 +603,15 @@ void DoctorWindow::AddSearchFolder(const QString& folder) {
     auto library = std::make_shared<jobs::Library>(m_library);
     const std::string path = Sys(absolute);
     const std::size_t problemsBefore = index->Problems().size();
-    Start(QStringLiteral("Searching %1...").arg(absolute), [this, index, library, path,
+    std::vector<std::string> remembered = std::move(m_unsearched);
+    m_unsearched.clear();
+    Start(QStringLiteral("Searching %1...").arg(absolute), [this, index, library, path, remembered,
                                                             problemsBefore](const Work& work) {
+        for (const std::string& folder : remembered) {
+            if (folder != path) {
+                index->Add(folder, {.cancel = work.cancel, .cap = kSearchCap});
+            }
+        }
         const std::size_t before = index->Files();
         index->Add(path, {.progress = [&](std::size_t files) { work.progress(files, 0); },
                           .cancel = work.cancel,
@@ -654,6 +658,7 @@ void DoctorWindow::RemoveSearchFolder() {
         }
     }
     // The index is made again from the folders left.
+    m_unsearched.clear();
     std::vector<std::string> folders;
     for (const QString& folder : m_searchFolders) {
         folders.push_back(Sys(folder));

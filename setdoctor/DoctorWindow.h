@@ -142,6 +142,7 @@ private:
     jobs::Library m_library;
     std::shared_ptr<jobs::WaveIndex> m_index;
     QStringList m_searchFolders;
+    std::vector<std::string> m_unsearched;  // remembered, not yet searched this session
     jobs::RuleTable m_rules;
     jobs::Plan m_plan;
     std::optional<jobs::RelinkRun> m_lastApply;

@@ -281,8 +281,11 @@ TEST(WaveIndexSearch, StopsAtItsCapOrACancelAndSaysWhy) {
     EXPECT_EQ(capped.Stopped(), jobs::WaveIndex::Stop::AtCap);
 
     std::atomic<bool> cancel{true};
-    const jobs::WaveIndex cancelled({s.At("w")}, {.cancel = &cancel});
+    jobs::WaveIndex cancelled({s.At("w")}, {.cancel = &cancel});
     EXPECT_EQ(cancelled.Stopped(), jobs::WaveIndex::Stop::Cancelled);
+    cancelled.Add(s.At("w"));  // a search after a cancelled one is made whole
+    EXPECT_EQ(cancelled.Stopped(), jobs::WaveIndex::Stop::None);
+    EXPECT_EQ(cancelled.Files(), 5u);
 
     jobs::WaveIndex grown;
     grown.Add(s.At("w"));

@@ -146,6 +146,14 @@ TEST(DoctorWindow, OpensAFolderInTheBackgroundAndListsEachSampleOnceWithItsStatu
     WaitIdle(again);
     EXPECT_EQ(again.Library().samples[SampleNamed(again, "organ.wav")].status,
               SampleStatus::ByName);
+    // ... or with the first folder added, when that comes before any library.
+    setdoctor::DoctorWindow third(library.At("settings.ini"));
+    third.AddSearchFolder(library.Q("Music/Samples/Old"));
+    WaitIdle(third);
+    third.Open({library.Q("Sets/keys.sts")});
+    WaitIdle(third);
+    EXPECT_EQ(third.Library().samples[SampleNamed(third, "organ.wav")].status,
+              SampleStatus::ByName);
 }
 
 TEST(DoctorWindow, OneLocatedWaveOffersItsRuleAndApplyAndUndoWriteOnlyWhatIsTicked) {
