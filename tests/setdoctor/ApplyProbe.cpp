@@ -28,6 +28,10 @@
 #include "platform/ScriptedModals.h"
 #include "setdoctor/DoctorWindow.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
 void WaitWhileBusy(const setdoctor::DoctorWindow& window) {
@@ -66,6 +70,11 @@ bool AllRead(const jobs::Library& library, const char* when) {
 
 void Pause(bool pause) {
     if (pause) {
+#ifdef PR_SET_PTRACER
+        // Where only a process's ancestors may trace it (Yama's ptrace_scope 1), the tracer,
+        // started beside the probe, could not attach without this.
+        prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+#endif
         std::fflush(stdout);
         std::raise(SIGSTOP);
     }
