@@ -129,8 +129,10 @@ int main(int argc, char** argv) {
         }
     }
     for (const platform::ScriptedModals::ShownMessage& message : script.Messages()) {
-        std::fprintf(stderr, "message: %s %s\n", message.text.toLocal8Bit().constData(),
-                     message.details.toLocal8Bit().constData());
+        const QString details =
+            message.details.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(message.details);
+        std::fprintf(stderr, "message: %s%s\n", message.text.toLocal8Bit().constData(),
+                     details.toLocal8Bit().constData());
     }
     return ended ? 0 : 1;
 }
