@@ -185,6 +185,13 @@ for mode in apply undo; do
                 break
             fi
             kills[$mode]=$((kills[$mode] + 1))
+            if [ "$mode" = undo ]; then
+                # What a killed Undo left beside a set goes with the next job that writes a set
+                # there: here the paths put back by hand, whatever the Undo had done.
+                (cd "$run" && "$stskit" relink --from "$to" --to "$from" "${sets[@]}") \
+                    > "$scratch/said" 2>&1 || fail "$what: relinking back exits $?"
+                check_all "$what, then relinked back" old
+            fi
             # The next Apply removes what was left and relinks every set.
             "$probe" apply "$run" "$from" "$to" "$settings" > "$scratch/said" 2>&1 ||
                 fail "$what: the next Apply exits $?: $(tail -n 3 "$scratch/said")"
