@@ -23,7 +23,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Qt's platform plugins are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+# Set Doctor built with Qt Multimedia plays waves through GStreamer, whose Qt backend needs the
+# base plugins to start at all and the good ones to read a wave.
+if(Qt6Multimedia_FOUND)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", gstreamer1.0-plugins-base")
+    set(STSKIT_PLAYBACK_RECOMMENDS ", gstreamer1.0-plugins-good")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "shared-mime-info, desktop-file-utils, hicolor-icon-theme${STSKIT_PLAYBACK_RECOMMENDS}")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 
 include(CPack)

@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
     qt6-base-dev fonts-dejavu-core xvfb xauth strace procps bsdutils
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     clang libclang-rt-14-dev clang-format clang-tidy
     desktop-file-utils appstream groff-base man-db shared-mime-info bash-completion librsvg2-bin
     dpkg-dev file

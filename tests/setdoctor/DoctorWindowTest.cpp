@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -232,6 +233,13 @@ TEST(DoctorWindow, AWaveWithSeveralCandidatesIsPlannedOnlyAtTheOneTheUserPicks) 
             auto& pick = dynamic_cast<setdoctor::CandidateDialog&>(dialog);
             EXPECT_EQ(pick.List()->topLevelItemCount(), 2);
             pick.List()->setCurrentItem(pick.List()->topLevelItem(1));
+            // Built with Qt Multimedia, the dialog plays the candidate; with no sound device
+            // here that must still leave the dialog working.
+            for (QPushButton* button : pick.findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("&Listen")) {
+                    button->click();
+                }
+            }
             return QDialog::Accepted;
         });
         script.QueueDialog([](QDialog&) { return QDialog::Rejected; });  // no rule, thanks
