@@ -128,12 +128,12 @@ DoctorWindow::DoctorWindow(std::string settingsFile, QWidget* parent)
                 m_settingsFile, kSearchSection, "Folder" + std::to_string(i), "");
             if (!folder.empty() && !m_searchFolders.contains(Shown(folder))) {
                 m_searchFolders.push_back(Shown(folder));
+                m_unsearched.push_back(folder);
             }
         }
     }
     for (const QString& folder : m_searchFolders) {
         m_foldersView->addItem(folder);
-        m_unsearched.push_back(Sys(folder));
     }
     ShowLibrary();
     UpdateActions();
@@ -781,11 +781,15 @@ void DoctorWindow::AskLocate() {
 }
 
 void DoctorWindow::Locate(std::size_t sample, const QString& file) {
+    LocatePath(sample, Sys(QFileInfo(file).absoluteFilePath()));
+}
+
+void DoctorWindow::LocatePath(std::size_t sample, const std::string& path) {
     if (sample >= m_library.samples.size() ||
         !jobs::NeedsFixing(m_library.samples[sample].status)) {
         return;
     }
-    const std::string path = Sys(QFileInfo(file).absoluteFilePath());
+    const QString file = Shown(path);
     if (!jobs::NamesRegularFile(path)) {
         Message(QStringLiteral("%1 is no file that a set can name.").arg(file));
         return;
@@ -839,7 +843,7 @@ void DoctorWindow::AskCandidate() {
     const jobs::LibrarySample& one = m_library.samples[*sample];
     CandidateDialog dialog(one.uses.front().stored, one.candidates, this);
     if (platform::RunModal(dialog) == QDialog::Accepted && dialog.Chosen()) {
-        Locate(*sample, Shown(*dialog.Chosen()));
+        LocatePath(*sample, *dialog.Chosen());  // the path as found, byte for byte
     }
 }
 

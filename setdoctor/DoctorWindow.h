@@ -136,6 +136,7 @@ private:
     void ShowHelp();
     void ShowAbout();
     void ReadRulesTable();
+    void LocatePath(std::size_t sample, const std::string& path);
 
     std::string m_settingsFile;
     QStringList m_opened;
