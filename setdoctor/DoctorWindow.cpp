@@ -243,8 +243,9 @@ void DoctorWindow::BuildViews() {
     });
     planLayout->addWidget(m_planView);
     auto* planButtons = new QHBoxLayout;
-    auto* applyButton = new QPushButton(QStringLiteral("&Apply"), planPage);
-    applyButton->setObjectName(QStringLiteral("applyButton"));
+    m_applyButton = new QPushButton(QStringLiteral("&Apply"), planPage);
+    m_applyButton->setObjectName(QStringLiteral("applyButton"));
+    auto* applyButton = m_applyButton;
     auto* csvButton = new QPushButton(QStringLiteral("Export &CSV..."), planPage);
     auto* jsonButton = new QPushButton(QStringLiteral("Export &JSON..."), planPage);
     auto* clearButton = new QPushButton(QStringLiteral("C&lear Plan"), planPage);
@@ -470,6 +471,7 @@ void DoctorWindow::UpdateActions() {
     const bool ticked = std::any_of(m_plan.begin(), m_plan.end(),
                                     [](const jobs::PlannedChange& c) { return c.ticked; });
     m_applyAction->setEnabled(!busy && ticked);
+    m_applyButton->setEnabled(!busy && ticked);
     m_undoAction->setEnabled(!busy && m_lastApply.has_value());
     const std::optional<std::size_t> sample = SelectedSample();
     const bool fixable = sample && jobs::NeedsFixing(m_library.samples[*sample].status);

@@ -171,6 +171,7 @@ private:
     QPushButton* m_cancelButton = nullptr;
     std::vector<QAction*> m_quietActions;  // the ones that wait while work runs
     QAction* m_applyAction = nullptr;
+    QPushButton* m_applyButton = nullptr;
     QAction* m_undoAction = nullptr;
     bool m_filling = false;  // the plan view is being filled: its ticks are not the user's
 };
