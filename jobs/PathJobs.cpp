@@ -153,6 +153,18 @@ RelinkOutcome RelinkEnded(RelinkOutcome outcome, const SetRun& run, const BatchR
     return outcome;
 }
 
+// The run of a batch of relinks: each set taken as the batch ended it.
+RelinkRun Ended(std::vector<RelinkOutcome> found, const std::vector<std::string>& sets,
+                BatchRun batch) {
+    RelinkRun run;
+    for (std::size_t i = 0; i < batch.sets.size(); ++i) {
+        found[i].path = sets[i];
+        run.sets.push_back(RelinkEnded(std::move(found[i]), batch.sets[i], batch));
+    }
+    run.batch = std::move(batch);
+    return run;
+}
+
 RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options,
                  const Mapper& mapper) {
     std::vector<RelinkOutcome> found(sets.size());
@@ -175,13 +187,7 @@ RelinkRun Relink(const std::vector<std::string>& sets, const RunOptions& options
             return Edit{};
         },
         options, StopRule::GoOn);
-    RelinkRun run;
-    for (std::size_t i = 0; i < batch.sets.size(); ++i) {
-        found[i].path = sets[i];
-        run.sets.push_back(RelinkEnded(std::move(found[i]), batch.sets[i], batch));
-    }
-    run.batch = std::move(batch);
-    return run;
+    return Ended(std::move(found), sets, std::move(batch));
 }
 
 // The digest of the whole stream's bytes, read from its start.
@@ -348,13 +354,7 @@ RelinkRun RelinkSetsByPlan(const std::vector<SetPlan>& plans, const RunOptions& 
             return Edit{};
         },
         options, StopRule::GoOn);
-    RelinkRun run;
-    for (std::size_t i = 0; i < batch.sets.size(); ++i) {
-        found[i].path = sets[i];
-        run.sets.push_back(RelinkEnded(std::move(found[i]), batch.sets[i], batch));
-    }
-    run.batch = std::move(batch);
-    return run;
+    return Ended(std::move(found), sets, std::move(batch));
 }
 
 std::vector<SetPlan> UndoPlan(const RelinkRun& applied) {

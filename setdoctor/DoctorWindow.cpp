@@ -1019,63 +1019,45 @@ void DoctorWindow::Apply() {
         Message(QStringLiteral("No change of the plan is ticked."));
         return;
     }
-    std::vector<std::string> items;
-    for (const QString& item : m_opened) {
-        items.push_back(Sys(QFileInfo(item).absoluteFilePath()));
-    }
-    std::shared_ptr<jobs::WaveIndex> index = m_index;
-    Start(QStringLiteral("Relinking the sets..."),
-          [this, plans = std::move(plans), items, index](const Work& work) {
-              jobs::RunOptions options;
-              options.cancel = work.cancel;
-              options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
-              auto run = std::make_shared<jobs::RelinkRun>(jobs::RelinkSetsByPlan(plans, options));
-              auto after = std::make_shared<jobs::Library>(jobs::OpenLibrary(items));
-              jobs::Classify(*after, index.get());
-              return std::function<void()>([this, run, after] {
-                  m_library = std::move(*after);
-                  m_plan.clear();
-                  const std::vector<jobs::SetPlan> undo = jobs::UndoPlan(*run);
-                  if (undo.empty()) {
-                      m_lastApply.reset();
-                  } else {
-                      m_lastApply = *run;
-                  }
-                  ShowLibrary();
-                  ShowPlan();
-                  SetReport(Shown(jobs::ApplyReport(*run, m_library)));
-              });
-          });
+    RunPlan(QStringLiteral("Relinking the sets..."), std::move(plans), false);
 }
 
 void DoctorWindow::Undo() {
     if (Busy() || !m_lastApply) {
         return;
     }
-    std::vector<jobs::SetPlan> plans = jobs::UndoPlan(*m_lastApply);
+    RunPlan(QStringLiteral("Putting the paths back..."), jobs::UndoPlan(*m_lastApply), true);
+}
+
+void DoctorWindow::RunPlan(const QString& label, std::vector<jobs::SetPlan> plans, bool undo) {
     std::vector<std::string> items;
     for (const QString& item : m_opened) {
         items.push_back(Sys(QFileInfo(item).absoluteFilePath()));
     }
     std::shared_ptr<jobs::WaveIndex> index = m_index;
-    Start(QStringLiteral("Putting the paths back..."),
-          [this, plans = std::move(plans), items, index](const Work& work) {
-              jobs::RunOptions options;
-              options.cancel = work.cancel;
-              options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
-              auto run = std::make_shared<jobs::RelinkRun>(jobs::RelinkSetsByPlan(plans, options));
-              auto after = std::make_shared<jobs::Library>(jobs::OpenLibrary(items));
-              jobs::Classify(*after, index.get());
-              return std::function<void()>([this, run, after] {
-                  m_library = std::move(*after);
-                  m_plan.clear();
-                  m_lastApply.reset();
-                  ShowLibrary();
-                  ShowPlan();
-                  SetReport(QStringLiteral("Undo of the last Apply\n") +
-                            Shown(jobs::ApplyReport(*run, m_library)));
-              });
-          });
+    Start(label, [this, plans = std::move(plans), items, index, undo](const Work& work) {
+        jobs::RunOptions options;
+        options.cancel = work.cancel;
+        options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
+        auto run = std::make_shared<jobs::RelinkRun>(jobs::RelinkSetsByPlan(plans, options));
+        // The library is read again, as the sets are now.
+        auto after = std::make_shared<jobs::Library>(jobs::OpenLibrary(items));
+        jobs::Classify(*after, index.get());
+        return std::function<void()>([this, run, after, undo] {
+            m_library = std::move(*after);
+            m_plan.clear();
+            // Only an Apply that wrote something can be undone, and an Undo only once.
+            if (undo || jobs::UndoPlan(*run).empty()) {
+                m_lastApply.reset();
+            } else {
+                m_lastApply = *run;
+            }
+            ShowLibrary();
+            ShowPlan();
+            SetReport((undo ? QStringLiteral("Undo of the last Apply\n") : QString()) +
+                      Shown(jobs::ApplyReport(*run, m_library)));
+        });
+    });
 }
 
 // --- Report, collect, portability ----------------------------------------------------------------

@@ -106,6 +106,9 @@ private:
     // Runs job on another thread; the closure it answers then runs on this one.
     void Start(const QString& label, std::function<std::function<void()>(const Work&)> job);
     void Finished();
+    // Writes the plans through the runner in the background, then reads the library again and
+    // reports; an Apply can then be undone.
+    void RunPlan(const QString& label, std::vector<jobs::SetPlan> plans, bool undo);
     void ShowProgress(qulonglong done, qulonglong total);
 
     void BuildMenus();
