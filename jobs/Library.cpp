@@ -87,11 +87,12 @@ SampleStatus OwnStatus(const LibrarySample& sample) {
 
 // Adds the change unless the set cannot store its path or it changes nothing.
 void Propose(Plan& plan, const LibrarySample& sample, std::size_t index, std::size_t use,
-             std::string to, std::string why) {
+             std::string to, std::string why,
+             PlannedChange::Source source = PlannedChange::Source::Located) {
     if (to == sample.uses[use].stored || sts::CheckZoneName(to) != sts::NameRefusal::None) {
         return;
     }
-    plan.push_back({index, use, std::move(to), std::move(why), true});
+    plan.push_back({index, use, std::move(to), std::move(why), true, source});
 }
 
 std::string Zones(std::size_t count) {
@@ -311,7 +312,7 @@ Plan PlanByRules(const Library& library, const RuleTable& rules) {
             if (find.path) {
                 const PathRule& rule = rules[find.rule];
                 Propose(plan, sample, s, use, std::move(*find.path),
-                        "rule " + rule.from + " -> " + rule.to);
+                        "rule " + rule.from + " -> " + rule.to, PlannedChange::Source::Rule);
             }
         }
     }
@@ -326,7 +327,8 @@ Plan PlanByName(const Library& library) {
             continue;
         }
         for (std::size_t use = 0; use < sample.uses.size(); ++use) {
-            Propose(plan, sample, s, use, SlashPath(sample.candidates.front()), "same name");
+            Propose(plan, sample, s, use, SlashPath(sample.candidates.front()), "same name",
+                    PlannedChange::Source::Name);
         }
     }
     return plan;
@@ -341,11 +343,35 @@ Plan PlanCase(const Library& library) {
         }
         for (std::size_t use = 0; use < sample.uses.size(); ++use) {
             if (!sample.uses[use].onDisk.empty()) {
-                Propose(plan, sample, s, use, sample.uses[use].onDisk, "case on disk");
+                Propose(plan, sample, s, use, sample.uses[use].onDisk, "case on disk",
+                        PlannedChange::Source::Case);
             }
         }
     }
     return plan;
+}
+
+std::size_t DropStale(Plan& plan, const Library& library) {
+    const auto stale = [&](const PlannedChange& change) {
+        if (change.sample >= library.samples.size()) {
+            return true;
+        }
+        const LibrarySample& sample = library.samples[change.sample];
+        switch (change.source) {
+            case PlannedChange::Source::Name:
+                return sample.status != SampleStatus::ByName || sample.candidates.empty() ||
+                       change.to != SlashPath(sample.candidates.front());
+            case PlannedChange::Source::Case:
+                return sample.status != SampleStatus::OtherCase;
+            case PlannedChange::Source::Located:
+            case PlannedChange::Source::Rule:
+                break;
+        }
+        return false;
+    };
+    const std::size_t before = plan.size();
+    plan.erase(std::remove_if(plan.begin(), plan.end(), stale), plan.end());
+    return before - plan.size();
 }
 
 std::size_t AddToPlan(Plan& plan, const Plan& more) {

@@ -128,11 +128,15 @@ RuleReach ReachOf(const Library& library, const PathRule& rule, std::size_t exce
 
 // One change the user asked for: a zone of a sample to name `to`.
 struct PlannedChange {
+    // What found the file: the user (located, or picked among candidates), a rule, its name
+    // alone, or its spelling on disk.
+    enum class Source { Located, Rule, Name, Case };
     std::size_t sample = 0;  // the index in Library::samples
     std::size_t use = 0;     // the index in that sample's uses
     std::string to;          // the path to store
     std::string why;         // how it was found, for the plan's list
     bool ticked = true;      // whether Apply makes it
+    Source source = Source::Located;
 };
 using Plan = std::vector<PlannedChange>;
 
@@ -147,6 +151,12 @@ Plan PlanByRules(const Library& library, const RuleTable& rules);
 Plan PlanByName(const Library& library);
 // The samples here only under another case, spelt as on disk.
 Plan PlanCase(const Library& library);
+
+// Takes out the changes found by name or by spelling that the library no longer bears out,
+// once its folders were searched again: a name that now has several candidates (or none), or
+// another best; answers how many were taken out. What the user located and what a rule found
+// stay.
+std::size_t DropStale(Plan& plan, const Library& library);
 
 // Adds the changes of `more` for zones `plan` holds no change for; answers how many were added.
 std::size_t AddToPlan(Plan& plan, const Plan& more);

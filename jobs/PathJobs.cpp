@@ -376,6 +376,25 @@ std::vector<SetPlan> UndoPlan(const RelinkRun& applied) {
     return undo;
 }
 
+RelinkRun StillToUndo(const RelinkRun& applied, const RelinkRun& undone) {
+    std::map<std::string, const RelinkOutcome*> byPath;
+    for (const RelinkOutcome& outcome : undone.sets) {
+        byPath[outcome.path] = &outcome;
+    }
+    RelinkRun left;
+    left.batch = applied.batch;
+    left.batch.sets.clear();
+    for (const RelinkOutcome& outcome : applied.sets) {
+        const auto tried = byPath.find(outcome.path);
+        if (tried != byPath.end() &&
+            (tried->second->Done() || tried->second->result == RelinkOutcome::Changed)) {
+            continue;
+        }
+        left.sets.push_back(outcome);
+    }
+    return left;
+}
+
 RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
                         const RunOptions& options) {
     return std::move(RelinkSets({setPath}, from, to, options).sets.front());

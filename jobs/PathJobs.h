@@ -140,6 +140,11 @@ RelinkRun RelinkSetsByPlan(const std::vector<SetPlan>& plans, const RunOptions& 
 // relinked, every change turned round, to be made only while the set holds what it wrote.
 std::vector<SetPlan> UndoPlan(const RelinkRun& applied);
 
+// What of `applied` an undo (a run of UndoPlan(applied)) has yet to put back: the sets it did
+// not take (a cancel stopped it) or could not write (in use, unreadable, a failed commit), so
+// that a later undo may try them again. The sets it put back, and those changed since, are out.
+RelinkRun StillToUndo(const RelinkRun& applied, const RelinkRun& undone);
+
 // The same for one set.
 RelinkOutcome RelinkSet(const std::string& setPath, std::string_view from, std::string_view to,
                         const RunOptions& options = {});

@@ -500,7 +500,8 @@ std::string_view RuleCode(PortabilityRule rule) {
     return kCodes[static_cast<std::size_t>(rule)];
 }
 
-PortabilityRun CheckPortability(const std::vector<std::string>& sets) {
+PortabilityRun CheckPortability(const std::vector<std::string>& sets,
+                                const std::atomic<bool>* cancel) {
     PortabilityRun run;
     run.totals.sets = sets.size();
     Listings listings;
@@ -509,6 +510,11 @@ PortabilityRun CheckPortability(const std::vector<std::string>& sets) {
     // Every rule but SameName, set by set; SameName needs the file names of all the sets.
     std::vector<std::vector<CheckedZone>> checked(sets.size());
     for (std::size_t s = 0; s < sets.size(); ++s) {
+        if (cancel != nullptr && cancel->load()) {
+            run.cancelled = true;
+            checked.resize(s);
+            break;
+        }
         ListOutcome listed = ListPaths(sets[s]);
         SetPortability& set = run.sets.emplace_back();
         set.path = sets[s];
@@ -538,7 +544,7 @@ PortabilityRun CheckPortability(const std::vector<std::string>& sets) {
         }
     }
 
-    for (std::size_t s = 0; s < sets.size(); ++s) {
+    for (std::size_t s = 0; s < checked.size(); ++s) {
         for (CheckedZone& one : checked[s]) {
             if (const Sample* other =
                     one.nameKey.empty() ? nullptr : samples.Other(one.nameKey, one.sample)) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -80,8 +81,9 @@ struct PortabilityTotals {
 };
 
 struct PortabilityRun {
-    std::vector<SetPortability> sets;  // one for each set given, in order
+    std::vector<SetPortability> sets;  // one for each set given (or read, when cancelled), in order
     PortabilityTotals totals;
+    bool cancelled = false;
 };
 
 // Checks every path of each set (read as ListPaths reads it: without a lock, a file that is not a
@@ -103,7 +105,11 @@ struct PortabilityRun {
 // name different samples when their files differ, or when either names no file here and their
 // paths (worked out as above; a drive's path ignoring ASCII case) differ; file names compare
 // ignoring ASCII case.
-PortabilityRun CheckPortability(const std::vector<std::string>& sets);
+//
+// `cancel`, when given, is looked at between two sets: once true no further set is read, and
+// the run holds the sets read before (`cancelled`).
+PortabilityRun CheckPortability(const std::vector<std::string>& sets,
+                                const std::atomic<bool>* cancel = nullptr);
 
 // Two of the check's questions about one stored path of the set at setPath, asked the same way
 // (each folder listed once however many paths are asked about).

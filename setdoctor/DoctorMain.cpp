@@ -1,5 +1,8 @@
 // Set Doctor's entry point: --help, --version, and the folders and sets to open.
 #include <QApplication>
+#include <QFile>
+#include <string>
+#include <vector>
 
 #include "platform/SettingsFile.h"
 #include "setdoctor/DoctorApp.h"
@@ -21,8 +24,23 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QString::fromUtf8(kDoctorInfo.version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(kDoctorInfo.desktopName));
     QApplication::setWindowIcon(shell::ProgramIcon(kDoctorInfo));
+    // Each file named as its own bytes: the argument whose text it is (Qt reads arguments as
+    // text, and a name that is none would not come back from it).
+    std::vector<std::string> files;
+    std::vector<bool> taken(static_cast<std::size_t>(argc), false);
+    for (const QString& file : line.files) {
+        std::string bytes = QFile::encodeName(file).toStdString();
+        for (int i = 1; i < argc; ++i) {
+            if (!taken[static_cast<std::size_t>(i)] && QFile::decodeName(argv[i]) == file) {
+                taken[static_cast<std::size_t>(i)] = true;
+                bytes = argv[i];
+                break;
+            }
+        }
+        files.push_back(std::move(bytes));
+    }
     setdoctor::DoctorWindow window(platform::SettingsFilePath(kDoctorSettingsFile));
     window.show();
-    window.Open(line.files);
+    window.OpenPaths(files);
     return QApplication::exec();
 }

@@ -88,12 +88,37 @@ bool Ask(QWidget* parent, const QString& title, const QString& text) {
     return platform::RunModal(dialog) == QDialog::Accepted;
 }
 
-std::optional<QString> AskPath(QWidget* parent, const platform::OpenFileRequest& request) {
+// The one path a file dialog answers, in the system's bytes.
+std::optional<std::string> AskPath(QWidget* parent, const platform::OpenFileRequest& request) {
     const std::optional<platform::FileSelection> chosen = platform::AskOpenFiles(parent, request);
     if (!chosen || chosen->folder.empty()) {
         return std::nullopt;
     }
-    return Shown(chosen->folder);
+    return chosen->folder;
+}
+
+// The path made absolute, its bytes kept as they are (QFileInfo would read them as text).
+std::string Absolute(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+// A cell of the rules table keeps the path's own bytes beside the text it shows, so that a path
+// that is no text (a set made on Windows stores its code page) comes back as it went in.
+constexpr int kPathRole = Qt::UserRole + 2;
+
+QTableWidgetItem* RuleCell(const std::string& path) {
+    auto* cell = new QTableWidgetItem(Shown(path));
+    cell->setData(kPathRole, QByteArray::fromStdString(path));
+    return cell;
+}
+
+// The cell's path: its own bytes while the text shown is theirs, the text once it was edited.
+std::string CellPath(const QTableWidgetItem& cell) {
+    const QByteArray bytes = cell.data(kPathRole).toByteArray();
+    const std::string path = bytes.toStdString();
+    return !bytes.isNull() && Shown(path) == cell.text() ? path : Sys(cell.text());
 }
 
 QString FolderProblemText(const jobs::FolderProblem& problem) {
@@ -126,14 +151,15 @@ DoctorWindow::DoctorWindow(std::string settingsFile, QWidget* parent)
         for (int i = 1; i <= kRememberedFolders; ++i) {
             const std::string folder = platform::ReadSettingsString(
                 m_settingsFile, kSearchSection, "Folder" + std::to_string(i), "");
-            if (!folder.empty() && !m_searchFolders.contains(Shown(folder))) {
-                m_searchFolders.push_back(Shown(folder));
+            if (!folder.empty() && std::find(m_searchFolders.begin(), m_searchFolders.end(),
+                                             folder) == m_searchFolders.end()) {
+                m_searchFolders.push_back(folder);
                 m_unsearched.push_back(folder);
             }
         }
     }
-    for (const QString& folder : m_searchFolders) {
-        m_foldersView->addItem(folder);
+    for (const std::string& folder : m_searchFolders) {
+        m_foldersView->addItem(Shown(folder));
     }
     ShowLibrary();
     UpdateActions();
@@ -478,7 +504,11 @@ void DoctorWindow::UpdateActions() {
     findChild<QAction*>(QStringLiteral("locate"))->setEnabled(!busy && fixable);
     findChild<QAction*>(QStringLiteral("chooseCandidate"))
         ->setEnabled(!busy && fixable && !m_library.samples[*sample].candidates.empty());
-    m_tabs->setEnabled(!busy);
+    // The report and the findings stay readable while work runs; what changes the plan, the
+    // rules or the folders waits.
+    for (int page = 0; page < 3; ++page) {
+        m_tabs->widget(page)->setEnabled(!busy);
+    }
 }
 
 // --- Background work -----------------------------------------------------------------------------
@@ -537,112 +567,163 @@ void DoctorWindow::Finished() {
 // --- Opening and searching -----------------------------------------------------------------------
 
 void DoctorWindow::Open(const QStringList& setsAndFolders) {
-    if (Busy() || setsAndFolders.isEmpty()) {
-        return;
-    }
-    m_opened = setsAndFolders;
     std::vector<std::string> items;
     for (const QString& item : setsAndFolders) {
-        items.push_back(Sys(QFileInfo(item).absoluteFilePath()));
+        items.push_back(Sys(item));
     }
+    OpenPaths(items);
+}
+
+void DoctorWindow::OpenPaths(const std::vector<std::string>& setsAndFolders) {
+    if (Busy() || setsAndFolders.empty()) {
+        return;
+    }
+    std::vector<std::string> items;
+    for (const std::string& item : setsAndFolders) {
+        items.push_back(Absolute(item));
+    }
+    if (items != m_opened) {
+        m_lastApply.reset();  // an Undo is for the sets shown
+    }
+    m_opened = items;
     // The folders remembered are searched once, with the first library opened.
-    const std::vector<std::string> unsearched = std::move(m_unsearched);
+    std::vector<std::string> unsearched = std::move(m_unsearched);
     m_unsearched.clear();
     std::shared_ptr<jobs::WaveIndex> index = m_index;
-    Start(
-        QStringLiteral("Reading the sets..."), [this, items, unsearched, index](const Work& work) {
-            jobs::Library library =
-                jobs::OpenLibrary(items, {.progress =
-                                              [&](const jobs::Progress& p) {
-                                                  if (p.done % 64 == 0 || p.done == p.total) {
-                                                      work.progress(p.done, p.total);
-                                                  }
-                                              },
-                                          .cancel = work.cancel});
-            for (const std::string& folder : unsearched) {
-                index->Add(folder, {.cancel = work.cancel, .cap = kSearchCap});
+    const std::size_t problemsBefore = index->Problems().size();
+    Start(QStringLiteral("Reading the sets..."), [this, items, unsearched, index,
+                                                  problemsBefore](const Work& work) {
+        jobs::Library library =
+            jobs::OpenLibrary(items, {.progress =
+                                          [&](const jobs::Progress& p) {
+                                              if (p.done % 64 == 0 || p.done == p.total) {
+                                                  work.progress(p.done, p.total);
+                                              }
+                                          },
+                                      .cancel = work.cancel});
+        bool searched = true;
+        for (const std::string& folder : unsearched) {
+            index->Add(folder, {.cancel = work.cancel, .cap = kSearchCap});
+            searched = searched && index->Stopped() != jobs::WaveIndex::Stop::Cancelled;
+        }
+        jobs::Classify(library, index.get());
+        auto shared = std::make_shared<jobs::Library>(std::move(library));
+        return std::function<void()>([this, shared, unsearched, searched, index, problemsBefore] {
+            m_library = std::move(*shared);
+            m_plan.clear();
+            if (!searched) {
+                m_unsearched = unsearched;  // searched again with the next library or folder
             }
-            jobs::Classify(library, index.get());
-            auto shared = std::make_shared<jobs::Library>(std::move(library));
-            return std::function<void()>([this, shared] {
-                m_library = std::move(*shared);
-                m_plan.clear();
-                ShowLibrary();
-                ShowPlan();
-                QStringList problems;
-                for (const jobs::FolderProblem& problem : m_library.problems) {
-                    problems << FolderProblemText(problem);
-                }
-                if (m_library.cancelled) {
-                    statusBar()->showMessage(QStringLiteral("Cancelled: %1 read")
-                                                 .arg(Count(m_library.sets.size(), "set", "sets")));
-                }
-                if (!problems.isEmpty()) {
-                    Message(QStringLiteral("Some of what was opened could not be read."),
-                            problems.join(QLatin1Char('\n')));
-                }
-            });
+            ShowLibrary();
+            ShowPlan();
+            QStringList problems;
+            for (const jobs::FolderProblem& problem : m_library.problems) {
+                problems << FolderProblemText(problem);
+            }
+            if (m_library.cancelled) {
+                statusBar()->showMessage(QStringLiteral("Cancelled: %1 read")
+                                             .arg(Count(m_library.sets.size(), "set", "sets")));
+            }
+            if (!problems.isEmpty()) {
+                Message(QStringLiteral("Some of what was opened could not be read."),
+                        problems.join(QLatin1Char('\n')));
+            }
+            ReportSearch(*index, problemsBefore);
         });
+    });
+}
+
+void DoctorWindow::ReportSearch(const jobs::WaveIndex& index, std::size_t problemsBefore) {
+    if (index.Stopped() == jobs::WaveIndex::Stop::AtCap) {
+        Message(QStringLiteral("The search stopped at %1 files: the folders searched hold more. "
+                               "Search a smaller folder for the rest.")
+                    .arg(kSearchCap));
+    }
+    QStringList problems;
+    for (std::size_t i = problemsBefore; i < index.Problems().size(); ++i) {
+        problems << FolderProblemText(index.Problems()[i]);
+    }
+    if (!problems.isEmpty()) {
+        Message(QStringLiteral("Some folders could not be searched."),
+                problems.join(QLatin1Char('\n')));
+    }
+}
+
+void DoctorWindow::RememberSearchFolders() {
+    if (m_settingsFile.empty()) {
+        return;
+    }
+    for (int i = 0; i < kRememberedFolders; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        platform::WriteSettingsString(
+            m_settingsFile, kSearchSection, "Folder" + std::to_string(i + 1),
+            at < m_searchFolders.size() ? m_searchFolders[at] : std::string());
+    }
+}
+
+QStringList DoctorWindow::SearchFolders() const {
+    QStringList folders;
+    for (const std::string& folder : m_searchFolders) {
+        folders << Shown(folder);
+    }
+    return folders;
 }
 
 void DoctorWindow::AddSearchFolder(const QString& folder) {
-    if (Busy() || folder.isEmpty()) {
+    AddSearchPath(Sys(folder));
+}
+
+void DoctorWindow::AddSearchPath(const std::string& folder) {
+    if (Busy() || folder.empty()) {
         return;
     }
-    const QString absolute = QFileInfo(folder).absoluteFilePath();
-    if (!m_searchFolders.contains(absolute)) {
-        m_searchFolders.push_back(absolute);
-        m_foldersView->addItem(absolute);
-        if (!m_settingsFile.empty()) {
-            for (int i = 0; i < kRememberedFolders; ++i) {
-                platform::WriteSettingsString(
-                    m_settingsFile, kSearchSection, "Folder" + std::to_string(i + 1),
-                    i < m_searchFolders.size() ? Sys(m_searchFolders[i]) : std::string());
-            }
-        }
+    const std::string path = Absolute(folder);
+    if (std::find(m_searchFolders.begin(), m_searchFolders.end(), path) == m_searchFolders.end()) {
+        m_searchFolders.push_back(path);
+        m_foldersView->addItem(Shown(path));
+        RememberSearchFolders();
     }
     std::shared_ptr<jobs::WaveIndex> index = m_index;
     auto library = std::make_shared<jobs::Library>(m_library);
-    const std::string path = Sys(absolute);
     const std::size_t problemsBefore = index->Problems().size();
     std::vector<std::string> remembered = std::move(m_unsearched);
     m_unsearched.clear();
-    Start(QStringLiteral("Searching %1...").arg(absolute), [this, index, library, path, remembered,
-                                                            problemsBefore](const Work& work) {
-        for (const std::string& folder : remembered) {
-            if (folder != path) {
-                index->Add(folder, {.cancel = work.cancel, .cap = kSearchCap});
-            }
-        }
-        const std::size_t before = index->Files();
-        index->Add(path, {.progress = [&](std::size_t files) { work.progress(files, 0); },
-                          .cancel = work.cancel,
-                          .cap = kSearchCap});
-        jobs::Classify(*library, index.get());
-        const std::size_t added = index->Files() - before;
-        return std::function<void()>([this, index, library, added, problemsBefore] {
-            m_library = std::move(*library);
-            ShowLibrary();
-            QString said =
-                QStringLiteral("%1 found in the folder").arg(Count(added, "file", "files"));
-            if (index->Stopped() == jobs::WaveIndex::Stop::AtCap) {
-                Message(QStringLiteral("The search stopped at %1 files: the folders searched hold "
-                                       "more. Search a smaller folder for the rest.")
-                            .arg(kSearchCap));
-            } else if (index->Stopped() == jobs::WaveIndex::Stop::Cancelled) {
-                said += QStringLiteral("; the search was cancelled");
-            }
-            QStringList problems;
-            for (std::size_t i = problemsBefore; i < index->Problems().size(); ++i) {
-                problems << FolderProblemText(index->Problems()[i]);
-            }
-            if (!problems.isEmpty()) {
-                Message(QStringLiteral("Some folders could not be searched."),
-                        problems.join(QLatin1Char('\n')));
-            }
-            statusBar()->showMessage(said);
-        });
-    });
+    Start(QStringLiteral("Searching %1...").arg(Shown(path)),
+          [this, index, library, path, remembered, problemsBefore](const Work& work) {
+              std::vector<std::string> left;  // what a cancel leaves unsearched
+              for (const std::string& folder : remembered) {
+                  if (folder != path) {
+                      index->Add(folder, {.cancel = work.cancel, .cap = kSearchCap});
+                      if (index->Stopped() == jobs::WaveIndex::Stop::Cancelled) {
+                          left.push_back(folder);
+                      }
+                  }
+              }
+              const std::size_t before = index->Files();
+              index->Add(path, {.progress = [&](std::size_t files) { work.progress(files, 0); },
+                                .cancel = work.cancel,
+                                .cap = kSearchCap});
+              if (index->Stopped() == jobs::WaveIndex::Stop::Cancelled) {
+                  left.push_back(path);
+              }
+              jobs::Classify(*library, index.get());
+              const std::size_t added = index->Files() - before;
+              return std::function<void()>([this, index, library, added, problemsBefore, left] {
+                  m_library = std::move(*library);
+                  m_unsearched.insert(m_unsearched.end(), left.begin(), left.end());
+                  DropStalePlans();
+                  ShowLibrary();
+                  QString said =
+                      QStringLiteral("%1 found in the folder").arg(Count(added, "file", "files"));
+                  if (!left.empty()) {
+                      said += QStringLiteral(
+                          "; the search was cancelled, and is made again with the "
+                          "next library or folder");
+                  }
+                  ReportSearch(*index, problemsBefore);
+                  statusBar()->showMessage(said);
+              });
+          });
 }
 
 void DoctorWindow::RemoveSearchFolder() {
@@ -650,31 +731,36 @@ void DoctorWindow::RemoveSearchFolder() {
     if (Busy() || item == nullptr) {
         return;
     }
-    m_searchFolders.removeAll(item->text());
-    delete item;
-    if (!m_settingsFile.empty()) {
-        for (int i = 0; i < kRememberedFolders; ++i) {
-            platform::WriteSettingsString(
-                m_settingsFile, kSearchSection, "Folder" + std::to_string(i + 1),
-                i < m_searchFolders.size() ? Sys(m_searchFolders[i]) : std::string());
-        }
+    const int row = m_foldersView->row(item);
+    if (row >= 0 && static_cast<std::size_t>(row) < m_searchFolders.size()) {
+        m_searchFolders.erase(m_searchFolders.begin() + row);
     }
+    delete item;
+    RememberSearchFolders();
     // The index is made again from the folders left.
     m_unsearched.clear();
-    std::vector<std::string> folders;
-    for (const QString& folder : m_searchFolders) {
-        folders.push_back(Sys(folder));
-    }
+    const std::vector<std::string> folders = m_searchFolders;
     auto library = std::make_shared<jobs::Library>(m_library);
     Start(QStringLiteral("Searching the folders again..."),
           [this, folders, library](const Work& work) {
               auto index = std::make_shared<jobs::WaveIndex>(
                   folders, jobs::IndexOptions{.cancel = work.cancel, .cap = kSearchCap});
               jobs::Classify(*library, index.get());
-              return std::function<void()>([this, index, library] {
+              return std::function<void()>([this, index, library, folders] {
                   m_index = index;
                   m_library = std::move(*library);
+                  if (index->Stopped() == jobs::WaveIndex::Stop::Cancelled) {
+                      // A search cut short is made whole with the next library or folder.
+                      m_index = std::make_shared<jobs::WaveIndex>();
+                      m_unsearched = folders;
+                      jobs::Classify(m_library, nullptr);
+                      statusBar()->showMessage(QStringLiteral(
+                          "The search was cancelled; the folders are searched again with the next "
+                          "library or folder"));
+                  }
+                  DropStalePlans();
                   ShowLibrary();
+                  ReportSearch(*index, 0);
               });
           });
 }
@@ -773,12 +859,12 @@ void DoctorWindow::AskLocate() {
     if (Busy() || !sample) {
         return;
     }
-    const std::optional<QString> file =
+    const std::optional<std::string> file =
         AskPath(this, {QStringLiteral("Wave files"), QStringLiteral("*.wav *.WAV *.Wav"),
                        platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Open,
                        QStringLiteral("Locate %1").arg(Shown(m_library.samples[*sample].name))});
     if (file) {
-        Locate(*sample, *file);
+        LocatePath(*sample, Absolute(*file));
     }
 }
 
@@ -799,9 +885,16 @@ void DoctorWindow::LocatePath(std::size_t sample, const std::string& path) {
     const jobs::LibrarySample& one = m_library.samples[sample];
     jobs::Plan located = jobs::PlanLocated(m_library, sample, path);
     if (located.empty()) {
-        Message(QStringLiteral("The path %1 cannot be stored in a set: it is longer than 255 "
-                               "bytes, or holds CW.")
-                    .arg(file));
+        Message(std::all_of(one.uses.begin(), one.uses.end(),
+                            [&](const jobs::SampleUse& use) {
+                                return jobs::SlashPath(use.stored) == jobs::SlashPath(path);
+                            })
+                    ? QStringLiteral("The sets name %1 already: it is there again. Open the "
+                                     "library again to see it found.")
+                          .arg(file)
+                    : QStringLiteral("The path %1 cannot be stored in a set: it is longer than "
+                                     "255 bytes, or holds CW.")
+                          .arg(file));
         return;
     }
     // The user's pick replaces what was planned for the sample.
@@ -855,8 +948,8 @@ void DoctorWindow::ShowRules() {
     for (const jobs::PathRule& rule : m_rules) {
         const int row = m_rulesView->rowCount();
         m_rulesView->insertRow(row);
-        m_rulesView->setItem(row, 0, new QTableWidgetItem(Shown(rule.from)));
-        m_rulesView->setItem(row, 1, new QTableWidgetItem(Shown(rule.to)));
+        m_rulesView->setItem(row, 0, RuleCell(rule.from));
+        m_rulesView->setItem(row, 1, RuleCell(rule.to));
     }
     m_filling = false;
 }
@@ -872,45 +965,46 @@ void DoctorWindow::ReadRulesTable() {
         const QTableWidgetItem* from = m_rulesView->item(row, 0);
         const QTableWidgetItem* to = m_rulesView->item(row, 1);
         if (from != nullptr && to != nullptr && !from->text().isEmpty() && !to->text().isEmpty()) {
-            m_rules.push_back({Sys(from->text()), Sys(to->text())});
+            m_rules.push_back({CellPath(*from), CellPath(*to)});
         }
     }
 }
 
 void DoctorWindow::AskLoadRules() {
-    const std::optional<QString> file =
+    const std::optional<std::string> file =
         AskPath(this, {QStringLiteral("Rules files"), QStringLiteral("*.rules *.txt"),
                        platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Open,
                        QStringLiteral("Load Rules")});
     if (!file) {
         return;
     }
-    const jobs::RulesLoad load = jobs::LoadRules(Sys(*file));
+    const jobs::RulesLoad load = jobs::LoadRules(*file);
     if (load.result == jobs::RulesLoad::ReadFailed) {
         Message(Shown(load.text), Shown(load.reason));
         return;
     }
     SetRules(load.rules);
     if (load.result == jobs::RulesLoad::BadLines) {
-        Message(QStringLiteral("Some lines of %1 hold no rule and were passed over.").arg(*file),
-                Shown(load.text));
+        Message(
+            QStringLiteral("Some lines of %1 hold no rule and were passed over.").arg(Shown(*file)),
+            Shown(load.text));
     }
 }
 
 void DoctorWindow::AskSaveRules() {
     ReadRulesTable();
-    const std::optional<QString> file =
+    const std::optional<std::string> file =
         AskPath(this, {QStringLiteral("Rules files"), QStringLiteral("*.rules"),
                        platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
                        QStringLiteral("Save Rules"), QStringLiteral("moved.rules")});
     if (!file) {
         return;
     }
-    const jobs::RulesSave save = jobs::SaveRules(Sys(*file), m_rules);
+    const jobs::RulesSave save = jobs::SaveRules(*file, m_rules);
     if (!save.Done()) {
         Message(Shown(save.text), Shown(save.reason));
     } else {
-        statusBar()->showMessage(QStringLiteral("Saved %1").arg(*file));
+        statusBar()->showMessage(QStringLiteral("Saved %1").arg(Shown(*file)));
     }
 }
 
@@ -951,33 +1045,55 @@ void DoctorWindow::PlanCase() {
         QStringLiteral("Planned %1 of case").arg(Count(added, "change", "changes")));
 }
 
+void DoctorWindow::DropStalePlans() {
+    if (const std::size_t dropped = jobs::DropStale(m_plan, m_library); dropped > 0) {
+        ShowPlan();
+        statusBar()->showMessage(
+            QStringLiteral("%1 by name taken out of the plan: the folders searched no longer "
+                           "bear them out")
+                .arg(Count(dropped, "change found", "changes found")));
+    }
+}
+
 void DoctorWindow::ShowPlan() {
     m_filling = true;
+    m_planView->setUpdatesEnabled(false);
     m_planView->clear();
     std::map<std::size_t, std::vector<std::size_t>> bySet;
     for (std::size_t i = 0; i < m_plan.size(); ++i) {
         const jobs::PlannedChange& change = m_plan[i];
         bySet[m_library.samples[change.sample].uses[change.use].set].push_back(i);
     }
+    // The items are made apart from the view and given to it at once: a view told of each
+    // item on its own takes time that grows with the square of a large plan.
+    QList<QTreeWidgetItem*> sets;
     for (const auto& [set, changes] : bySet) {
         auto* setItem = new QTreeWidgetItem(
-            m_planView, {Shown(m_library.sets[set].path) + QStringLiteral("  (") +
-                         Count(changes.size(), "change", "changes") + QLatin1Char(')')});
-        setItem->setFirstColumnSpanned(true);
+            QStringList{Shown(m_library.sets[set].path) + QStringLiteral("  (") +
+                        Count(changes.size(), "change", "changes") + QLatin1Char(')')});
+        QList<QTreeWidgetItem*> zones;
         for (const std::size_t i : changes) {
             const jobs::PlannedChange& change = m_plan[i];
             const jobs::SampleUse& use = m_library.samples[change.sample].uses[change.use];
             auto* item = new QTreeWidgetItem(
-                setItem, {QStringLiteral("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone),
-                          Shown(use.stored), Shown(change.to), Shown(change.why)});
+                QStringList{QStringLiteral("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone),
+                            Shown(use.stored), Shown(change.to), Shown(change.why)});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, change.ticked ? Qt::Checked : Qt::Unchecked);
             item->setData(0, kIndexRole, static_cast<qulonglong>(i));
             item->setToolTip(1, Shown(use.stored));
             item->setToolTip(2, Shown(change.to));
+            zones.push_back(item);
         }
+        setItem->addChildren(zones);
+        sets.push_back(setItem);
     }
-    m_planView->expandAll();
+    m_planView->addTopLevelItems(sets);
+    for (QTreeWidgetItem* setItem : sets) {
+        setItem->setFirstColumnSpanned(true);
+        setItem->setExpanded(true);
+    }
+    m_planView->setUpdatesEnabled(true);
     m_filling = false;
     m_tabs->setTabText(0, m_plan.empty() ? QStringLiteral("&Plan")
                                          : QStringLiteral("&Plan (%1)").arg(m_plan.size()));
@@ -988,25 +1104,41 @@ std::string DoctorWindow::PlanCsv() const {
     return setdoctor::PlanCsv(jobs::PlanBySet(m_library, m_plan));
 }
 
-std::string DoctorWindow::PlanJson() const {
-    return setdoctor::PlanJson(jobs::PlanBySet(m_library, m_plan));
-}
-
 void DoctorWindow::AskExport(bool json) {
-    const std::optional<QString> file =
+    const std::optional<std::string> file =
         AskPath(this, {json ? QStringLiteral("JSON files") : QStringLiteral("CSV files"),
                        json ? QStringLiteral("*.json") : QStringLiteral("*.csv"),
                        platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
                        QStringLiteral("Export Plan"),
                        json ? QStringLiteral("plan.json") : QStringLiteral("plan.csv")});
-    if (!file) {
+    if (!file || Busy()) {
         return;
     }
-    const jobs::RulesSave save = jobs::SaveText(Sys(*file), json ? PlanJson() : PlanCsv(), "plan");
+    if (!json) {
+        SaveExport(*file, PlanCsv());
+        return;
+    }
+    // The JSON tells what each set would answer: the plan is rehearsed, writing nothing.
+    std::vector<jobs::SetPlan> plans = jobs::PlanBySet(m_library, m_plan);
+    const std::string path = *file;
+    Start(QStringLiteral("Checking the plan..."),
+          [this, plans = std::move(plans), path](const Work& work) {
+              jobs::RunOptions options;
+              options.dryRun = true;
+              options.cancel = work.cancel;
+              options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
+              auto text = std::make_shared<std::string>(
+                  setdoctor::PlanJson(jobs::RelinkSetsByPlan(plans, options)));
+              return std::function<void()>([this, text, path] { SaveExport(path, *text); });
+          });
+}
+
+void DoctorWindow::SaveExport(const std::string& file, const std::string& text) {
+    const jobs::RulesSave save = jobs::SaveText(file, text, "plan");
     if (!save.Done()) {
         Message(Shown(save.text), Shown(save.reason));
     } else {
-        statusBar()->showMessage(QStringLiteral("Exported the plan to %1").arg(*file));
+        statusBar()->showMessage(QStringLiteral("Exported the plan to %1").arg(Shown(file)));
     }
 }
 
@@ -1030,27 +1162,35 @@ void DoctorWindow::Undo() {
 }
 
 void DoctorWindow::RunPlan(const QString& label, std::vector<jobs::SetPlan> plans, bool undo) {
-    std::vector<std::string> items;
-    for (const QString& item : m_opened) {
-        items.push_back(Sys(QFileInfo(item).absoluteFilePath()));
-    }
+    const std::vector<std::string> items = m_opened;
     std::shared_ptr<jobs::WaveIndex> index = m_index;
     Start(label, [this, plans = std::move(plans), items, index, undo](const Work& work) {
         jobs::RunOptions options;
         options.cancel = work.cancel;
         options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
         auto run = std::make_shared<jobs::RelinkRun>(jobs::RelinkSetsByPlan(plans, options));
-        // The library is read again, as the sets are now.
-        auto after = std::make_shared<jobs::Library>(jobs::OpenLibrary(items));
+        // The library is read again, as the sets are now (whole, even after a cancel: it is
+        // what the window shows next).
+        auto after = std::make_shared<jobs::Library>(
+            jobs::OpenLibrary(items, {.progress = [&](const jobs::Progress& p) {
+                                  if (p.done % 64 == 0 || p.done == p.total) {
+                                      work.progress(p.done, p.total);
+                                  }
+                              }}));
         jobs::Classify(*after, index.get());
         return std::function<void()>([this, run, after, undo] {
             m_library = std::move(*after);
             m_plan.clear();
-            // Only an Apply that wrote something can be undone, and an Undo only once.
-            if (undo || jobs::UndoPlan(*run).empty()) {
+            if (undo && m_lastApply) {
+                // What the Undo did not put back, and may yet: the sets it did not reach (a
+                // cancel), or could not write; not those changed since.
+                jobs::RelinkRun left = jobs::StillToUndo(*m_lastApply, *run);
                 m_lastApply.reset();
-            } else {
-                m_lastApply = *run;
+                if (!jobs::UndoPlan(left).empty()) {
+                    m_lastApply = std::move(left);
+                }
+            } else if (!undo && !jobs::UndoPlan(*run).empty()) {
+                m_lastApply = *run;  // an Apply that wrote nothing keeps the earlier Undo
             }
             ShowLibrary();
             ShowPlan();
@@ -1072,7 +1212,7 @@ QString DoctorWindow::ReportText() const {
 }
 
 void DoctorWindow::AskSaveReport() {
-    const std::optional<QString> file =
+    const std::optional<std::string> file =
         AskPath(this, {QStringLiteral("Text files"), QStringLiteral("*.txt"),
                        platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
                        QStringLiteral("Save Report"), QStringLiteral("report.txt")});
@@ -1080,7 +1220,7 @@ void DoctorWindow::AskSaveReport() {
         return;
     }
     const jobs::RulesSave save =
-        jobs::SaveText(Sys(*file), m_reportView->toPlainText().toStdString(), "report");
+        jobs::SaveText(*file, m_reportView->toPlainText().toStdString(), "report");
     if (!save.Done()) {
         Message(Shown(save.text), Shown(save.reason));
     }
@@ -1171,8 +1311,9 @@ void DoctorWindow::CheckPortability() {
     for (const jobs::LibrarySet& set : m_library.sets) {
         sets.push_back(set.path);
     }
-    Start(QStringLiteral("Checking the sets..."), [this, sets](const Work&) {
-        auto run = std::make_shared<jobs::PortabilityRun>(jobs::CheckPortability(sets));
+    Start(QStringLiteral("Checking the sets..."), [this, sets](const Work& work) {
+        auto run =
+            std::make_shared<jobs::PortabilityRun>(jobs::CheckPortability(sets, work.cancel));
         return std::function<void()>([this, run] {
             m_portabilityView->clear();
             for (const jobs::SetPortability& set : run->sets) {
@@ -1201,10 +1342,15 @@ void DoctorWindow::CheckPortability() {
             const jobs::PortabilityTotals& totals = run->totals;
             m_tabs->setTabText(4, QStringLiteral("Por&tability (%1)").arg(totals.findings));
             m_tabs->setCurrentIndex(4);
-            statusBar()->showMessage(QStringLiteral("%1 in %2 of %3")
+            statusBar()->showMessage(QStringLiteral("%1 in %2 of %3%4")
                                          .arg(Count(totals.findings, "finding", "findings"))
                                          .arg(Count(totals.flaggedZones, "zone", "zones"))
-                                         .arg(totals.zones));
+                                         .arg(totals.zones)
+                                         .arg(run->cancelled
+                                                  ? QStringLiteral("; cancelled after %1 of %2")
+                                                        .arg(run->sets.size())
+                                                        .arg(totals.sets)
+                                                  : QString()));
         });
     });
 }
@@ -1234,19 +1380,19 @@ void DoctorWindow::AskOpenSets() {
 }
 
 void DoctorWindow::AskOpenFolder() {
-    if (const std::optional<QString> folder = AskPath(
+    if (const std::optional<std::string> folder = AskPath(
             this, {QString(), QString(), platform::SelectionMode::Single,
                    platform::OpenFileRequest::Kind::Folder, QStringLiteral("Open Folder")})) {
-        Open({*folder});
+        OpenPaths({*folder});
     }
 }
 
 void DoctorWindow::AskSearchFolder() {
-    if (const std::optional<QString> folder =
+    if (const std::optional<std::string> folder =
             AskPath(this, {QString(), QString(), platform::SelectionMode::Single,
                            platform::OpenFileRequest::Kind::Folder,
                            QStringLiteral("Add a Folder to Search")})) {
-        AddSearchFolder(*folder);
+        AddSearchPath(*folder);
     }
 }
 
@@ -1291,14 +1437,16 @@ void DoctorWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void DoctorWindow::dropEvent(QDropEvent* event) {
-    QStringList paths;
+    std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            paths << url.toLocalFile();
+            // The name's own bytes, from the URL's percent-encoding rather than read as text.
+            paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                                .toStdString());
         }
     }
     event->acceptProposedAction();
-    Open(paths);
+    OpenPaths(paths);
 }
 
 void DoctorWindow::closeEvent(QCloseEvent* event) {

@@ -52,8 +52,11 @@ public:
     // Opens sets and folders (every set below a folder) in the background, in place of the
     // library open now; the folders searched are searched again for it.
     void Open(const QStringList& setsAndFolders);
+    // The same for paths in the system's bytes, kept as they are (a name that is no text too).
+    void OpenPaths(const std::vector<std::string>& setsAndFolders);
     // Adds a folder to search, remembers it and searches it in the background.
     void AddSearchFolder(const QString& folder);
+    void AddSearchPath(const std::string& folder);
     // Plans every change the table's rules find, the user's picks among several and the rest.
     void PlanByRules();
     void PlanByName();
@@ -77,13 +80,12 @@ public:
     const jobs::Plan& Plan() const { return m_plan; }
     const jobs::RuleTable& Rules() const { return m_rules; }
     void SetRules(const jobs::RuleTable& rules);
-    QStringList SearchFolders() const { return m_searchFolders; }
+    QStringList SearchFolders() const;
     QString CountsText() const;
     QString ReportText() const;
     bool CanUndo() const { return m_lastApply.has_value(); }
-    // The plan as CSV and as JSON (the shape of `stskit relink --dry-run --json`).
+    // The plan's ticked changes as CSV.
     std::string PlanCsv() const;
-    std::string PlanJson() const;
 
 signals:
     void Idle();
@@ -134,6 +136,10 @@ private:
     void AskLoadRules();
     void AskSaveRules();
     void AskExport(bool json);
+    void SaveExport(const std::string& file, const std::string& text);
+    void ReportSearch(const jobs::WaveIndex& index, std::size_t problemsBefore);
+    void RememberSearchFolders();
+    void DropStalePlans();
     void AskSaveReport();
     void AskCollect();
     void ShowHelp();
@@ -142,11 +148,11 @@ private:
     void LocatePath(std::size_t sample, const std::string& path);
 
     std::string m_settingsFile;
-    QStringList m_opened;
+    std::vector<std::string> m_opened;  // absolute, in the system's bytes
     jobs::Library m_library;
     std::shared_ptr<jobs::WaveIndex> m_index;
-    QStringList m_searchFolders;
-    std::vector<std::string> m_unsearched;  // remembered, not yet searched this session
+    std::vector<std::string> m_searchFolders;  // absolute, in the system's bytes
+    std::vector<std::string> m_unsearched;     // remembered, not yet searched this session
     jobs::RuleTable m_rules;
     jobs::Plan m_plan;
     std::optional<jobs::RelinkRun> m_lastApply;

@@ -43,16 +43,26 @@ std::string PlanCsv(const std::vector<jobs::SetPlan>& plans) {
     return csv;
 }
 
-std::string PlanJson(const std::vector<jobs::SetPlan>& plans) {
+std::string PlanJson(const jobs::RelinkRun& rehearsed) {
+    // The names of the results, in the order of jobs::RelinkOutcome::Result, as stskit gives them.
+    constexpr const char* kResults[] = {"relinked",     "read-failed",   "in-use",
+                                        "path-refused", "commit-failed", "changed"};
     nlohmann::json sets = nlohmann::json::array();
-    for (const jobs::SetPlan& plan : plans) {
+    bool failed = false;
+    for (const jobs::RelinkOutcome& outcome : rehearsed.sets) {
         nlohmann::json set;
-        PutPath(set, "path", plan.set);
-        set["outcome"] = "done";
-        set["result"] = "relinked";
-        set["changed"] = !plan.changes.empty();
+        PutPath(set, "path", outcome.path);
+        set["outcome"] = outcome.Done() ? "done" : "failed";
+        set["result"] = kResults[outcome.result];
+        if (!outcome.text.empty()) {
+            set["message"] = outcome.text;
+        }
+        if (!outcome.reason.empty()) {
+            set["reason"] = outcome.reason;
+        }
+        set["changed"] = !outcome.changes.empty();
         nlohmann::json changes = nlohmann::json::array();
-        for (const jobs::PathChange& change : plan.changes) {
+        for (const jobs::PathChange& change : outcome.changes) {
             nlohmann::json entry{
                 {"field", "ZoneName"}, {"keygroup", change.keygroup}, {"zone", change.zone}};
             PutPath(entry, "from", change.from);
@@ -62,9 +72,17 @@ std::string PlanJson(const std::vector<jobs::SetPlan>& plans) {
         set["changes"] = std::move(changes);
         set["unresolved"] = nlohmann::json::array();
         sets.push_back(std::move(set));
+        failed = failed || !outcome.Done();
     }
-    nlohmann::json end{{"given", plans.size()}, {"taken", plans.size()}, {"cancelled", false},
-                       {"flushed", true},       {"exit_status", 0},      {"outcome", "completed"}};
+    const jobs::BatchRun& batch = rehearsed.batch;
+    // stskit's exit statuses: 0 completed, 1 some set failed, 130 interrupted.
+    const int status = batch.cancelled ? 130 : failed ? 1 : 0;
+    nlohmann::json end{{"given", batch.total},
+                       {"taken", batch.sets.size()},
+                       {"cancelled", batch.cancelled},
+                       {"flushed", batch.flushed},
+                       {"exit_status", status}};
+    end["outcome"] = batch.cancelled ? "cancelled" : failed ? "failed" : "completed";
     const nlohmann::json document{{"command", "relink"},
                                   {"dry_run", true},
                                   {"sets", std::move(sets)},

@@ -14,9 +14,12 @@ namespace setdoctor {
 // a tab or a carriage return) is given a leading ' so that it is shown and never run.
 std::string PlanCsv(const std::vector<jobs::SetPlan>& plans);
 
-// {"command": "relink", "dry_run": true, "sets": [...], "end": {...}}: each set with its
-// changes (field "ZoneName", keygroup, zone, from, to); a path that is not UTF-8 also as
-// `from_hex` / `to_hex` (and `path_hex`), its bytes in hex.
-std::string PlanJson(const std::vector<jobs::SetPlan>& plans);
+// The plan rehearsed (RelinkSetsByPlan as a dry run) in the shape `stskit relink --dry-run
+// --json` prints: {"command": "relink", "dry_run": true, "sets": [...], "end": {...}}, each set
+// with its outcome and result ("relinked", "read-failed", "in-use", "path-refused",
+// "commit-failed", "changed"), its message and reason when it failed, and its changes (field
+// "ZoneName", keygroup, zone, from, to); a path that is not UTF-8 also as `path_hex`, `from_hex`
+// and `to_hex`, its bytes in hex.
+std::string PlanJson(const jobs::RelinkRun& rehearsed);
 
 }  // namespace setdoctor

@@ -262,21 +262,45 @@ TEST(DoctorWindow, ExportsThePlanAsTheCommandLineShowsARelinkAndAsSafeCsv) {
     window.SetRules({{"C:\\Samples", library.At("Music/Samples")}});
     window.PlanByRules();
     ASSERT_EQ(window.Plan().size(), 5u);
+    // Another program changes a planned zone of keys.sts: the export, a rehearsal, says so.
+    ASSERT_TRUE(jobs::RelinkSet(library.At("Sets/keys.sts"), "C:\\Samples\\Keys\\organ.wav",
+                                "/elsewhere/organ.wav")
+                    .Done());
     {
         platform::ScriptedModals script;
         script.QueueFiles({library.At("plan.json"), {}});
         window.findChild<QAction*>(QStringLiteral("exportJson"))->trigger();
     }
+    WaitIdle(window);
     const Bytes saved = library.Read("plan.json");
     const nlohmann::json json = nlohmann::json::parse(std::string(saved.begin(), saved.end()));
     EXPECT_EQ(json["command"], "relink");
     EXPECT_EQ(json["dry_run"], true);
     ASSERT_EQ(json["sets"].size(), 2u);
-    const nlohmann::json& change = json["sets"][0]["changes"][0];
+    const nlohmann::json& drums = json["sets"][0];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : drums.items()) {
+        keys.push_back(key);
+    }
+    // The keys stskit relink --dry-run --json gives a set that relinks.
+    EXPECT_EQ(keys, (std::vector<std::string>{"changed", "changes", "outcome", "path", "result",
+                                              "unresolved"}));
+    EXPECT_EQ(drums["result"], "relinked");
+    ASSERT_EQ(drums["changes"].size(), 3u);
+    const nlohmann::json& change = drums["changes"][0];
     EXPECT_EQ(change["field"], "ZoneName");
     EXPECT_EQ(change["keygroup"], 1);
-    EXPECT_TRUE(change.contains("zone") && change.contains("from") && change.contains("to"));
+    EXPECT_EQ(change["from"], "C:\\Samples\\Drums\\kick.wav");
+    EXPECT_EQ(change["to"], library.At("Music/Samples/Drums/kick.wav"));
+    EXPECT_EQ(json["sets"][1]["result"], "changed");
+    EXPECT_EQ(json["sets"][1]["outcome"], "failed");
+    EXPECT_EQ(json["end"]["outcome"], "failed");
     EXPECT_EQ(json["end"]["given"], 2);
+    EXPECT_EQ(library.Read("Sets/drums.sts"),
+              SetBuilder()
+                  .AddKeygroup({"C:\\Samples\\Drums\\kick.wav", "C:\\Samples\\Drums\\snare.wav",
+                                "C:\\Samples\\Keys\\piano.wav", ""})
+                  .Build());  // a rehearsal writes nothing
 
     const std::string csv =
         setdoctor::PlanCsv({{"/s/a,\"b\".sts", {{1, 2, "=cmd|x", "/n/k.wav"}}, std::nullopt}});
