@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 
 #include "jobs/Portability.h"
 #include "sts/SystemPath.h"
@@ -45,14 +46,19 @@ bool FindBelow(const std::string& folder, SetSearch& found, const std::atomic<bo
             if (++met % 1024 == 1 && cancel != nullptr && cancel->load()) {
                 return false;
             }
+            // The entry's own type, a link not followed, as the listing gave it (d_type): asked
+            // of the entry, it costs no call to the system where the file system gives types,
+            // where entries->symlink_status() would ask again for every entry. Where it gives
+            // none, is_symlink asks for the link's status and the others for the status of what
+            // is no link, which is the same.
             std::error_code statusError;
-            const fs::file_status status = entries->symlink_status(statusError);
-            const std::string name = sts::TextOf(entries->path().filename());
+            const bool link = entries->is_symlink(statusError);
+            const bool folder = !statusError && !link && entries->is_directory(statusError);
             if (statusError) {
-            } else if (fs::is_directory(status)) {
+            } else if (folder) {
                 pending.push_back(entries->path());
-            } else if (EndsWithSetExtension(name) &&
-                       (fs::is_regular_file(status) || fs::is_symlink(status))) {
+            } else if (EndsWithSetExtension(sts::TextOf(entries->path().filename())) &&
+                       (link || entries->is_regular_file(statusError)) && !statusError) {
                 sets.push_back(sts::TextOf(entries->path()));
             }
             entries.increment(error);
@@ -133,7 +139,7 @@ SetSearch FindSets(const std::vector<std::string>& setsAndFolders,
         }
     }
     // Each set once: a set in a folder given and given again by itself is read once.
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     found.sets.erase(
         std::remove_if(found.sets.begin(), found.sets.end(),
                        [&](const std::string& set) { return !seen.insert(set).second; }),
