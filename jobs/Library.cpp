@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "jobs/Portability.h"
@@ -153,8 +154,20 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
     library.problems = std::move(search.problems);
     library.cancelled = search.cancelled;
     PathLookup lookup;
-    std::map<std::string, std::size_t> byFile;
-    std::map<std::pair<std::string, std::string>, bool> outsideOf;  // (set folder, file)
+    // The sample of each file (an unordered map: the files are long and alike for their first
+    // few dozen bytes, and a sorted one compares them that far for every zone).
+    std::unordered_map<std::string, std::size_t> byFile;
+    // What has been asked of the system already, by the sample's index in library.samples.
+    // The set folders (numbered in the order met) a wave that is there was found inside: a wave
+    // found outside one set's folder makes the sample Outside, so its other zones are not asked
+    // about, and in a library whose waves lie apart from its sets each wave is asked about once,
+    // not once for every folder of sets that names it.
+    std::set<std::pair<std::size_t, std::size_t>> inside;  // (sample, set folder)
+    // The spelling on disk of each stored path that names a wave not there. A stored path names
+    // the sample's file alike from every set that names it so (a relative one is joined to the
+    // set's folder to give that file), so its spelling is asked once.
+    std::vector<std::vector<std::pair<std::string, std::optional<std::string>>>> spelt;
+    std::unordered_map<std::string, std::size_t> folders;  // the set folders, numbered
     const std::size_t total = search.sets.size();
     for (std::size_t s = 0; s < total && !library.cancelled; ++s) {
         if (options.cancel != nullptr && options.cancel->load()) {
@@ -169,30 +182,46 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
         set.text = std::move(listed.text);
         set.reason = std::move(listed.reason);
         set.zones = listed.zones.size();
-        const std::string folder = sts::TextOf(sts::PathOf(setPath).parent_path());
+        const std::size_t folder =
+            folders.try_emplace(sts::TextOf(sts::PathOf(setPath).parent_path()), folders.size())
+                .first->second;
         for (ZonePath& zone : listed.zones) {
-            const std::string file = ResolveStoredPath(zone.name, setPath);
-            auto [at, added] = byFile.emplace(file, library.samples.size());
+            std::string file = ResolveStoredPath(zone.name, setPath);
+            const auto [at, added] = byFile.try_emplace(file, library.samples.size());
+            const std::size_t index = at->second;
             if (added) {
                 LibrarySample& sample = library.samples.emplace_back();
-                sample.file = file;
                 const std::size_t slash = file.rfind('/');
                 sample.name = slash == std::string::npos ? file : file.substr(slash + 1);
                 sample.exists = NamesExistingFile(file);
+                spelt.emplace_back();
                 sample.foreign = IsForeignPath(zone.name);
+                sample.file = std::move(file);
             }
-            LibrarySample& sample = library.samples[at->second];
-            SampleUse use{library.sets.size() - 1, zone.keygroup, zone.zone, zone.name, {}};
+            LibrarySample& sample = library.samples[index];
+            std::string onDisk;
             if (sample.exists) {
-                auto [known, first] = outsideOf.emplace(std::make_pair(folder, file), false);
-                if (first) {
-                    known->second = lookup.OutsideSetFolder(zone.name, setPath);
+                if (!sample.outside && !inside.count({index, folder})) {
+                    if (lookup.OutsideSetFolder(zone.name, setPath)) {
+                        sample.outside = true;
+                    } else {
+                        inside.insert({index, folder});
+                    }
                 }
-                sample.outside = sample.outside || known->second;
-            } else if (std::optional<std::string> spelt = lookup.SpeltOnDisk(zone.name, setPath)) {
-                use.onDisk = std::move(*spelt);
+            } else {
+                auto& asked = spelt[index];  // few: a sample's zones mostly store it alike
+                auto known = std::find_if(asked.begin(), asked.end(),
+                                          [&](const auto& one) { return one.first == zone.name; });
+                if (known == asked.end()) {
+                    known = asked.emplace(asked.end(), zone.name,
+                                          lookup.SpeltOnDisk(zone.name, setPath));
+                }
+                if (known->second) {
+                    onDisk = *known->second;
+                }
             }
-            sample.uses.push_back(std::move(use));
+            sample.uses.push_back({library.sets.size() - 1, zone.keygroup, zone.zone,
+                                   std::move(zone.name), std::move(onDisk)});
         }
         if (options.progress) {
             options.progress({s + 1, total});

@@ -67,8 +67,10 @@ std::string SlashPath(std::string_view stored) {
 }
 
 bool IsAbsoluteStoredPath(std::string_view stored) {
-    const std::string path = SlashPath(stored);
-    return !path.empty() && (path.front() == '/' || BeginsWithDrive(path));
+    // `\` counts as `/` in the first byte alone, so the path is not copied with `\` as `/`: this
+    // is asked for every zone of a library.
+    return !stored.empty() &&
+           (stored.front() == '/' || stored.front() == '\\' || BeginsWithDrive(stored));
 }
 
 std::string ResolveStoredPath(std::string_view stored, std::string_view setPath) {
