@@ -81,6 +81,120 @@ bool IsForeignPath(const std::string& stored) {
     return drive || slashed.rfind("//", 0) == 0 || slashed.rfind("/Volumes/", 0) == 0;
 }
 
+// What the library asks of the system about its waves: whether each is there, as
+// NamesExistingFile answers, and whether it lies outside the folder of a set that names it, as
+// PathLookup::OutsideSetFolder answers.
+//
+// For a wave that does not lie below the set's folder as spelt, the lookup works out the real
+// paths (links followed) of both, asking the system about every folder on the way down, each
+// time: in a library whose waves lie apart from its sets, that is a dozen calls and more for
+// every wave. Here the real path of each folder is worked out once, and that of a wave that is no
+// link is its folder's real path and its name. Whether a wave is a link is told by the look that
+// tells whether it is there, which does not follow a link (only a link is looked at again,
+// followed). A wave that is a link, a path that is not absolute here, and a wave or folder that
+// cannot be looked at are asked of the lookup.
+class WaveLooks {
+public:
+    explicit WaveLooks(PathLookup& lookup) : m_lookup(lookup) {}
+
+    // Whether the file is there (NamesExistingFile); `plain` tells whether it is there as spelt
+    // and is no link.
+    static bool Exists(const std::string& file, bool& plain) {
+        plain = false;
+        const std::string path = SlashPath(file);
+        if (path.empty() || path.find('\0') != std::string::npos) {
+            return NamesExistingFile(path);
+        }
+        std::error_code error;
+        const fs::file_status own = fs::symlink_status(sts::PathOf(path), error);
+        if (fs::is_symlink(own)) {
+            return NamesExistingFile(path);
+        }
+        const bool there = fs::exists(own) && !fs::is_directory(own);
+        plain = there && path == file;
+        return there;
+    }
+
+    // The folder of the set at setPath as the lookup takes it: absolute where it can be, and
+    // lexically normal.
+    static fs::path FolderOfSet(const std::string& setPath) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(sts::PathOf(setPath), error);
+        return (error ? sts::PathOf(setPath) : absolute).lexically_normal().parent_path();
+    }
+
+    // Whether the wave that stored names, in the set at setPath, lies outside setFolder, the
+    // set's folder (FolderOfSet). plainFile: the wave's file when Exists found it plain, else
+    // null.
+    bool Outside(const std::string& stored, const std::string& setPath, const fs::path& setFolder,
+                 const std::string* plainFile) {
+        const std::string slashed = SlashPath(stored);
+        const fs::path wave = (IsAbsoluteStoredPath(slashed) ? sts::PathOf(slashed)
+                                                             : setFolder / sts::PathOf(slashed))
+                                  .lexically_normal();
+        if (!wave.is_absolute() || !setFolder.is_absolute()) {
+            return m_lookup.OutsideSetFolder(stored, setPath);
+        }
+        if (Below(wave, setFolder)) {
+            return false;
+        }
+        bool plain = plainFile != nullptr && sts::TextOf(wave) == *plainFile;
+        if (!plain) {
+            std::error_code error;
+            const fs::file_status own = fs::symlink_status(wave, error);
+            plain = !error && fs::exists(own) && !fs::is_symlink(own);
+        }
+        const fs::path* realWaveFolder = plain ? RealPath(wave.parent_path()) : nullptr;
+        const fs::path* realFolder = plain ? RealPath(setFolder) : nullptr;
+        if (realWaveFolder == nullptr || realFolder == nullptr) {
+            return m_lookup.OutsideSetFolder(stored, setPath);
+        }
+        return !Below(*realWaveFolder / wave.filename(), *realFolder);
+    }
+
+private:
+    // Two names of a path's parts as the system compares them, and the lookup with it: Windows
+    // ignores ASCII case.
+    static bool SameName(const fs::path& a, const fs::path& b) {
+#ifdef _WIN32
+        return AsciiLower(sts::TextOf(a)) == AsciiLower(sts::TextOf(b));
+#else
+        return a == b;
+#endif
+    }
+
+    // True when path lies below folder: it begins with every part of folder and has more.
+    static bool Below(const fs::path& path, const fs::path& folder) {
+        auto part = path.begin();
+        for (const fs::path& folderPart : folder) {
+            if (folderPart.empty()) {
+                continue;  // the end of a folder written with a trailing separator
+            }
+            if (part == path.end() || !SameName(*part, folderPart)) {
+                return false;
+            }
+            ++part;
+        }
+        return part != path.end() && !part->empty();
+    }
+
+    // The folder's real path (weakly_canonical), worked out once; null when it cannot be.
+    const fs::path* RealPath(const fs::path& folder) {
+        auto [at, added] = m_real.try_emplace(sts::TextOf(folder));
+        if (added) {
+            std::error_code error;
+            fs::path real = fs::weakly_canonical(folder, error);
+            if (!error) {
+                at->second = std::move(real);
+            }
+        }
+        return at->second ? &*at->second : nullptr;
+    }
+
+    PathLookup& m_lookup;
+    std::unordered_map<std::string, std::optional<fs::path>> m_real;  // by the folder's text
+};
+
 // The status a sample has before any folder is searched.
 SampleStatus OwnStatus(const LibrarySample& sample) {
     if (sample.exists) {
@@ -167,7 +281,12 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
     // the sample's file alike from every set that names it so (a relative one is joined to the
     // set's folder to give that file), so its spelling is asked once.
     std::vector<std::vector<std::pair<std::string, std::optional<std::string>>>> spelt;
-    std::unordered_map<std::string, std::size_t> folders;  // the set folders, numbered
+    std::vector<char> plain;  // whether the sample's file is there as spelt and is no link
+    WaveLooks looks(lookup);
+    // The set folders by their text, numbered in the order met, and each as the lookup takes it
+    // (the same for every set in it).
+    std::unordered_map<std::string, std::size_t> folders;
+    std::vector<fs::path> setFolders;
     const std::size_t total = search.sets.size();
     for (std::size_t s = 0; s < total && !library.cancelled; ++s) {
         if (options.cancel != nullptr && options.cancel->load()) {
@@ -182,9 +301,12 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
         set.text = std::move(listed.text);
         set.reason = std::move(listed.reason);
         set.zones = listed.zones.size();
-        const std::size_t folder =
-            folders.try_emplace(sts::TextOf(sts::PathOf(setPath).parent_path()), folders.size())
-                .first->second;
+        const auto [numbered, newFolder] =
+            folders.try_emplace(sts::TextOf(sts::PathOf(setPath).parent_path()), folders.size());
+        const std::size_t folder = numbered->second;
+        if (newFolder) {
+            setFolders.push_back(WaveLooks::FolderOfSet(setPath));
+        }
         for (ZonePath& zone : listed.zones) {
             std::string file = ResolveStoredPath(zone.name, setPath);
             const auto [at, added] = byFile.try_emplace(file, library.samples.size());
@@ -193,7 +315,9 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
                 LibrarySample& sample = library.samples.emplace_back();
                 const std::size_t slash = file.rfind('/');
                 sample.name = slash == std::string::npos ? file : file.substr(slash + 1);
-                sample.exists = NamesExistingFile(file);
+                bool plainFile = false;
+                sample.exists = WaveLooks::Exists(file, plainFile);
+                plain.push_back(plainFile);
                 spelt.emplace_back();
                 sample.foreign = IsForeignPath(zone.name);
                 sample.file = std::move(file);
@@ -202,7 +326,8 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
             std::string onDisk;
             if (sample.exists) {
                 if (!sample.outside && !inside.count({index, folder})) {
-                    if (lookup.OutsideSetFolder(zone.name, setPath)) {
+                    if (looks.Outside(zone.name, setPath, setFolders[folder],
+                                      plain[index] ? &sample.file : nullptr)) {
                         sample.outside = true;
                     } else {
                         inside.insert({index, folder});
