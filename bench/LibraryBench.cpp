@@ -8,9 +8,9 @@
 // and ask of each wave whether it is there. The listings the job makes for the missing waves
 // (to find them spelt in another case) are left out of the floor, so the floor is the lower.
 //
-// BM_WaveIndex: a WaveIndex of a tree of 200000 files in 2000 folders. Floor: every folder of the
-// tree listed once (opendir/readdir), no stat: a folder is told from a file by the type readdir
-// gives, as libstdc++'s directory_iterator takes it (d_type).
+// BM_WaveIndex: a WaveIndex of a tree of 200000 files in 2000 folders (and the 21 above them).
+// Floor: every folder of the tree listed once (opendir/readdir), no stat: a folder is told from a
+// file by the type readdir gives, as libstdc++'s directory_iterator takes it (d_type).
 //
 // Both run with a warm cache: the job is run once, untimed, and checked before the passes, and
 // each pass times the job and then its floor. "ratio" is the job's time over the floor's; "job_ms"
@@ -28,9 +28,9 @@
 // case of letters, OtherCase) and 7 a Windows path `C:\Samples\...` (1000 names, ForeignPath).
 // Every wave is a 44-byte RIFF/WAVE header with an empty data chunk.
 //
-// The search tree: search/dNN/fNNNN/, 20 folders of 100 folders of 100 empty files; of each
+// The search tree: search/dNNNNN/fNNNNN/, 20 folders of 100 folders of 100 empty files; of each
 // folder's files 60 have names of their own and 40 names from a pool of 500 shared by the tree
-// in several cases of letters (`Kick0042.wav`, `kick0042.WAV`), as sample libraries do.
+// in several cases of letters (`Kick00042.wav`, `kick00042.WAV`), as sample libraries do.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -41,7 +41,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <random>
 #include <set>
