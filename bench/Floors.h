@@ -1,12 +1,15 @@
 // The input/output floors the benchmarks measure their jobs against.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -174,5 +177,57 @@ private:
     Naming m_naming;
     std::vector<std::pair<std::string, int>> m_targets;  // with the nameless file's descriptor
 };
+
+// --- The floors of the jobs that only look: folders listed once, names asked after once ----------
+
+// Lists the tree below root once, as any walk that finds files must: opendir and readdir of every
+// folder, each entry told a folder or not by the type readdir gives (d_type; an lstat only where
+// the file system gives none), no link followed. The paths of the entries whose names end in
+// `suffix` (exactly) go into `matched` when it is given. Answers the entries met that are no
+// folders, or -1 when a folder cannot be listed.
+inline long ListTree(const std::string& root, std::string_view suffix = {},
+                     std::vector<std::string>* matched = nullptr) {
+    long entries = 0;
+    std::vector<std::string> pending{root};
+    while (!pending.empty()) {
+        const std::string folder = std::move(pending.back());
+        pending.pop_back();
+        DIR* dir = ::opendir(folder.c_str());
+        if (dir == nullptr) {
+            return -1;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat status;
+                const std::string path = folder + "/" + entry->d_name;
+                type = ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) ? DT_DIR
+                                                                                      : DT_REG;
+            }
+            if (type == DT_DIR) {
+                pending.push_back(folder + "/" + entry->d_name);
+                continue;
+            }
+            ++entries;
+            if (matched != nullptr && name.size() >= suffix.size() &&
+                name.substr(name.size() - suffix.size()) == suffix) {
+                matched->push_back(folder + "/" + entry->d_name);
+            }
+        }
+        ::closedir(dir);
+    }
+    return entries;
+}
+
+// Asks once whether something is at path, as a look for a file must (one stat, links followed);
+// answers whether there is.
+inline bool StatOnce(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0;
+}
 
 }  // namespace bench

@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "jobs/Portability.h"
 #include "sts/SystemPath.h"
@@ -45,14 +47,19 @@ bool FindBelow(const std::string& folder, SetSearch& found, const std::atomic<bo
             if (++met % 1024 == 1 && cancel != nullptr && cancel->load()) {
                 return false;
             }
+            // The entry's own type, a link not followed, as the listing gave it (d_type): asked
+            // of the entry, it costs no call to the system where the file system gives types,
+            // where entries->symlink_status() would ask again for every entry. Where it gives
+            // none, is_symlink asks for the link's status and the others for the status of what
+            // is no link, which is the same.
             std::error_code statusError;
-            const fs::file_status status = entries->symlink_status(statusError);
-            const std::string name = sts::TextOf(entries->path().filename());
+            const bool link = entries->is_symlink(statusError);
+            const bool folder = !statusError && !link && entries->is_directory(statusError);
             if (statusError) {
-            } else if (fs::is_directory(status)) {
+            } else if (folder) {
                 pending.push_back(entries->path());
-            } else if (EndsWithSetExtension(name) &&
-                       (fs::is_regular_file(status) || fs::is_symlink(status))) {
+            } else if (EndsWithSetExtension(sts::TextOf(entries->path().filename())) &&
+                       (link || entries->is_regular_file(statusError)) && !statusError) {
                 sets.push_back(sts::TextOf(entries->path()));
             }
             entries.increment(error);
@@ -73,6 +80,120 @@ bool IsForeignPath(const std::string& stored) {
                        AsciiLower(slashed[0]) <= 'z';
     return drive || slashed.rfind("//", 0) == 0 || slashed.rfind("/Volumes/", 0) == 0;
 }
+
+// What the library asks of the system about its waves: whether each is there, as
+// NamesExistingFile answers, and whether it lies outside the folder of a set that names it, as
+// PathLookup::OutsideSetFolder answers.
+//
+// For a wave that does not lie below the set's folder as spelt, the lookup works out the real
+// paths (links followed) of both, asking the system about every folder on the way down, each
+// time: in a library whose waves lie apart from its sets, that is a dozen calls and more for
+// every wave. Here the real path of each folder is worked out once, and that of a wave that is no
+// link is its folder's real path and its name. Whether a wave is a link is told by the look that
+// tells whether it is there, which does not follow a link (only a link is looked at again,
+// followed). A wave that is a link, a path that is not absolute here, and a wave or folder that
+// cannot be looked at are asked of the lookup.
+class WaveLooks {
+public:
+    explicit WaveLooks(PathLookup& lookup) : m_lookup(lookup) {}
+
+    // Whether the file is there (NamesExistingFile); `plain` tells whether it is there as spelt
+    // and is no link.
+    static bool Exists(const std::string& file, bool& plain) {
+        plain = false;
+        const std::string path = SlashPath(file);
+        if (path.empty() || path.find('\0') != std::string::npos) {
+            return NamesExistingFile(path);
+        }
+        std::error_code error;
+        const fs::file_status own = fs::symlink_status(sts::PathOf(path), error);
+        if (fs::is_symlink(own)) {
+            return NamesExistingFile(path);
+        }
+        const bool there = fs::exists(own) && !fs::is_directory(own);
+        plain = there && path == file;
+        return there;
+    }
+
+    // The folder of the set at setPath as the lookup takes it: absolute where it can be, and
+    // lexically normal.
+    static fs::path FolderOfSet(const std::string& setPath) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(sts::PathOf(setPath), error);
+        return (error ? sts::PathOf(setPath) : absolute).lexically_normal().parent_path();
+    }
+
+    // Whether the wave that stored names, in the set at setPath, lies outside setFolder, the
+    // set's folder (FolderOfSet). plainFile: the wave's file when Exists found it plain, else
+    // null.
+    bool Outside(const std::string& stored, const std::string& setPath, const fs::path& setFolder,
+                 const std::string* plainFile) {
+        const std::string slashed = SlashPath(stored);
+        const fs::path wave = (IsAbsoluteStoredPath(slashed) ? sts::PathOf(slashed)
+                                                             : setFolder / sts::PathOf(slashed))
+                                  .lexically_normal();
+        if (!wave.is_absolute() || !setFolder.is_absolute()) {
+            return m_lookup.OutsideSetFolder(stored, setPath);
+        }
+        if (Below(wave, setFolder)) {
+            return false;
+        }
+        bool plain = plainFile != nullptr && sts::TextOf(wave) == *plainFile;
+        if (!plain) {
+            std::error_code error;
+            const fs::file_status own = fs::symlink_status(wave, error);
+            plain = !error && fs::exists(own) && !fs::is_symlink(own);
+        }
+        const fs::path* realWaveFolder = plain ? RealPath(wave.parent_path()) : nullptr;
+        const fs::path* realFolder = plain ? RealPath(setFolder) : nullptr;
+        if (realWaveFolder == nullptr || realFolder == nullptr) {
+            return m_lookup.OutsideSetFolder(stored, setPath);
+        }
+        return !Below(*realWaveFolder / wave.filename(), *realFolder);
+    }
+
+private:
+    // Two names of a path's parts as the system compares them, and the lookup with it: Windows
+    // ignores ASCII case.
+    static bool SameName(const fs::path& a, const fs::path& b) {
+#ifdef _WIN32
+        return AsciiLower(sts::TextOf(a)) == AsciiLower(sts::TextOf(b));
+#else
+        return a == b;
+#endif
+    }
+
+    // True when path lies below folder: it begins with every part of folder and has more.
+    static bool Below(const fs::path& path, const fs::path& folder) {
+        auto part = path.begin();
+        for (const fs::path& folderPart : folder) {
+            if (folderPart.empty()) {
+                continue;  // the end of a folder written with a trailing separator
+            }
+            if (part == path.end() || !SameName(*part, folderPart)) {
+                return false;
+            }
+            ++part;
+        }
+        return part != path.end() && !part->empty();
+    }
+
+    // The folder's real path (weakly_canonical), worked out once; null when it cannot be.
+    const fs::path* RealPath(const fs::path& folder) {
+        auto [at, added] = m_real.try_emplace(sts::TextOf(folder));
+        if (added) {
+            std::error_code error;
+            fs::path real = fs::weakly_canonical(folder, error);
+            if (!error) {
+                at->second = std::move(real);
+            }
+        }
+        return at->second ? &*at->second : nullptr;
+    }
+
+    PathLookup& m_lookup;
+    std::unordered_map<std::string, std::optional<fs::path>> m_real;  // by the folder's text
+};
 
 // The status a sample has before any folder is searched.
 SampleStatus OwnStatus(const LibrarySample& sample) {
@@ -134,7 +255,7 @@ SetSearch FindSets(const std::vector<std::string>& setsAndFolders,
         }
     }
     // Each set once: a set in a folder given and given again by itself is read once.
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     found.sets.erase(
         std::remove_if(found.sets.begin(), found.sets.end(),
                        [&](const std::string& set) { return !seen.insert(set).second; }),
@@ -148,8 +269,25 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
     library.problems = std::move(search.problems);
     library.cancelled = search.cancelled;
     PathLookup lookup;
-    std::map<std::string, std::size_t> byFile;
-    std::map<std::pair<std::string, std::string>, bool> outsideOf;  // (set folder, file)
+    // The sample of each file (an unordered map: the files are long and alike for their first
+    // few dozen bytes, and a sorted one compares them that far for every zone).
+    std::unordered_map<std::string, std::size_t> byFile;
+    // What has been asked of the system already, by the sample's index in library.samples.
+    // The set folders (numbered in the order met) a wave that is there was found inside: a wave
+    // found outside one set's folder makes the sample Outside, so its other zones are not asked
+    // about, and in a library whose waves lie apart from its sets each wave is asked about once,
+    // not once for every folder of sets that names it.
+    std::set<std::pair<std::size_t, std::size_t>> inside;  // (sample, set folder)
+    // The spelling on disk of each stored path that names a wave not there. A stored path names
+    // the sample's file alike from every set that names it so (a relative one is joined to the
+    // set's folder to give that file), so its spelling is asked once.
+    std::vector<std::vector<std::pair<std::string, std::optional<std::string>>>> spelt;
+    std::vector<char> plain;  // whether the sample's file is there as spelt and is no link
+    WaveLooks looks(lookup);
+    // The set folders by their text, numbered in the order met, and each as the lookup takes it
+    // (the same for every set in it).
+    std::unordered_map<std::string, std::size_t> folders;
+    std::vector<fs::path> setFolders;
     const std::size_t total = search.sets.size();
     for (std::size_t s = 0; s < total && !library.cancelled; ++s) {
         if (options.cancel != nullptr && options.cancel->load()) {
@@ -164,30 +302,52 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
         set.text = std::move(listed.text);
         set.reason = std::move(listed.reason);
         set.zones = listed.zones.size();
-        const std::string folder = sts::TextOf(sts::PathOf(setPath).parent_path());
+        const auto [numbered, newFolder] =
+            folders.try_emplace(sts::TextOf(sts::PathOf(setPath).parent_path()), folders.size());
+        const std::size_t folder = numbered->second;
+        if (newFolder) {
+            setFolders.push_back(WaveLooks::FolderOfSet(setPath));
+        }
         for (ZonePath& zone : listed.zones) {
-            const std::string file = ResolveStoredPath(zone.name, setPath);
-            auto [at, added] = byFile.emplace(file, library.samples.size());
+            std::string file = ResolveStoredPath(zone.name, setPath);
+            const auto [at, added] = byFile.try_emplace(file, library.samples.size());
+            const std::size_t index = at->second;
             if (added) {
                 LibrarySample& sample = library.samples.emplace_back();
-                sample.file = file;
                 const std::size_t slash = file.rfind('/');
                 sample.name = slash == std::string::npos ? file : file.substr(slash + 1);
-                sample.exists = NamesExistingFile(file);
+                bool plainFile = false;
+                sample.exists = WaveLooks::Exists(file, plainFile);
+                plain.push_back(plainFile);
+                spelt.emplace_back();
                 sample.foreign = IsForeignPath(zone.name);
+                sample.file = std::move(file);
             }
-            LibrarySample& sample = library.samples[at->second];
-            SampleUse use{library.sets.size() - 1, zone.keygroup, zone.zone, zone.name, {}};
+            LibrarySample& sample = library.samples[index];
+            std::string onDisk;
             if (sample.exists) {
-                auto [known, first] = outsideOf.emplace(std::make_pair(folder, file), false);
-                if (first) {
-                    known->second = lookup.OutsideSetFolder(zone.name, setPath);
+                if (!sample.outside && !inside.count({index, folder})) {
+                    if (looks.Outside(zone.name, setPath, setFolders[folder],
+                                      plain[index] ? &sample.file : nullptr)) {
+                        sample.outside = true;
+                    } else {
+                        inside.insert({index, folder});
+                    }
                 }
-                sample.outside = sample.outside || known->second;
-            } else if (std::optional<std::string> spelt = lookup.SpeltOnDisk(zone.name, setPath)) {
-                use.onDisk = std::move(*spelt);
+            } else {
+                auto& asked = spelt[index];  // few: a sample's zones mostly store it alike
+                auto known = std::find_if(asked.begin(), asked.end(),
+                                          [&](const auto& one) { return one.first == zone.name; });
+                if (known == asked.end()) {
+                    known = asked.emplace(asked.end(), zone.name,
+                                          lookup.SpeltOnDisk(zone.name, setPath));
+                }
+                if (known->second) {
+                    onDisk = *known->second;
+                }
             }
-            sample.uses.push_back(std::move(use));
+            sample.uses.push_back({library.sets.size() - 1, zone.keygroup, zone.zone,
+                                   std::move(zone.name), std::move(onDisk)});
         }
         if (options.progress) {
             options.progress({s + 1, total});

@@ -67,8 +67,10 @@ std::string SlashPath(std::string_view stored) {
 }
 
 bool IsAbsoluteStoredPath(std::string_view stored) {
-    const std::string path = SlashPath(stored);
-    return !path.empty() && (path.front() == '/' || BeginsWithDrive(path));
+    // `\` counts as `/` in the first byte alone, so the path is not copied with `\` as `/`: this
+    // is asked for every zone of a library.
+    return !stored.empty() &&
+           (stored.front() == '/' || stored.front() == '\\' || BeginsWithDrive(stored));
 }
 
 std::string ResolveStoredPath(std::string_view stored, std::string_view setPath) {
@@ -192,12 +194,16 @@ void WaveIndex::Walk(const std::string& folder, const Options& options) {
                 }
             }
             std::error_code statusError;
-            // symlink_status: a link is neither entered nor taken for the file it names.
-            const fs::file_status status = entries->symlink_status(statusError);
-            if (!statusError) {
-                if (fs::is_directory(status)) {
+            // A link is neither entered nor taken for the file it names. The entry's own type is
+            // the one the listing gave (d_type), so asking the entry for it costs no call to the
+            // system where the file system gives types, where symlink_status() would ask again
+            // for every entry. Where it gives none, is_symlink asks for the link's status and the
+            // others for that of what is no link, which is the same.
+            const bool link = entries->is_symlink(statusError);
+            if (!statusError && !link) {
+                if (entries->is_directory(statusError)) {
                     pending.push_back(entries->path());
-                } else if (fs::is_regular_file(status)) {
+                } else if (!statusError && entries->is_regular_file(statusError)) {
                     if (options.cap != 0 && m_files >= options.cap) {
                         m_stopped = Stop::AtCap;
                         return;
