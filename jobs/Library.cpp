@@ -11,6 +11,8 @@
 #include <unordered_set>
 
 #include "jobs/Portability.h"
+#include "store/FileStatus.h"
+#include "store/Reads.h"
 #include "sts/SystemPath.h"
 #include "sts/ZoneNamePolicy.h"
 
@@ -35,38 +37,39 @@ bool EndsWithSetExtension(const std::string& name) {
 
 // Walks the folder for sets, links to folders not entered; answers false when cancelled.
 bool FindBelow(const std::string& folder, SetSearch& found, const std::atomic<bool>* cancel) {
+#ifdef _WIN32
+    constexpr char kSeparator = '\\';
+#else
+    constexpr char kSeparator = '/';
+#endif
     std::vector<std::string> sets;
-    std::vector<fs::path> pending{sts::PathOf(folder)};
+    std::vector<std::string> pending{folder};
+    std::vector<store::FolderEntry> entries;
     std::size_t met = 0;
     while (!pending.empty()) {
-        const fs::path dir = std::move(pending.back());
+        std::string dir = std::move(pending.back());
         pending.pop_back();
-        std::error_code error;
-        fs::directory_iterator entries(dir, error);
-        while (!error && entries != fs::directory_iterator()) {
+        entries.clear();
+        std::string reason;
+        // The kinds the listing gives: no look at each entry where the file system tells them.
+        if (!store::ListFolderEntries(dir, entries, reason)) {
+            found.problems.push_back({FolderProblem::Kind::Unreadable, dir, reason});
+            continue;
+        }
+        if (dir.empty() || (dir.back() != '/' && dir.back() != kSeparator)) {
+            dir += kSeparator;
+        }
+        for (const store::FolderEntry& entry : entries) {
             if (++met % 1024 == 1 && cancel != nullptr && cancel->load()) {
                 return false;
             }
-            // The entry's own type, a link not followed, as the listing gave it (d_type): asked
-            // of the entry, it costs no call to the system where the file system gives types,
-            // where entries->symlink_status() would ask again for every entry. Where it gives
-            // none, is_symlink asks for the link's status and the others for the status of what
-            // is no link, which is the same.
-            std::error_code statusError;
-            const bool link = entries->is_symlink(statusError);
-            const bool folder = !statusError && !link && entries->is_directory(statusError);
-            if (statusError) {
-            } else if (folder) {
-                pending.push_back(entries->path());
-            } else if (EndsWithSetExtension(sts::TextOf(entries->path().filename())) &&
-                       (link || entries->is_regular_file(statusError)) && !statusError) {
-                sets.push_back(sts::TextOf(entries->path()));
+            using Kind = store::FolderEntry::Kind;
+            if (entry.kind == Kind::Folder) {
+                pending.push_back(dir + entry.name);  // a link to a folder is not entered
+            } else if ((entry.kind == Kind::Regular || entry.kind == Kind::Link) &&
+                       EndsWithSetExtension(entry.name)) {
+                sets.push_back(dir + entry.name);  // a link to a set counts: a sampler opens it
             }
-            entries.increment(error);
-        }
-        if (error) {
-            found.problems.push_back(
-                {FolderProblem::Kind::Unreadable, sts::TextOf(dir), error.message()});
         }
     }
     std::sort(sets.begin(), sets.end());

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "store/FileStatus.h"
+#include "store/Reads.h"
 #include "sts/SystemPath.h"
 
 namespace jobs {
@@ -158,32 +160,63 @@ void WaveIndex::Add(const std::string& folder, const Options& options) {
 }
 
 void WaveIndex::Sort() {
-    for (auto& [name, paths] : m_byName) {
-        if (!std::is_sorted(paths.begin(), paths.end())) {
-            std::sort(paths.begin(), paths.end());
-        }
-        const auto end = std::unique(paths.begin(), paths.end());
-        m_files -= static_cast<std::size_t>(paths.end() - end);
-        paths.erase(end, paths.end());
+    if (!m_folderAgain) {
+        return;  // each file was met once
     }
+    for (auto& [name, found] : m_byName) {
+        std::sort(found.begin(), found.end());
+        const auto end = std::unique(found.begin(), found.end());
+        m_files -= static_cast<std::size_t>(found.end() - end);
+        found.erase(end, found.end());
+    }
+    m_folderAgain = false;
+}
+
+std::uint32_t WaveIndex::FolderId(const std::string& folder) {
+    const auto [at, added] =
+        m_folderIds.emplace(folder, static_cast<std::uint32_t>(m_folders.size()));
+    if (added) {
+        m_folders.push_back(folder);
+    } else {
+        m_folderAgain = true;
+    }
+    return at->second;
 }
 
 void WaveIndex::Walk(const std::string& folder, const Options& options) {
     // How many entries go by between two looks at the cancel and two progress calls.
     constexpr std::size_t kLookEvery = 1024;
+#ifdef _WIN32
+    constexpr char kSeparator = '\\';
+#else
+    constexpr char kSeparator = '/';
+#endif
     std::size_t met = 0;
     std::error_code error;
-    fs::path root = fs::absolute(sts::PathOf(folder), error);
+    const fs::path root = fs::absolute(sts::PathOf(folder), error);
     if (error) {
         m_problems.push_back({FolderProblem::Kind::Unreadable, folder, error.message()});
         return;
     }
-    std::vector<fs::path> pending{root.lexically_normal()};
+    // The folders are listed with the kinds their listings give (no look at each entry where the
+    // file system tells them), and the paths are joined as text: a tree of 200,000 files is
+    // walked in little more than the time its listings take.
+    std::vector<std::string> pending{sts::TextOf(root.lexically_normal())};
+    std::vector<store::FolderEntry> entries;
     while (!pending.empty()) {
-        const fs::path dir = std::move(pending.back());
+        std::string dir = std::move(pending.back());
         pending.pop_back();
-        fs::directory_iterator entries(dir, error);
-        while (!error && entries != fs::directory_iterator()) {
+        entries.clear();
+        std::string reason;
+        if (!store::ListFolderEntries(dir, entries, reason)) {
+            m_problems.push_back({FolderProblem::Kind::Unreadable, dir, reason});
+            continue;
+        }
+        if (dir.empty() || (dir.back() != '/' && dir.back() != kSeparator)) {
+            dir += kSeparator;
+        }
+        const std::uint32_t folderId = FolderId(dir);
+        for (store::FolderEntry& entry : entries) {
             if (++met % kLookEvery == 1) {
                 if (options.cancel != nullptr && options.cancel->load()) {
                     m_stopped = Stop::Cancelled;
@@ -193,32 +226,18 @@ void WaveIndex::Walk(const std::string& folder, const Options& options) {
                     options.progress(m_files);
                 }
             }
-            std::error_code statusError;
-            // A link is neither entered nor taken for the file it names. The entry's own type is
-            // the one the listing gave (d_type), so asking the entry for it costs no call to the
-            // system where the file system gives types, where symlink_status() would ask again
-            // for every entry. Where it gives none, is_symlink asks for the link's status and the
-            // others for that of what is no link, which is the same.
-            const bool link = entries->is_symlink(statusError);
-            if (!statusError && !link) {
-                if (entries->is_directory(statusError)) {
-                    pending.push_back(entries->path());
-                } else if (!statusError && entries->is_regular_file(statusError)) {
-                    if (options.cap != 0 && m_files >= options.cap) {
-                        m_stopped = Stop::AtCap;
-                        return;
-                    }
-                    const fs::path& file = entries->path();
-                    m_byName[AsciiLower(sts::TextOf(file.filename()))].push_back(sts::TextOf(file));
-                    ++m_files;
+            // A link is neither entered nor taken for the file it names.
+            if (entry.kind == store::FolderEntry::Kind::Folder) {
+                pending.push_back(dir + entry.name);
+            } else if (entry.kind == store::FolderEntry::Kind::Regular) {
+                if (options.cap != 0 && m_files >= options.cap) {
+                    m_stopped = Stop::AtCap;
+                    return;
                 }
+                std::string key = AsciiLower(entry.name);
+                m_byName[std::move(key)].push_back({folderId, std::move(entry.name)});
+                ++m_files;
             }
-            entries.increment(error);
-        }
-        if (error) {
-            m_problems.push_back(
-                {FolderProblem::Kind::Unreadable, sts::TextOf(dir), error.message()});
-            error.clear();
         }
     }
     if (options.progress) {
@@ -226,16 +245,23 @@ void WaveIndex::Walk(const std::string& folder, const Options& options) {
     }
 }
 
-const std::vector<std::string>& WaveIndex::Candidates(std::string_view storedPath) const {
-    static const std::vector<std::string> kNone;
+std::vector<std::string> WaveIndex::Candidates(std::string_view storedPath) const {
     const std::string path = SlashPath(storedPath);
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<std::string> paths;
     if (name.empty()) {
-        return kNone;
+        return paths;
     }
     const auto found = m_byName.find(AsciiLower(name));
-    return found == m_byName.end() ? kNone : found->second;
+    if (found == m_byName.end()) {
+        return paths;
+    }
+    for (const Found& file : found->second) {
+        paths.push_back(m_folders[file.folder] + file.name);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::string FreeSampleName(std::string_view fileName,

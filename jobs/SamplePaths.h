@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -115,7 +116,7 @@ public:
     // Absolute paths (sorted, each once) of the files whose name equals the last component of
     // storedPath (after `\` as `/`), ignoring ASCII case. Other bytes compare exactly. Empty when
     // there is none, and when storedPath ends with a separator.
-    const std::vector<std::string>& Candidates(std::string_view storedPath) const;
+    std::vector<std::string> Candidates(std::string_view storedPath) const;
 
     // The folders that could not be searched, in the order met: named folders that are missing
     // or are no folders, then (while walking) folders whose entries could not be listed.
@@ -124,8 +125,19 @@ public:
 private:
     void Walk(const std::string& folder, const Options& options);
     void Sort();
+    std::uint32_t FolderId(const std::string& folder);
 
-    std::map<std::string, std::vector<std::string>> m_byName;  // ASCII-lowercased name
+    // A file found: its folder (an index in m_folders) and its name. Each folder's path is kept
+    // once, so that an index of many files holds little more than their names.
+    struct Found {
+        std::uint32_t folder = 0;
+        std::string name;
+        auto operator<=>(const Found&) const = default;
+    };
+    std::vector<std::string> m_folders;  // each ending with a separator
+    std::map<std::string, std::uint32_t> m_folderIds;
+    bool m_folderAgain = false;  // a folder was walked twice: its files are in twice
+    std::map<std::string, std::vector<Found>> m_byName;  // ASCII-lowercased name
     std::vector<FolderProblem> m_problems;
     std::size_t m_files = 0;
     Stop m_stopped = Stop::None;

@@ -31,4 +31,12 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// An entry of a folder as a listing tells it: its name, and what it is (a link is a link, never
+// what it names).
+struct FolderEntry {
+    enum class Kind { Folder, Regular, Link, Other };
+    std::string name;
+    Kind kind = Kind::Other;
+};
+
 }  // namespace store

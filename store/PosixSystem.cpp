@@ -239,6 +239,49 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+bool ListEntries(const std::string& folder, std::vector<store::FolderEntry>& entries,
+                 SystemError& error) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        error = LastError();
+        return false;
+    }
+    using EntryKind = store::FolderEntry::Kind;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        EntryKind kind = EntryKind::Other;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            // The file system gives no kinds in its listings: the entry is asked, as it is.
+            struct stat status {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+                type = S_ISDIR(status.st_mode)   ? DT_DIR
+                       : S_ISREG(status.st_mode) ? DT_REG
+                       : S_ISLNK(status.st_mode) ? DT_LNK
+                                                 : DT_UNKNOWN;
+            }
+        }
+        kind = type == DT_DIR   ? EntryKind::Folder
+               : type == DT_REG ? EntryKind::Regular
+               : type == DT_LNK ? EntryKind::Link
+                                : EntryKind::Other;
+        entries.push_back({std::string(name), kind});
+        errno = 0;
+    }
+    const int failed = errno;
+    ::closedir(dir);
+    if (failed != 0) {
+        errno = failed;
+        error = LastError();
+        return false;
+    }
+    return true;
+}
+
 bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {

@@ -267,4 +267,14 @@ bool NameTakenIn(const std::string& folder, const std::string& name) {
     return detail::LookAt(folder + "/" + name, false, info, error);
 }
 
+bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries,
+                       std::string& reason) {
+    detail::SystemError error;
+    if (!detail::ListEntries(folder, entries, error)) {
+        reason = detail::Reason(error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace store

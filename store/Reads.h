@@ -69,4 +69,10 @@ int SameFileAs(const std::string& path, const std::vector<std::string>& others);
 // and never takes the name from a file (CreateNewFile, CopyFileInto).
 bool NameTakenIn(const std::string& folder, const std::string& name);
 
+// Lists a folder's entries (not `.` and `..`) with their kinds as the system's listing gives them,
+// asking the system about an entry only where the listing does not tell: the quick way to walk a
+// large tree. False, and `reason` the system's words, when the folder cannot be listed.
+bool ListFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries,
+                       std::string& reason);
+
 }  // namespace store

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/FileStatus.h"
+
 namespace store::detail {
 
 // Whether each new file is flushed to the disk by itself as it is written, and each name given
@@ -155,6 +157,11 @@ bool ResolveLinks(const std::string& path, std::string& resolved, SystemError& e
 std::pair<std::string, std::string> SplitPath(const std::string& path);
 // Every name in folder; false when it cannot be listed.
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+// Every entry in folder but `.` and `..`, with its kind as the listing tells it (a link is a
+// link, never what it names); where the listing tells no kind the entry itself is asked, its
+// links not followed. False, with the error, when the folder cannot be listed.
+bool ListEntries(const std::string& folder, std::vector<store::FolderEntry>& entries,
+                 SystemError& error);
 
 // --- Reading and writing -------------------------------------------------------------------------
 

@@ -323,6 +323,37 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
     return {folder, sts::TextOf(whole.filename())};
 }
 
+bool ListEntries(const std::string& folder, std::vector<store::FolderEntry>& entries,
+                 SystemError& error) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(Wide(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        error = LastError();
+        return false;
+    }
+    using EntryKind = store::FolderEntry::Kind;
+    do {
+        const std::wstring_view name(found.cFileName);
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        const DWORD attributes = found.dwFileAttributes;
+        const EntryKind kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryKind::Link
+                               : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? EntryKind::Folder
+                               : (attributes & FILE_ATTRIBUTE_DEVICE) != 0      ? EntryKind::Other
+                                                                           : EntryKind::Regular;
+        entries.push_back({Narrow(found.cFileName), kind});
+    } while (FindNextFileW(search, &found));
+    const DWORD last = GetLastError();
+    FindClose(search);
+    if (last != ERROR_NO_MORE_FILES) {
+        SetLastError(last);
+        error = LastError();
+        return false;
+    }
+    return true;
+}
+
 bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
     WIN32_FIND_DATAW found{};
     const HANDLE search = FindFirstFileW(Wide(folder + "\\*").c_str(), &found);
