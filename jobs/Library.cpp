@@ -36,7 +36,8 @@ bool EndsWithSetExtension(const std::string& name) {
 }
 
 // Walks the folder for sets, links to folders not entered; answers false when cancelled.
-bool FindBelow(const std::string& folder, SetSearch& found, const std::atomic<bool>* cancel) {
+bool FindBelow(const std::string& folder, SetSearch& found, const std::atomic<bool>* cancel,
+               bool& links) {
 #ifdef _WIN32
     constexpr char kSeparator = '\\';
 #else
@@ -69,6 +70,7 @@ bool FindBelow(const std::string& folder, SetSearch& found, const std::atomic<bo
             } else if ((entry.kind == Kind::Regular || entry.kind == Kind::Link) &&
                        EndsWithSetExtension(entry.name)) {
                 sets.push_back(dir + entry.name);  // a link to a set counts: a sampler opens it
+                links = links || entry.kind == Kind::Link;
             }
         }
     }
@@ -106,14 +108,16 @@ public:
         plain = false;
         const std::string path = SlashPath(file);
         if (path.empty() || path.find('\0') != std::string::npos) {
-            return NamesExistingFile(path);
+            return false;  // names no file: the system would read it cut at the NUL
         }
         std::error_code error;
         const fs::file_status own = fs::symlink_status(sts::PathOf(path), error);
+        // Only a regular file is a wave a sampler plays: a FIFO or a device named as one is
+        // missing, and never opened.
         if (fs::is_symlink(own)) {
-            return NamesExistingFile(path);
+            return NamesRegularFile(path);
         }
-        const bool there = fs::exists(own) && !fs::is_directory(own);
+        const bool there = fs::is_regular_file(own);
         plain = there && path == file;
         return there;
     }
@@ -236,6 +240,7 @@ bool NeedsFixing(SampleStatus status) {
 SetSearch FindSets(const std::vector<std::string>& setsAndFolders,
                    const std::atomic<bool>* cancel) {
     SetSearch found;
+    bool links = false;  // whether a set may be a link
     for (const std::string& item : setsAndFolders) {
         if (cancel != nullptr && cancel->load()) {
             found.cancelled = true;
@@ -244,7 +249,7 @@ SetSearch FindSets(const std::vector<std::string>& setsAndFolders,
         std::error_code error;
         const fs::file_status status = fs::status(sts::PathOf(item), error);
         if (fs::is_directory(status)) {
-            if (!FindBelow(item, found, cancel)) {
+            if (!FindBelow(item, found, cancel, links)) {
                 found.cancelled = true;
                 break;
             }
@@ -255,6 +260,7 @@ SetSearch FindSets(const std::vector<std::string>& setsAndFolders,
                  std::make_error_code(std::errc::no_such_file_or_directory).message()});
         } else {
             found.sets.push_back(item);  // read as a set, and refused with its reason if none
+            links = true;                // it may be one: told apart below
         }
     }
     // Each set once: a set in a folder given and given again by itself is read once.
@@ -263,6 +269,19 @@ SetSearch FindSets(const std::vector<std::string>& setsAndFolders,
         std::remove_if(found.sets.begin(), found.sets.end(),
                        [&](const std::string& set) { return !seen.insert(set).second; }),
         found.sets.end());
+    // And a set reached through a link as well is read once, by the first name met: a relink
+    // of both names would change one file twice. Only where a link may be among them is each
+    // set asked which file it is.
+    if (links) {
+        std::set<std::pair<unsigned long long, unsigned long long>> files;
+        found.sets.erase(std::remove_if(found.sets.begin(), found.sets.end(),
+                                        [&](const std::string& set) {
+                                            store::FileStamp stamp;
+                                            return store::StampOf(set, stamp) &&
+                                                   !files.emplace(stamp.device, stamp.inode).second;
+                                        }),
+                         found.sets.end());
+    }
     return found;
 }
 
@@ -311,8 +330,13 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
         if (newFolder) {
             setFolders.push_back(WaveLooks::FolderOfSet(setPath));
         }
+        // ResolveStoredPath, the set's folder worked out once for all its zones.
+        const std::string setFolderText = sts::TextOf(sts::PathOf(setPath).parent_path());
         for (ZonePath& zone : listed.zones) {
-            std::string file = ResolveStoredPath(zone.name, setPath);
+            std::string file = SlashPath(zone.name);
+            if (!file.empty() && !IsAbsoluteStoredPath(file) && !setFolderText.empty()) {
+                file = setFolderText + "/" + file;
+            }
             const auto [at, added] = byFile.try_emplace(file, library.samples.size());
             const std::size_t index = at->second;
             if (added) {

@@ -3,6 +3,7 @@
 #include "jobs/Library.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -69,7 +70,10 @@ TEST(OpenLibrary, ListsEachWaveOnceWithItsZonesAndTellsWhatIsTheMatterWithIt) {
     s.Wave("lib/Kit/Snare.wav");
     s.Wave("lib/kick.wav");
     s.Set("lib/a.sts", {"kick.wav", "C:\\Samples\\hat.wav", s.At("lib/kit/snare.wav"), outside});
-    s.Set("lib/sub/B.STS", {"../kick.wav", "/Volumes/Disk/ride.wav", "gone/tom.wav", ""});
+    s.Set("lib/sub/B.STS",
+          {"../kick.wav", "/Volumes/Disk/ride.wav", "gone/tom.wav", "../pipe.wav"});
+    ASSERT_EQ(::mkfifo(s.At("lib/pipe.wav").c_str(), 0600), 0);  // no wave, and never opened
+    fs::create_symlink(sts::PathOf(s.At("lib/a.sts")), sts::PathOf(s.At("lib/also-a.sts")));
     fixtures::WriteFile(s.At("lib/notes.sts"), ststest::MakeWave());
     fs::create_directories(sts::PathOf(s.At("other")));
     s.Set("other/hidden.sts", {"x.wav", "", "", ""});
@@ -77,14 +81,16 @@ TEST(OpenLibrary, ListsEachWaveOnceWithItsZonesAndTellsWhatIsTheMatterWithIt) {
 
     const jobs::Library library = jobs::OpenLibrary({s.At("lib")});
 
-    ASSERT_EQ(library.sets.size(), 3u);  // the link to a folder is not entered
+    // The link to a folder is not entered, and a set reached through a link too is read once.
+    ASSERT_EQ(library.sets.size(), 3u);
     EXPECT_EQ(library.sets[0].path, s.At("lib/a.sts"));
     EXPECT_EQ(library.sets[1].path, s.At("lib/notes.sts"));
     EXPECT_FALSE(library.sets[1].Done());
     EXPECT_NE(library.sets[1].text.find("not a sample set"), std::string::npos);
     EXPECT_EQ(library.sets[2].path, s.At("lib/sub/B.STS"));
 
-    ASSERT_EQ(library.samples.size(), 7u);
+    ASSERT_EQ(library.samples.size(), 8u);
+    EXPECT_EQ(Sample(library, s.At("lib/sub/../pipe.wav"))->status, SampleStatus::Missing);
     const jobs::LibrarySample* kick = Sample(library, s.At("lib/kick.wav"));
     const jobs::LibrarySample* kickAgain = Sample(library, s.At("lib/sub/../kick.wav"));
     ASSERT_NE(kick, nullptr);
@@ -106,7 +112,7 @@ TEST(OpenLibrary, ListsEachWaveOnceWithItsZonesAndTellsWhatIsTheMatterWithIt) {
     EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::ForeignPath)], 2u);
     EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::Found)], 1u);
     EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::Outside)], 2u);
-    EXPECT_EQ(jobs::MissingPaths(library).size(), 4u);
+    EXPECT_EQ(jobs::MissingPaths(library).size(), 5u);
 }
 
 TEST(OpenLibrary, TakesSetsAndFoldersTogetherEachSetOnceAndNamesWhatIsNotThere) {
@@ -269,6 +275,56 @@ TEST(LibraryPlan, NoPlanHoldsAPathASetCannotStoreOrAZoneTwice) {
     ASSERT_EQ(plan.size(), 1u);
     EXPECT_EQ(jobs::AddToPlan(plan, jobs::PlanLocated(library, 0, s.At("n/ok.wav"))), 0u);
     EXPECT_EQ(plan.size(), 1u);
+}
+
+TEST(LibraryPlan, AnUndoCutShortKeepsWhatItHasYetToPutBack) {
+    Scratch s;
+    s.Wave("new/kick.wav");
+    const std::string one = s.Set("one.sts", {"/old/kick.wav", "", "", ""});
+    const std::string two = s.Set("two.sts", {"/old/kick.wav", "", "", ""});
+    const Bytes before = s.Read("one.sts");
+    jobs::Library library = jobs::OpenLibrary({one, two});
+    const jobs::RelinkRun applied = jobs::RelinkSetsByPlan(
+        jobs::PlanBySet(library, jobs::PlanByRules(library, {{"/old", s.At("new")}})));
+    ASSERT_EQ(jobs::UndoPlan(applied).size(), 2u);
+
+    std::atomic<bool> cancel{false};
+    jobs::RunOptions options;
+    options.cancel = &cancel;
+    options.progress = [&](const jobs::Progress& p) { cancel = p.done >= 1; };
+    const jobs::RelinkRun undone = jobs::RelinkSetsByPlan(jobs::UndoPlan(applied), options);
+    ASSERT_TRUE(undone.batch.cancelled);
+    ASSERT_EQ(undone.sets.size(), 1u);
+    const jobs::RelinkRun left = jobs::StillToUndo(applied, undone);
+    ASSERT_EQ(left.sets.size(), 1u);
+    EXPECT_EQ(left.sets[0].path, two);
+    for (const jobs::RelinkOutcome& outcome : jobs::RelinkSetsByPlan(jobs::UndoPlan(left)).sets) {
+        EXPECT_TRUE(outcome.Done()) << outcome.text;
+    }
+    EXPECT_EQ(s.Read("one.sts"), before);
+    EXPECT_EQ(s.Read("two.sts"), before);
+}
+
+TEST(LibraryPlan, APickByNameLeavesThePlanOnceTheFoldersNoLongerBearItOut) {
+    Scratch s;
+    s.Wave("a/kick.wav");
+    const std::string set = s.Set("set.sts", {"C:\\old\\kick.wav", "C:\\old\\hat.wav", "", ""});
+    const std::string hat = s.Wave("elsewhere/hat.wav");
+    jobs::Library library = jobs::OpenLibrary({set});
+    const jobs::WaveIndex one({s.At("a")});
+    jobs::Classify(library, &one);
+    jobs::Plan plan = jobs::PlanByName(library);
+    ASSERT_EQ(plan.size(), 1u);
+    std::size_t hatIndex = library.samples[0].name == "hat.wav" ? 0 : 1;
+    jobs::AddToPlan(plan, jobs::PlanLocated(library, hatIndex, hat));
+    ASSERT_EQ(plan.size(), 2u);
+
+    s.Wave("b/kick.wav");  // a second kick.wav: the name alone tells no longer which
+    const jobs::WaveIndex two({s.At("a"), s.At("b")});
+    jobs::Classify(library, &two);
+    EXPECT_EQ(jobs::DropStale(plan, library), 1u);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].to, hat);  // what the user located stays
 }
 
 TEST(WaveIndexSearch, StopsAtItsCapOrACancelAndSaysWhy) {
