@@ -491,8 +491,7 @@ std::optional<std::string> PathLookup::SpeltOnDisk(const std::string& stored,
     // Only a relative path is looked for from the set's folder, which is worked out for it
     // alone: the paths of a library moved from another computer are mostly a drive's.
     const bool relative = IsRelative(SlashPath(stored));
-    return jobs::SpeltOnDisk(stored, relative ? SetFolder(setPath) : fs::path(),
-                             m_cache->listings);
+    return jobs::SpeltOnDisk(stored, relative ? SetFolder(setPath) : fs::path(), m_cache->listings);
 }
 
 bool PathLookup::OutsideSetFolder(const std::string& stored, const std::string& setPath) const {
