@@ -390,7 +390,10 @@ private:
                     } else {
                         name = Numbered("take", folderNumber * kSearchFiles + i, ".wav");
                     }
-                    if (!Touch(folder + "/" + name)) {
+                    std::string path = folder;
+                    path += '/';
+                    path += name;
+                    if (!Touch(path)) {
                         return "cannot make the search tree's files";
                     }
                     m_names.insert(jobs::AsciiLower(name));

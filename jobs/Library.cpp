@@ -335,7 +335,10 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
         for (ZonePath& zone : listed.zones) {
             std::string file = SlashPath(zone.name);
             if (!file.empty() && !IsAbsoluteStoredPath(file) && !setFolderText.empty()) {
-                file = setFolderText + "/" + file;
+                std::string joined = setFolderText;
+                joined += '/';
+                joined += file;
+                file = std::move(joined);
             }
             const auto [at, added] = byFile.try_emplace(file, library.samples.size());
             const std::size_t index = at->second;
@@ -345,7 +348,7 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
                 sample.name = slash == std::string::npos ? file : file.substr(slash + 1);
                 bool plainFile = false;
                 sample.exists = WaveLooks::Exists(file, plainFile);
-                plain.push_back(plainFile);
+                plain.push_back(plainFile ? 1 : 0);
                 spelt.emplace_back();
                 sample.foreign = IsForeignPath(zone.name);
                 sample.file = std::move(file);

@@ -1120,7 +1120,7 @@ void DoctorWindow::AskExport(bool json) {
     }
     // The JSON tells what each set would answer: the plan is rehearsed, writing nothing.
     std::vector<jobs::SetPlan> plans = jobs::PlanBySet(m_library, m_plan);
-    const std::string path = *file;
+    const std::string& path = *file;
     Start(QStringLiteral("Checking the plan..."),
           [this, plans = std::move(plans), path](const Work& work) {
               jobs::RunOptions options;
