@@ -142,7 +142,7 @@ public:
         if (!wave.is_absolute() || !setFolder.is_absolute()) {
             return m_lookup.OutsideSetFolder(stored, setPath);
         }
-        if (Below(wave, setFolder)) {
+        if (LiesBelow(wave, setFolder)) {
             return false;
         }
         bool plain = plainFile != nullptr && sts::TextOf(wave) == *plainFile;
@@ -156,35 +156,10 @@ public:
         if (realWaveFolder == nullptr || realFolder == nullptr) {
             return m_lookup.OutsideSetFolder(stored, setPath);
         }
-        return !Below(*realWaveFolder / wave.filename(), *realFolder);
+        return !LiesBelow(*realWaveFolder / wave.filename(), *realFolder);
     }
 
 private:
-    // Two names of a path's parts as the system compares them, and the lookup with it: Windows
-    // ignores ASCII case.
-    static bool SameName(const fs::path& a, const fs::path& b) {
-#ifdef _WIN32
-        return AsciiLower(sts::TextOf(a)) == AsciiLower(sts::TextOf(b));
-#else
-        return a == b;
-#endif
-    }
-
-    // True when path lies below folder: it begins with every part of folder and has more.
-    static bool Below(const fs::path& path, const fs::path& folder) {
-        auto part = path.begin();
-        for (const fs::path& folderPart : folder) {
-            if (folderPart.empty()) {
-                continue;  // the end of a folder written with a trailing separator
-            }
-            if (part == path.end() || !SameName(*part, folderPart)) {
-                return false;
-            }
-            ++part;
-        }
-        return part != path.end() && !part->empty();
-    }
-
     // The folder's real path (weakly_canonical), worked out once; null when it cannot be.
     const fs::path* RealPath(const fs::path& folder) {
         auto [at, added] = m_real.try_emplace(sts::TextOf(folder));

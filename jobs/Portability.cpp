@@ -499,6 +499,10 @@ bool PathLookup::OutsideSetFolder(const std::string& stored, const std::string& 
     return OutsideFolder(WavePath(stored, setFolder), setFolder);
 }
 
+bool LiesBelow(const fs::path& path, const fs::path& folder) {
+    return Below(path, folder);
+}
+
 std::string_view RuleCode(PortabilityRule rule) {
     return kCodes[static_cast<std::size_t>(rule)];
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,10 @@ struct PortabilityRun {
 // the run holds the sets read before (`cancelled`).
 PortabilityRun CheckPortability(const std::vector<std::string>& sets,
                                 const std::atomic<bool>* cancel = nullptr);
+
+// True when path lies below folder, both absolute and lexically normal: it begins with every part
+// of folder and has more (on Windows the parts compare without regard to ASCII case).
+bool LiesBelow(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 // Two of the check's questions about one stored path of the set at setPath, asked the same way
 // (each folder listed once however many paths are asked about).
