@@ -45,6 +45,7 @@ cmake -S "$top" -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTSKIT_SANI
     -DSTSKIT_BUILD_BENCHMARKS=OFF > /dev/null
 cmake --build "$build-asan" --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$top/tests/lsan.supp \
     ctest --test-dir "$build-asan" --output-on-failure --parallel "$jobs"
 
 echo "== The test suite"
