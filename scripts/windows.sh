@@ -31,7 +31,13 @@ wineserver -p 2> /dev/null || true
 trap 'wineserver -k 2> /dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "== Making the Wine prefix $WINEPREFIX"
-    wineboot -i > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
+    if ! wineboot -i > "$build/wineboot.log" 2>&1; then
+        # Wine's first start on a new prefix now and then fails saying nothing: once more, on a
+        # new server.
+        wineserver -k 2> /dev/null || true
+        wineserver -p 2> /dev/null || true
+        wineboot -i > "$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log" >&2; exit 1; }
+    fi
 fi
 # Wine's own background programs start with the first program run on this server and keep the
 # output they were given open: started here, they hold only the log, and a test executable's
