@@ -207,15 +207,6 @@ std::string SourceKey(const FileStamp& stamp) {
     return std::to_string(stamp.device) + ":" + std::to_string(stamp.inode);
 }
 
-std::string Lowered(std::string name) {
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return name;
-}
-
 }  // namespace
 
 ListOutcome ListPaths(const std::string& setPath, bool lookForFiles) {
@@ -437,7 +428,7 @@ void CollectedSamples::List() {
     for (fs::directory_iterator it(sts::PathOf(m_samplesDir), error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = sts::TextOf(it->path().filename());
-        m_listed[Lowered(name)].push_back(name);
+        m_listed[AsciiLower(name)].push_back(name);
     }
 }
 
@@ -446,7 +437,7 @@ CollectedSamples::Pick CollectedSamples::PickName(const std::string& fileName,
     List();
     std::string holding;  // the name of a file that holds source's bytes
     std::string name = FreeSampleName(fileName, [&](const std::string& candidate) {
-        const std::string lower = Lowered(candidate);
+        const std::string lower = AsciiLower(candidate);
         if (const auto given = m_given.find(lower); given != m_given.end()) {
             if (store::SameBytes(given->second.second, source)) {
                 holding = given->second.first;
@@ -481,16 +472,16 @@ CollectedSamples::Pick CollectedSamples::PickName(const std::string& fileName,
 
 bool CollectedSamples::Taken(const std::string& name) {
     List();
-    const std::string lower = Lowered(name);
+    const std::string lower = AsciiLower(name);
     return m_listed.count(lower) != 0 || m_given.count(lower) != 0;
 }
 
 void CollectedSamples::Give(const std::string& name, const std::string& source) {
-    m_given[Lowered(name)] = {name, source};
+    m_given[AsciiLower(name)] = {name, source};
 }
 
 void CollectedSamples::TakeBack(const std::string& name) {
-    m_given.erase(Lowered(name));
+    m_given.erase(AsciiLower(name));
 }
 
 namespace {

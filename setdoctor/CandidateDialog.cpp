@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "setdoctor/PathText.h"
+
 #ifdef STSKIT_HAVE_MULTIMEDIA
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -17,10 +19,6 @@
 
 namespace setdoctor {
 namespace {
-
-QString Shown(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 QString Evidence(jobs::FactMatch match) {
     switch (match) {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Modal.h"
+#include "setdoctor/PathText.h"
 
 namespace setdoctor {
 
@@ -32,8 +33,7 @@ CollectDialog::CollectDialog(const std::vector<std::string>& sets,
     for (std::size_t i = 0; i < sets.size(); ++i) {
         const bool missing = i < incomplete.size() && incomplete[i];
         auto* item = new QListWidgetItem(
-            QFile::decodeName(QByteArray::fromStdString(sets[i])) +
-                (missing ? QStringLiteral("  (names a missing wave)") : QString()),
+            Shown(sets[i]) + (missing ? QStringLiteral("  (names a missing wave)") : QString()),
             m_sets);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(missing ? Qt::Unchecked : Qt::Checked);
@@ -59,7 +59,7 @@ CollectDialog::CollectDialog(const std::vector<std::string>& sets,
         request.kind = platform::OpenFileRequest::Kind::Folder;
         request.title = QStringLiteral("Collect into");
         if (const auto chosen = platform::AskOpenFiles(this, request)) {
-            m_folder->setText(QFile::decodeName(QByteArray::fromStdString(chosen->folder)));
+            m_folder->setText(Shown(chosen->folder));
         }
     });
 

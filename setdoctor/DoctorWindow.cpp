@@ -42,6 +42,7 @@
 #include "setdoctor/CandidateDialog.h"
 #include "setdoctor/CollectDialog.h"
 #include "setdoctor/DoctorApp.h"
+#include "setdoctor/PathText.h"
 #include "setdoctor/PlanExport.h"
 #include "setdoctor/SampleModel.h"
 #include "shell/AboutDlg.h"
@@ -53,21 +54,8 @@ constexpr char kSearchSection[] = "Search";
 // How many folders searched are remembered.
 constexpr int kRememberedFolders = 32;
 
-// A path as the system spells it, and as a window shows it.
-std::string Sys(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-QString Shown(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 QString Count(std::size_t n, const char* one, const char* many) {
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
-}
-
-QString StatusWords(jobs::SampleStatus status) {
-    return QString::fromUtf8(jobs::StatusText(status).data(),
-                             static_cast<int>(jobs::StatusText(status).size()));
 }
 
 constexpr int kIndexRole = Qt::UserRole;
@@ -846,10 +834,6 @@ void DoctorWindow::ShowSample() {
         }
     }
     m_uses->expandAll();
-}
-
-std::vector<std::string> DoctorWindow::MissingNow() const {
-    return jobs::MissingPaths(m_library);
 }
 
 // --- Locating, candidates and rules --------------------------------------------------------------

@@ -124,7 +124,6 @@ private:
     void SetReport(const QString& text);
     void Message(const QString& text, const QString& details = QString());
     std::optional<std::size_t> SelectedSample() const;
-    std::vector<std::string> MissingNow() const;
 
     // The user's side of the actions.
     void AskOpenSets();

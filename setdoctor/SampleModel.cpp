@@ -1,23 +1,11 @@
 // The sample table and its filter.
 #include "setdoctor/SampleModel.h"
 
-#include <QFile>
 #include <QStyle>
 
+#include "setdoctor/PathText.h"
+
 namespace setdoctor {
-namespace {
-
-QString Shown(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-QString Words(jobs::SampleStatus status) {
-    const std::string_view text = jobs::StatusText(status);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 SampleModel::SampleModel(const QStyle* style, QObject* parent) : QAbstractTableModel(parent) {
     for (const QStyle::StandardPixmap icon :
          {QStyle::SP_MessageBoxCritical, QStyle::SP_DriveNetIcon, QStyle::SP_MessageBoxQuestion,
@@ -89,7 +77,7 @@ QVariant SampleModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
             case kStatus:
-                return Words(sample.status);
+                return StatusWords(sample.status);
             case kSample:
                 return Shown(sample.name);
             case kZones:
@@ -124,7 +112,7 @@ QVariant SampleModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole) {
         if (index.column() == kStatus && sample.foreign &&
             sample.status != jobs::SampleStatus::ForeignPath) {
-            return Words(sample.status) + QStringLiteral(", named by a Windows or Mac path");
+            return StatusWords(sample.status) + QStringLiteral(", named by a Windows or Mac path");
         }
         return Shown(sample.file);
     }
