@@ -53,7 +53,14 @@ cmake --build "$build" --parallel "$jobs"
 echo "== The test suite under Wine"
 # The demo's second run replaces the sets of its first; it starts on an empty scratch folder.
 rm -rf "$build/tests/cli/demo-scratch"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+# Now and then Wine fails to start a test's program at all: it ends within a hundredth of a second
+# and prints nothing, not even the test framework's first line. The tests that failed are run once
+# more, alone, and named; a test of ours that fails fails again and stops the run.
+if ! ctest --test-dir "$build" --output-on-failure --parallel "$jobs"; then
+    echo "== Running the failed tests once more under Wine:" >&2
+    sed 's/^[0-9]*:/    /' "$build/Testing/Temporary/LastTestsFailed.log" >&2
+    ctest --test-dir "$build" --output-on-failure --rerun-failed
+fi
 
 echo "== stskit.exe and the Linux stskit on the example sets"
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
