@@ -124,6 +124,21 @@ void CheckReaders(const Bytes& content, int k, int z) {
     Check(name.size() <= 255, "ReadZoneName answers at most 255 bytes");
     Check(empty == 0 || name.empty(), "an empty zone has an empty name");
     const int count = sts::ReadKeygroupCount(file);
+    const std::vector<sts::NamedZone> named = sts::ReadZoneNames(content.data(), content.size());
+    std::size_t next = 0;
+    for (int keygroup = 1; keygroup <= count; ++keygroup) {
+        for (int zone = 1; zone <= 4; ++zone) {
+            const std::string alone = sts::ReadZoneName(file, keygroup, zone);
+            if (alone.empty()) {
+                continue;
+            }
+            Check(next < named.size() && named[next].keygroup == keygroup &&
+                      named[next].zone == zone && named[next].name == alone,
+                  "ReadZoneNames reads each name ReadZoneName reads");
+            ++next;
+        }
+    }
+    Check(next == named.size(), "ReadZoneNames reads no name ReadZoneName does not");
     const int free = sts::CountEmptyKeygroups(file);
     const int first = sts::FindEmptyKeygroup(file);
     Check(free >= 0 && free <= std::max(count, 0), "CountEmptyKeygroups is within the count");

@@ -25,8 +25,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The zones of keygroups 1 to KeygroupCount that hold a name, `exists` not yet asked.
+// The zones of keygroups 1 to KeygroupCount that hold a name, `exists` not yet asked, from a
+// set's bytes.
+std::vector<ZonePath> ReadZones(const std::vector<unsigned char>& bytes) {
+    std::vector<ZonePath> zones;
+    std::vector<sts::NamedZone> named = sts::ReadZoneNames(bytes.data(), bytes.size());
+    zones.reserve(named.size());
+    for (sts::NamedZone& zone : named) {
+        zones.push_back({zone.keygroup, zone.zone, std::move(zone.name), false});
+    }
+    return zones;
+}
+
+// The same from a set's stream: read where a working copy in memory lies, else zone by zone.
 std::vector<ZonePath> ReadZones(std::FILE* file) {
+    if (const std::vector<unsigned char>* bytes = sts::MemoryBytes(file)) {
+        return ReadZones(*bytes);
+    }
     std::vector<ZonePath> zones;
     const int count = sts::ReadKeygroupCount(file);
     for (int keygroup = 1; keygroup <= count; ++keygroup) {
@@ -209,10 +224,9 @@ std::string SourceKey(const FileStamp& stamp) {
 
 }  // namespace
 
-ListOutcome ListPaths(const std::string& setPath, bool lookForFiles) {
+ListOutcome ReadSetPaths(const std::string& setPath, std::vector<unsigned char>& bytes) {
     ListOutcome outcome;
     outcome.path = setPath;
-    std::vector<unsigned char> bytes;
     if (const FileStatus read = ReadRegularFile(setPath, bytes); !read.ok) {
         outcome.result = ListOutcome::ReadFailed;
         outcome.text = "Could not read the .sts file " + setPath;
@@ -224,19 +238,17 @@ ListOutcome ListPaths(const std::string& setPath, bool lookForFiles) {
         outcome.text = "The file " + setPath + " is not a sample set (" + notASet + ")";
         return outcome;
     }
-    sts::MemoryStream stream(std::move(bytes));
-    if (stream.get() == nullptr) {
-        outcome.result = ListOutcome::ReadFailed;
-        outcome.text = "Could not read the .sts file " + setPath;
-        outcome.reason = "no working copy could be made";
-        return outcome;
-    }
-    outcome.zones = ReadZones(stream.get());
-    if (!lookForFiles) {
-        return outcome;
-    }
-    for (ZonePath& zone : outcome.zones) {
-        zone.exists = NamesExistingFile(ResolveStoredPath(zone.name, setPath));
+    outcome.zones = ReadZones(bytes);
+    return outcome;
+}
+
+ListOutcome ListPaths(const std::string& setPath, bool lookForFiles) {
+    std::vector<unsigned char> bytes;
+    ListOutcome outcome = ReadSetPaths(setPath, bytes);
+    if (lookForFiles) {
+        for (ZonePath& zone : outcome.zones) {
+            zone.exists = NamesExistingFile(ResolveStoredPath(zone.name, setPath));
+        }
     }
     return outcome;
 }
@@ -603,14 +615,7 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
     }
     const std::string setName = sts::TextOf(sts::PathOf(setPath).filename());
     outcome.copiedSet = samples.IntoDir() + "/" + setName;
-    std::vector<ZonePath> zones;
-    {
-        sts::MemoryStream stream(bytes);
-        if (stream.get() == nullptr) {
-            return NoSet(CollectOutcome::ReadFailed, cannotRead, "no working copy could be made");
-        }
-        zones = ReadZones(stream.get());
-    }
+    const std::vector<ZonePath> zones = ReadZones(bytes);
     // Every zone is known to name a wave, or nothing here, before anything is copied.
     std::vector<ZoneWave> waves;
     for (const ZonePath& zone : zones) {

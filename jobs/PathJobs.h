@@ -42,6 +42,10 @@ struct ListOutcome : ListResults, Outcome<ListResults::Result> {
 // `exists` is left false). Writes nothing.
 ListOutcome ListPaths(const std::string& setPath, bool lookForFiles = true);
 
+// ListPaths(setPath, false), the set read into `bytes`, whose memory the next call takes again:
+// for a job that reads many sets in turn.
+ListOutcome ReadSetPaths(const std::string& setPath, std::vector<unsigned char>& bytes);
+
 // One path a relink changes.
 struct PathChange {
     int keygroup = 0;

@@ -292,6 +292,44 @@ std::string ReadZoneName(std::FILE* file, int keygroup, int zone) {
     return name;
 }
 
+std::vector<NamedZone> ReadZoneNames(const unsigned char* bytes, std::size_t size) {
+    std::vector<NamedZone> zones;
+    if (size <= static_cast<std::size_t>(kKeygroupCountOffset)) {
+        return zones;
+    }
+    const int count = bytes[kKeygroupCountOffset];
+    // Where each keygroup's list begins, by the scan FindKeygroup makes: after the (k + 1)-th
+    // pair counted, or at the end of the file when there are fewer pairs.
+    std::vector<std::size_t> starts;
+    starts.reserve(static_cast<std::size_t>(count) + 1);
+    for (std::size_t i = 0; i < size && starts.size() <= static_cast<std::size_t>(count);) {
+        const void* c = std::memchr(bytes + i, kMarkerFirst, size - i);
+        if (c == nullptr) {
+            break;
+        }
+        i = static_cast<std::size_t>(static_cast<const unsigned char*>(c) - bytes) + 1;
+        if (i < size && bytes[i++] == kMarkerSecond) {
+            starts.push_back(i);  // the first pair is the tag's; the others begin keygroups
+        }
+    }
+    for (int keygroup = 1; keygroup <= count; ++keygroup) {
+        std::size_t position = static_cast<std::size_t>(keygroup) < starts.size()
+                                   ? starts[static_cast<std::size_t>(keygroup)]
+                                   : size;
+        for (int zone = 1; zone <= kZonesPerKeygroup && position < size; ++zone) {
+            const std::size_t nameLength = bytes[position];
+            const std::size_t name = position + static_cast<std::size_t>(kZoneEntryHeader);
+            if (nameLength > 0 && name < size) {
+                const char* first = reinterpret_cast<const char*>(bytes) + name;
+                zones.push_back(
+                    {keygroup, zone, std::string(first, std::min(nameLength, size - name))});
+            }
+            position = name + nameLength;
+        }
+    }
+    return zones;
+}
+
 int InsertText(std::FILE* file, long position, std::string_view text) {
     return detail::SpliceBytes(file, position, 0, text) ? 1 : 0;
 }

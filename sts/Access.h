@@ -1,14 +1,17 @@
-// Routines that read and patch a sample-set file in place through an open stream.
+// Routines that read and patch a sample-set file in place through an open stream, and one that
+// reads every zone name from a set's bytes.
 //
-// Every routine takes the caller's stream first (opened "r+b" or "rb"), starts from an absolute
-// position and keeps no state between calls. Keygroups are counted from 1, zones from 1 to 4.
-// A refused call touches nothing and returns the routine's failure result.
+// Every stream routine takes the caller's stream first (opened "r+b" or "rb"), starts from an
+// absolute position and keeps no state between calls. Keygroups are counted from 1, zones from 1
+// to 4. A refused call touches nothing and returns the routine's failure result.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sts {
 
@@ -31,6 +34,18 @@ int ZoneNameIsEmpty(std::FILE* file, int keygroup, int zone);
 // The name bytes of zone z of keygroup k, NUL bytes included; empty for an empty zone, and for
 // k < 1 or z outside 1 to 4. A name cut short by the end of the file yields the bytes present.
 std::string ReadZoneName(std::FILE* file, int keygroup, int zone);
+
+// A zone and its name as ReadZoneName reads it.
+struct NamedZone {
+    int keygroup;
+    int zone;
+    std::string name;
+};
+
+// Every zone of keygroups 1 to KeygroupCount whose name ReadZoneName reads as not empty, in the
+// order of keygroup and zone, with that name: what calling ReadZoneName on each gives, read from
+// the set's bytes with one scan for the markers.
+std::vector<NamedZone> ReadZoneNames(const unsigned char* bytes, std::size_t size);
 
 // Inserts text at position, moving the rest of the file back through a temporary file. 1 when
 // done: the file is then exactly text.size() bytes longer and the stream stands at its end.

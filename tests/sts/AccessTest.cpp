@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "SetFile.h"
 #include "fixtures/SetBuilder.h"
@@ -151,6 +152,82 @@ TEST(ZoneNames, ANameCutShortByTheEndOfTheFileYieldsTheBytesPresent) {
     SetFile file(bytes);
     EXPECT_EQ(sts::ReadZoneName(file.get(), 1, 1), "abc");
     EXPECT_EQ(sts::ZoneNameIsEmpty(file.get(), 1, 2), 0);
+}
+
+// What calling ReadZoneName on every zone of every counted keygroup gives.
+std::vector<sts::NamedZone> ZoneByZone(std::FILE* file) {
+    std::vector<sts::NamedZone> zones;
+    for (int k = 1; k <= sts::ReadKeygroupCount(file); ++k) {
+        for (int z = 1; z <= 4; ++z) {
+            if (std::string name = sts::ReadZoneName(file, k, z); !name.empty()) {
+                zones.push_back({k, z, std::move(name)});
+            }
+        }
+    }
+    return zones;
+}
+
+void ExpectSameZones(const Bytes& bytes) {
+    SetFile file(bytes);
+    const std::vector<sts::NamedZone> expected = ZoneByZone(file.get());
+    const std::vector<sts::NamedZone> read = sts::ReadZoneNames(bytes.data(), bytes.size());
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].keygroup, expected[i].keygroup);
+        EXPECT_EQ(read[i].zone, expected[i].zone);
+        EXPECT_EQ(read[i].name, expected[i].name);
+    }
+}
+
+TEST(ReadZoneNames, ReadsInOneScanWhatEachZoneReadsAlone) {
+    const std::string nul("a\0b", 3);
+    SetBuilder plain;
+    plain.AddKeygroup({"first", std::string(255, 'x'), "", nul})
+        .AddKeygroup()
+        .AddKeygroup({"", "", "", "last"});
+    SetBuilder stray;  // a "CW" inside a name begins the next keygroup early
+    stray.AddKeygroup({"C:/CW/kick.wav", "b", "", ""}).AddKeygroup({"c", "", "", ""});
+    SetBuilder endsInC;  // a name ending in "C" takes the next marker's "C" into its step
+    endsInC.AddKeygroup({"", "", "", "abC"}, {}).AddKeygroup({"d", "", "", ""});
+    SetBuilder moreCounted;  // counts keygroups the file has no markers for
+    moreCounted.AddKeygroup({"e", "", "", ""}).Count(5);
+    SetBuilder noTag;
+    noTag.NoTag().AddKeygroup({"f", "g", "", ""});
+    Bytes cut = plain.Build();
+    cut.resize(static_cast<std::size_t>(plain.ZoneOffset(1, 2) + 4 + 10));
+    Bytes beforeLength = plain.Build();
+    beforeLength.resize(static_cast<std::size_t>(plain.ZoneOffset(1, 3)));
+    const struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"plain", plain.Build()},
+        {"stray pair", stray.Build()},
+        {"name ending in C", endsInC.Build()},
+        {"more counted than marked", moreCounted.Build()},
+        {"no tag", noTag.Build()},
+        {"a name cut short", cut},
+        {"cut before a NameLength", beforeLength},
+        {"no count byte", Bytes(42, 'C')},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectSameZones(c.bytes);
+    }
+    // Runs of marker bytes and small lengths put pairs, lone Cs and entries everywhere.
+    std::mt19937 random(7);
+    const std::uint8_t alphabet[] = {'C', 'W', 'C', 0, 1, 3, 'x', 200};
+    for (int round = 0; round < 200; ++round) {
+        Bytes bytes(43 + random() % 600);
+        for (auto& b : bytes) {
+            b = alphabet[random() % sizeof alphabet];
+        }
+        bytes[42] = static_cast<std::uint8_t>(random() % 12);
+        SCOPED_TRACE(testing::Message() << "random round " << round);
+        ExpectSameZones(bytes);
+    }
 }
 
 // --- InsertText ---------------------------------------------------------------------------------
