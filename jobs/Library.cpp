@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "jobs/Portability.h"
+#include "jobs/SetReader.h"
 #include "store/FileStatus.h"
 #include "store/Reads.h"
 #include "sts/SystemPath.h"
@@ -86,6 +87,146 @@ bool IsForeignPath(const std::string& stored) {
     return drive || slashed.rfind("//", 0) == 0 || slashed.rfind("/Volumes/", 0) == 0;
 }
 
+// Whether path is absolute as lexically_normal leaves it and names something below the root: a
+// "/" and names, none of them empty, "." or "..". Never on Windows, whose paths WaveLooks leaves
+// to std::filesystem.
+bool IsPlainAbsolute(std::string_view path) {
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    if (path.size() < 2 || path.front() != '/') {
+        return false;
+    }
+    for (std::size_t start = 1;;) {
+        const std::size_t end = path.find('/', start);
+        const std::string_view name =
+            path.substr(start, end == std::string_view::npos ? end : end - start);
+        if (name.empty() || name == "." || name == "..") {
+            return false;
+        }
+        if (end == std::string_view::npos) {
+            return true;
+        }
+        start = end + 1;
+    }
+#endif
+}
+
+// The part of a set's path before its name: up to its last separator (or, on Windows, drive
+// colon), that included. Two sets whose paths have the same such part have the same folder.
+std::string_view FolderPart(std::string_view setPath) {
+#ifdef _WIN32
+    const std::size_t last = setPath.find_last_of("/\\:");
+#else
+    const std::size_t last = setPath.rfind('/');
+#endif
+    return last == std::string_view::npos ? std::string_view() : setPath.substr(0, last + 1);
+}
+
+// Whether a path below folder's real path: `real` is a real path's text, plain or the root.
+bool RealBelow(const std::string& real, const std::string& folder) {
+    return folder == "/" || real == folder ||
+           (real.size() > folder.size() && real.compare(0, folder.size(), folder) == 0 &&
+            real[folder.size()] == '/');
+}
+
+// Asks the processor to fetch the memory at `address` into its cache, so that a later read
+// finds it there; does nothing where the compiler cannot ask.
+inline void FetchSoon(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// The samples of a library by their files: an open-addressed table of each file's hash, where its
+// text lies in one string of all the files, and its sample's number. A library's tables are
+// larger than the processor's caches, and reading sets between two look-ups pushes them out, so a
+// look-up is made in steps over all the zones of a set, each step asking for the memory the next
+// one reads (Fetch, FetchFile, Find): the waits for memory then overlap.
+class SampleIndex {
+public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    static std::size_t Hash(std::string_view file) { return std::hash<std::string_view>{}(file); }
+
+    // The first steps of Find: the slot, then the file text it points at.
+    void Fetch(std::size_t hash) const {
+        if (!m_slots.empty()) {
+            FetchSoon(&m_slots[hash & m_mask]);
+        }
+    }
+    void FetchFile(std::size_t hash) const {
+        if (!m_slots.empty()) {
+            const Slot& slot = m_slots[hash & m_mask];
+            if (slot.sample != kNone) {
+                FetchSoon(m_files.data() + slot.offset);
+            }
+        }
+    }
+
+    // The number of the sample whose file is `file`, or kNone.
+    std::size_t Find(std::string_view file, std::size_t hash) const {
+        if (m_slots.empty()) {
+            return kNone;
+        }
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            const Slot& slot = m_slots[at];
+            if (slot.sample == kNone) {
+                return kNone;
+            }
+            if (slot.hash == hash && slot.length == file.size() &&
+                std::string_view(m_files).substr(slot.offset, slot.length) == file) {
+                return slot.sample;
+            }
+        }
+    }
+
+    // Enters sample number `sample` for `file`, whose hash is given and which is not entered yet.
+    void Add(std::string_view file, std::size_t hash, std::size_t sample) {
+        if ((m_count + 1) * 2 > m_slots.size()) {
+            Grow();
+        }
+        Place({hash, m_files.size(), file.size(), sample});
+        m_files += file;
+        ++m_count;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t offset = 0;  // of the file's text in m_files
+        std::size_t length = 0;
+        std::size_t sample = kNone;
+    };
+
+    void Place(const Slot& entry) {
+        std::size_t at = entry.hash & m_mask;
+        while (m_slots[at].sample != kNone) {
+            at = (at + 1) & m_mask;
+        }
+        m_slots[at] = entry;
+    }
+
+    void Grow() {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        m_mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.sample != kNone) {
+                Place(slot);
+            }
+        }
+    }
+
+    std::vector<Slot> m_slots;  // a power of two of them, at most half taken
+    std::size_t m_mask = 0;
+    std::size_t m_count = 0;
+    std::string m_files;
+};
+
 // What the library asks of the system about its waves: whether each is there, as
 // NamesExistingFile answers, and whether it lies outside the folder of a set that names it, as
 // PathLookup::OutsideSetFolder answers.
@@ -106,20 +247,18 @@ public:
     // and is no link.
     static bool Exists(const std::string& file, bool& plain) {
         plain = false;
-        const std::string path = SlashPath(file);
-        if (path.empty() || path.find('\0') != std::string::npos) {
+        if (file.empty() || file.find('\0') != std::string::npos) {
             return false;  // names no file: the system would read it cut at the NUL
         }
-        std::error_code error;
-        const fs::file_status own = fs::symlink_status(sts::PathOf(path), error);
+        // file has "/" for every separator already (SlashPath).
+        const std::optional<store::FolderEntry::Kind> own = store::KindAt(file, false);
         // Only a regular file is a wave a sampler plays: a FIFO or a device named as one is
         // missing, and never opened.
-        if (fs::is_symlink(own)) {
-            return NamesRegularFile(path);
+        if (own == store::FolderEntry::Kind::Link) {
+            return NamesRegularFile(file);
         }
-        const bool there = fs::is_regular_file(own);
-        plain = there && path == file;
-        return there;
+        plain = own == store::FolderEntry::Kind::Regular;
+        return plain;
     }
 
     // The folder of the set at setPath as the lookup takes it: absolute where it can be, and
@@ -151,30 +290,58 @@ public:
             const fs::file_status own = fs::symlink_status(wave, error);
             plain = !error && fs::exists(own) && !fs::is_symlink(own);
         }
-        const fs::path* realWaveFolder = plain ? RealPath(wave.parent_path()) : nullptr;
-        const fs::path* realFolder = plain ? RealPath(setFolder) : nullptr;
+        const Real* realWaveFolder = plain ? RealPath(sts::TextOf(wave.parent_path())) : nullptr;
+        const Real* realFolder = plain ? RealPath(sts::TextOf(setFolder)) : nullptr;
         if (realWaveFolder == nullptr || realFolder == nullptr) {
             return m_lookup.OutsideSetFolder(stored, setPath);
         }
-        return !LiesBelow(*realWaveFolder / wave.filename(), *realFolder);
+        return !LiesBelow(realWaveFolder->path / wave.filename(), realFolder->path);
+    }
+
+    // Outside for a wave that Exists found plain at `file`, when file and setFolder, the set's
+    // folder as FolderOfSet gives it, are both plain absolute paths (IsPlainAbsolute): the same
+    // answer, told from their texts. Nothing when a real path is not plain; Outside answers then.
+    std::optional<bool> PlainOutside(const std::string& file, const std::string& setFolder) {
+        if (file.size() > setFolder.size() && file.compare(0, setFolder.size(), setFolder) == 0 &&
+            file[setFolder.size()] == '/') {
+            return false;  // below the folder as spelt
+        }
+        const std::size_t slash = file.rfind('/');
+        const Real* realWaveFolder =
+            RealPath(slash == 0 ? std::string("/") : file.substr(0, slash));
+        const Real* realFolder = RealPath(setFolder);
+        if (realWaveFolder == nullptr || realFolder == nullptr || !realWaveFolder->plain ||
+            !realFolder->plain) {
+            return std::nullopt;
+        }
+        return !RealBelow(realWaveFolder->text, realFolder->text);
     }
 
 private:
-    // The folder's real path (weakly_canonical), worked out once; null when it cannot be.
-    const fs::path* RealPath(const fs::path& folder) {
-        auto [at, added] = m_real.try_emplace(sts::TextOf(folder));
+    struct Real {
+        fs::path path;
+        std::string text;
+        bool plain;  // the text is a plain absolute path (IsPlainAbsolute) or the root
+    };
+
+    // The real path (weakly_canonical) of the folder whose text is given, worked out once; null
+    // when it cannot be.
+    const Real* RealPath(const std::string& folder) {
+        auto [at, added] = m_real.try_emplace(folder);
         if (added) {
             std::error_code error;
-            fs::path real = fs::weakly_canonical(folder, error);
+            fs::path real = fs::weakly_canonical(sts::PathOf(folder), error);
             if (!error) {
-                at->second = std::move(real);
+                std::string text = sts::TextOf(real);
+                const bool plain = text == "/" || IsPlainAbsolute(text);
+                at->second = Real{std::move(real), std::move(text), plain};
             }
         }
         return at->second ? &*at->second : nullptr;
     }
 
     PathLookup& m_lookup;
-    std::unordered_map<std::string, std::optional<fs::path>> m_real;  // by the folder's text
+    std::unordered_map<std::string, std::optional<Real>> m_real;  // by the folder's text
 };
 
 // The status a sample has before any folder is searched.
@@ -265,99 +432,183 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
     SetSearch search = FindSets(setsAndFolders, options.cancel);
     library.problems = std::move(search.problems);
     library.cancelled = search.cancelled;
-    PathLookup lookup;
-    // The sample of each file (an unordered map: the files are long and alike for their first
-    // few dozen bytes, and a sorted one compares them that far for every zone).
-    std::unordered_map<std::string, std::size_t> byFile;
-    // What has been asked of the system already, by the sample's index in library.samples.
-    // The set folders (numbered in the order met) a wave that is there was found inside: a wave
-    // found outside one set's folder makes the sample Outside, so its other zones are not asked
-    // about, and in a library whose waves lie apart from its sets each wave is asked about once,
-    // not once for every folder of sets that names it.
-    std::set<std::pair<std::size_t, std::size_t>> inside;  // (sample, set folder)
-    // The spelling on disk of each stored path that names a wave not there. A stored path names
-    // the sample's file alike from every set that names it so (a relative one is joined to the
-    // set's folder to give that file), so its spelling is asked once.
-    std::vector<std::vector<std::pair<std::string, std::optional<std::string>>>> spelt;
-    std::vector<char> plain;  // whether the sample's file is there as spelt and is no link
-    WaveLooks looks(lookup);
-    // The set folders by their text, numbered in the order met, and each as the lookup takes it
-    // (the same for every set in it).
+
+    // First every set is read and each zone's file entered as a sample, the samples numbered in
+    // the order met; then each sample's file is looked at, on several threads; then what a
+    // sample's zones need asked of the lookup (in or out of the set's folder, the spelling on
+    // disk) is asked, sample by sample.
+    SampleIndex byFile;  // hashed: the files are long and alike for their first few dozen bytes
+    // The set folders by their text, numbered in the order met, each as the lookup takes it
+    // (the same for every set in it), and whether that is the text itself and a plain absolute
+    // path, so that WaveLooks::PlainOutside may answer for its sets.
+    struct SetFolder {
+        fs::path lookup;
+        std::string text;
+        bool plain = false;
+    };
     std::unordered_map<std::string, std::size_t> folders;
-    std::vector<fs::path> setFolders;
+    std::vector<SetFolder> setFolders;
+    std::vector<std::size_t> folderOfSet;
+    // The set before's folder: the sets of one folder come one after another.
+    std::string lastPart;
+    std::size_t folder = 0;
+    // Each zone's file, its hash and its sample's number, for the zones of one set at a time
+    // (the strings kept from set to set, to be made again in the same memory).
+    std::vector<std::string> files;
+    std::vector<std::size_t> hashes;
+    std::vector<std::size_t> found;
+    SetReader reader(search.sets, options.cancel);
     const std::size_t total = search.sets.size();
     for (std::size_t s = 0; s < total && !library.cancelled; ++s) {
         if (options.cancel != nullptr && options.cancel->load()) {
             library.cancelled = true;
             break;
         }
+        std::optional<ListOutcome> read = reader.Take(s);
+        if (!read) {
+            library.cancelled = true;
+            break;
+        }
+        ListOutcome& listed = *read;
         const std::string& setPath = search.sets[s];
-        ListOutcome listed = ListPaths(setPath, false);
         LibrarySet& set = library.sets.emplace_back();
         set.path = setPath;
         set.result = listed.result;
         set.text = std::move(listed.text);
         set.reason = std::move(listed.reason);
         set.zones = listed.zones.size();
-        const auto [numbered, newFolder] =
-            folders.try_emplace(sts::TextOf(sts::PathOf(setPath).parent_path()), folders.size());
-        const std::size_t folder = numbered->second;
-        if (newFolder) {
-            setFolders.push_back(WaveLooks::FolderOfSet(setPath));
-        }
-        // ResolveStoredPath, the set's folder worked out once for all its zones.
-        const std::string setFolderText = sts::TextOf(sts::PathOf(setPath).parent_path());
-        for (ZonePath& zone : listed.zones) {
-            std::string file = SlashPath(zone.name);
-            if (!file.empty() && !IsAbsoluteStoredPath(file) && !setFolderText.empty()) {
-                std::string joined = setFolderText;
-                joined += '/';
-                joined += file;
-                file = std::move(joined);
-            }
-            const auto [at, added] = byFile.try_emplace(file, library.samples.size());
-            const std::size_t index = at->second;
+        if (const std::string_view part = FolderPart(setPath); s == 0 || part != lastPart) {
+            lastPart = part;
+            std::string text = sts::TextOf(sts::PathOf(setPath).parent_path());
+            const auto [numbered, added] = folders.try_emplace(text, folders.size());
+            folder = numbered->second;
             if (added) {
+                SetFolder& one = setFolders.emplace_back();
+                one.lookup = WaveLooks::FolderOfSet(setPath);
+                one.plain = IsPlainAbsolute(text) && sts::TextOf(one.lookup) == text;
+                one.text = std::move(text);
+            }
+        }
+        folderOfSet.push_back(folder);
+        // ResolveStoredPath, the set's folder worked out once for all its zones; the samples
+        // found in steps (SampleIndex).
+        const SetFolder& setFolder = setFolders[folder];
+        const std::size_t count = listed.zones.size();
+        if (files.size() < count) {
+            files.resize(count);
+        }
+        hashes.resize(count);
+        found.resize(count);
+        for (std::size_t z = 0; z < count; ++z) {
+            const std::string& stored = listed.zones[z].name;
+            std::string& file = files[z];
+            file.clear();
+            if (!stored.empty() && !IsAbsoluteStoredPath(stored) && !setFolder.text.empty()) {
+                file += setFolder.text;
+                file += '/';
+            }
+            const std::size_t from = file.size();
+            file += stored;
+            std::replace(file.begin() + static_cast<std::ptrdiff_t>(from), file.end(), '\\', '/');
+            hashes[z] = SampleIndex::Hash(file);
+            byFile.Fetch(hashes[z]);
+        }
+        for (std::size_t z = 0; z < count; ++z) {
+            byFile.FetchFile(hashes[z]);
+        }
+        for (std::size_t z = 0; z < count; ++z) {
+            found[z] = byFile.Find(files[z], hashes[z]);
+            if (found[z] != SampleIndex::kNone) {
+                FetchSoon(&library.samples[found[z]]);
+            }
+        }
+        for (std::size_t z = 0; z < count; ++z) {
+            ZonePath& zone = listed.zones[z];
+            const std::string& file = files[z];
+            std::size_t index = found[z];
+            if (index == SampleIndex::kNone) {
+                index = byFile.Find(file, hashes[z]);  // an earlier zone of the set may name it
+            }
+            if (index == SampleIndex::kNone) {
+                index = library.samples.size();
                 LibrarySample& sample = library.samples.emplace_back();
                 const std::size_t slash = file.rfind('/');
                 sample.name = slash == std::string::npos ? file : file.substr(slash + 1);
-                bool plainFile = false;
-                sample.exists = WaveLooks::Exists(file, plainFile);
-                plain.push_back(plainFile ? 1 : 0);
-                spelt.emplace_back();
                 sample.foreign = IsForeignPath(zone.name);
-                sample.file = std::move(file);
+                sample.file = file;
+                byFile.Add(file, hashes[z], index);
             }
-            LibrarySample& sample = library.samples[index];
-            std::string onDisk;
-            if (sample.exists) {
-                if (!sample.outside && !inside.count({index, folder})) {
-                    if (looks.Outside(zone.name, setPath, setFolders[folder],
-                                      plain[index] ? &sample.file : nullptr)) {
-                        sample.outside = true;
-                    } else {
-                        inside.insert({index, folder});
-                    }
-                }
-            } else {
-                auto& asked = spelt[index];  // few: a sample's zones mostly store it alike
-                auto known = std::find_if(asked.begin(), asked.end(),
-                                          [&](const auto& one) { return one.first == zone.name; });
-                if (known == asked.end()) {
-                    known = asked.emplace(asked.end(), zone.name,
-                                          lookup.SpeltOnDisk(zone.name, setPath));
-                }
-                if (known->second) {
-                    onDisk = *known->second;
-                }
-            }
-            sample.uses.push_back({library.sets.size() - 1, zone.keygroup, zone.zone,
-                                   std::move(zone.name), std::move(onDisk)});
+            library.samples[index].uses.push_back(
+                {library.sets.size() - 1, zone.keygroup, zone.zone, std::move(zone.name), {}});
         }
         if (options.progress) {
             options.progress({s + 1, total});
         }
     }
+
+    // Whether each file is there, and there as spelt and no link (PlainFile), and whether its
+    // path is a plain absolute one.
+    std::vector<char> plainFile(library.samples.size());
+    std::vector<char> plainPath(library.samples.size());
+    ForEachOnThreads(library.samples.size(), [&](std::size_t i) {
+        LibrarySample& sample = library.samples[i];
+        bool plain = false;
+        sample.exists = WaveLooks::Exists(sample.file, plain);
+        plainFile[i] = plain ? 1 : 0;
+        plainPath[i] = IsPlainAbsolute(sample.file) ? 1 : 0;
+    });
+
+    PathLookup lookup;
+    WaveLooks looks(lookup);
+    // A sample of a wave that is there is Outside once one of its sets finds it outside the set's
+    // folder, and its other zones are then not asked about; each set folder is asked once.
+    std::vector<std::size_t> inside;  // the set folders found to hold the sample's wave
+    // The spelling on disk of each stored path that names a wave not there: a stored path names
+    // the sample's file alike from every set that names it so (a relative one is joined to the
+    // set's folder to give that file), so its spelling is asked once.
+    std::vector<std::pair<std::string, std::optional<std::string>>> asked;
+    for (std::size_t i = 0; i < library.samples.size(); ++i) {
+        LibrarySample& sample = library.samples[i];
+        inside.clear();
+        asked.clear();
+        for (SampleUse& use : sample.uses) {
+            const std::string& setPath = library.sets[use.set].path;
+            const std::size_t useFolder = folderOfSet[use.set];
+            const SetFolder& setFolder = setFolders[useFolder];
+            if (sample.exists) {
+                if (sample.outside) {
+                    break;
+                }
+                if (std::find(inside.begin(), inside.end(), useFolder) != inside.end()) {
+                    continue;
+                }
+                std::optional<bool> outside;
+                if (plainFile[i] != 0 && plainPath[i] != 0 && setFolder.plain) {
+                    outside = looks.PlainOutside(sample.file, setFolder.text);
+                }
+                if (!outside) {
+                    outside = looks.Outside(use.stored, setPath, setFolder.lookup,
+                                            plainFile[i] != 0 ? &sample.file : nullptr);
+                }
+                if (*outside) {
+                    sample.outside = true;
+                } else {
+                    inside.push_back(useFolder);
+                }
+                continue;
+            }
+            auto known = std::find_if(asked.begin(), asked.end(),
+                                      [&](const auto& one) { return one.first == use.stored; });
+            if (known == asked.end()) {
+                known =
+                    asked.emplace(asked.end(), use.stored, lookup.SpeltOnDisk(use.stored, setPath));
+            }
+            if (known->second) {
+                use.onDisk = *known->second;
+            }
+        }
+    }
+
     // Sorted by file, each sample's uses following it.
     std::vector<std::size_t> order(library.samples.size());
     for (std::size_t i = 0; i < order.size(); ++i) {

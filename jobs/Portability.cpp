@@ -6,7 +6,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "jobs/PathJobs.h"
@@ -67,7 +70,12 @@ bool IsRelative(std::string_view path) {
 }
 
 std::string Quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '"';
+    quoted += name;
+    quoted += '"';
+    return quoted;
 }
 
 // One name of a stored path, and where it begins in the path.
@@ -155,58 +163,108 @@ bool Below(const fs::path& path, const fs::path& folder) {
 class Listings {
 public:
     struct Listing {
-        std::set<std::string> names;
-        std::map<std::string, std::string> byLower;
+        std::unordered_set<std::string> names;
+        std::unordered_map<std::string, std::string> byLower;
     };
 
     // The folder's listing, or nothing when it cannot be listed.
-    const Listing* Of(const fs::path& folder) {
-        const std::string key = sts::TextOf(folder);
-        auto found = m_listed.find(key);
+    const Listing* Of(const std::string& folder) {
+        auto found = m_listed.find(folder);
         if (found == m_listed.end()) {
-            found = m_listed.emplace(key, List(folder)).first;
+            found = m_listed.emplace(folder, List(folder)).first;
         }
         return found->second ? &*found->second : nullptr;
     }
 
+    // Where SpeltOnDisk stands after the names of a stored path before its last: the folder
+    // reached, the path up to there spelt as on disk, and whether that differs from the stored.
+    struct Spelt {
+        std::string at;
+        std::string spelt;
+        bool differs = false;
+    };
+    // By the folder the walk starts from, a NUL and the stored path up to its last name; nothing
+    // where a name on the way is in no case there.
+    std::unordered_map<std::string, std::optional<Spelt>> folders;
+
 private:
-    static std::optional<Listing> List(const fs::path& folder) {
-        Listing listing;
-        std::error_code error;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end;
-             it.increment(error)) {
-            listing.names.insert(sts::TextOf(it->path().filename()));
-        }
-        if (error) {
+    static std::optional<Listing> List(const std::string& folder) {
+        std::vector<store::FolderEntry> entries;
+        std::string reason;
+        if (!store::ListFolderEntries(folder, entries, reason)) {
             return std::nullopt;
         }
-        for (const std::string& name : listing.names) {
+        std::vector<std::string> names;
+        names.reserve(entries.size());
+        for (store::FolderEntry& entry : entries) {
+            names.push_back(std::move(entry.name));
+        }
+        std::sort(names.begin(), names.end());
+        Listing listing;
+        for (const std::string& name : names) {
             listing.byLower.emplace(AsciiLower(name), name);  // the first in byte order stays
         }
+        listing.names.insert(std::make_move_iterator(names.begin()),
+                             std::make_move_iterator(names.end()));
         return listing;
     }
 
-    std::map<std::string, std::optional<Listing>> m_listed;
+    std::unordered_map<std::string, std::optional<Listing>> m_listed;
 };
+
+// The path of `name` in the folder `folder`, both as text.
+void Enter(std::string& folder, std::string_view name) {
+    if (!folder.empty() && !sts::IsSeparator(folder.back())) {
+        folder += '/';
+    }
+    folder += name;
+}
+
+// Walks `names` of a stored path from the folder `at`, each spelt in `spelt` (the stored path)
+// as the folder it lies in spells it where only its case differs (`differs` then set); `at`
+// follows. False when a name is in its folder in no case.
+bool SpellNames(const PathName* name, const PathName* end, std::string& at, std::string& spelt,
+                bool& differs, Listings& listings) {
+    for (; name != end; ++name) {
+        const std::string text(name->text);
+        const Listings::Listing* listing =
+            (text == "." || text == "..") ? nullptr : listings.Of(at);
+        if (listing == nullptr || listing->names.count(text) > 0) {
+            Enter(at, text);  // `.`, `..`, a folder that cannot be listed: as spelt
+            continue;
+        }
+        const auto other = listing->byLower.find(AsciiLower(text));
+        if (other == listing->byLower.end()) {
+            return false;
+        }
+        // Only ASCII case differs, so the name on disk has the same length.
+        spelt.replace(name->offset, name->text.size(), other->second);
+        differs = true;
+        Enter(at, other->second);
+    }
+    return true;
+}
 
 // The stored path spelt as the folders on disk spell it, when it reaches a file only through
 // names of another case; nothing when it names the file as spelt, or none at all, or cannot be
 // looked up here (a drive's path off Windows, a share).
 std::optional<std::string> SpeltOnDisk(const std::string& stored, const fs::path& setFolder,
                                        Listings& listings) {
-    const std::string slashed = SlashPath(stored);
-    fs::path at;
+    if (stored.empty()) {
+        return std::nullopt;
+    }
+    std::string at;
     std::size_t start = 0;
-    if (IsRelative(slashed)) {
-        at = setFolder;
-    } else if (slashed.front() == '/' && !BeginsAsShare(slashed)) {
-        at = sts::PathOf("/");
+    if (IsRelative(stored)) {  // `\` and `/` are alike to it
+        at = sts::TextOf(setFolder);
+    } else if (sts::IsSeparator(stored.front()) && !BeginsAsShare(stored)) {
+        at = "/";
     } else {
 #ifdef _WIN32
-        if (!BeginsWithDrive(slashed) || slashed.size() < 3 || slashed[2] != '/') {
+        if (!BeginsWithDrive(stored) || stored.size() < 3 || !sts::IsSeparator(stored[2])) {
             return std::nullopt;
         }
-        at = sts::PathOf(slashed.substr(0, 3));
+        at = stored.substr(0, 2) + "/";
         start = 3;
 #else
         return std::nullopt;
@@ -214,24 +272,34 @@ std::optional<std::string> SpeltOnDisk(const std::string& stored, const fs::path
     }
     std::string spelt = stored;
     bool differs = false;
-    for (const PathName& name : SplitNames(stored, start)) {
-        const std::string text(name.text);
-        const Listings::Listing* listing =
-            (text == "." || text == "..") ? nullptr : listings.Of(at);
-        if (listing == nullptr || listing->names.count(text) > 0) {
-            at /= sts::PathOf(text);  // `.`, `..`, a folder that cannot be listed: as spelt
-            continue;
+    const std::vector<PathName> names = SplitNames(stored, start);
+    const PathName* name = names.data();
+    const PathName* end = names.data() + names.size();
+    // The paths of a library's waves share their folders: the walk over the names before the
+    // last is made once for each folder it starts from and each spelling of those names.
+    if (names.size() >= 2) {
+        const PathName& beforeLast = names[names.size() - 2];
+        const std::size_t length = beforeLast.offset + beforeLast.text.size();
+        std::string key = at;
+        key += '\0';
+        key.append(stored, 0, length);
+        auto [known, added] = listings.folders.try_emplace(std::move(key));
+        if (added) {
+            Listings::Spelt folder{at, stored.substr(0, length), false};
+            if (SpellNames(name, end - 1, folder.at, folder.spelt, folder.differs, listings)) {
+                known->second = std::move(folder);
+            }
         }
-        const auto other = listing->byLower.find(AsciiLower(text));
-        if (other == listing->byLower.end()) {
+        if (!known->second) {
             return std::nullopt;
         }
-        // Only ASCII case differs, so the name on disk has the same length.
-        spelt.replace(name.offset, name.text.size(), other->second);
-        differs = true;
-        at /= sts::PathOf(other->second);
+        at = known->second->at;
+        spelt.replace(0, length, known->second->spelt);
+        differs = known->second->differs;
+        name = end - 1;
     }
-    if (!differs || !NamesExistingFile(sts::TextOf(at))) {
+    if (!SpellNames(name, end, at, spelt, differs, listings) || !differs ||
+        !NamesExistingFile(at)) {
         return std::nullopt;
     }
     return spelt;

@@ -241,6 +241,24 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
     return true;
 }
 
+std::optional<FolderEntry::Kind> KindAt(const std::string& path, bool followLinks) {
+    FileInfo info;
+    SystemError error;
+    if (detail::HoldsNul(path) || !detail::LookAt(path, followLinks, info, error)) {
+        return std::nullopt;
+    }
+    switch (info.kind) {
+        case detail::Kind::Regular:
+            return FolderEntry::Kind::Regular;
+        case detail::Kind::Folder:
+            return FolderEntry::Kind::Folder;
+        case detail::Kind::Link:
+            return FolderEntry::Kind::Link;
+        default:
+            return FolderEntry::Kind::Other;
+    }
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     return SameFileAs(a, {b}) == 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ bool SameBytes(const std::string& a, const std::string& b);
 
 // The stamp of the regular file at path (links followed); false when there is none.
 bool StampOf(const std::string& path, FileStamp& stamp);
+
+// What has the name path: a link as a link unless followLinks (on Windows every reparse point
+// counts as a link); nothing when nothing has it or it cannot be looked at.
+std::optional<FolderEntry::Kind> KindAt(const std::string& path, bool followLinks);
 
 // True when both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);

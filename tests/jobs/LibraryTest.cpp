@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -135,6 +136,68 @@ TEST(OpenLibrary, TakesSetsAndFoldersTogetherEachSetOnceAndNamesWhatIsNotThere) 
     const jobs::Library cancelled = jobs::OpenLibrary({s.At("kits")}, {.cancel = &cancel});
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_TRUE(cancelled.sets.empty());
+}
+
+TEST(OpenLibrary, ALargeLibraryIsReadWholeInOrderAndStopsWhereItIsCancelled) {
+    // Enough sets and waves that the sets are read ahead of the caller and the waves looked at
+    // on several threads.
+    Scratch s;
+    const std::string shared = s.Wave("waves/shared.wav");
+    constexpr int kSets = 300;
+    for (int n = 0; n < kSets; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "kits/%d/set%03d.sts", n % 3, n);
+        const std::string own = "own" + std::to_string(n) + ".wav";
+        if (n % 2 == 0) {
+            s.Wave("kits/" + std::to_string(n % 3) + "/" + own);
+        }
+        s.Set(name, {shared, own, "lost" + std::to_string(n) + ".wav", ""});
+    }
+    std::vector<std::size_t> seen;
+    const jobs::Library library = jobs::OpenLibrary(
+        {s.At("kits")}, {.progress = [&](const jobs::Progress& p) { seen.push_back(p.done); }});
+    ASSERT_EQ(library.sets.size(), static_cast<std::size_t>(kSets));
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kSets));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        ASSERT_EQ(seen[i], i + 1);
+    }
+    for (std::size_t i = 1; i < library.sets.size(); ++i) {
+        ASSERT_LT(library.sets[i - 1].path, library.sets[i].path);
+        ASSERT_EQ(library.sets[i].zones, 3u);
+    }
+    ASSERT_EQ(library.samples.size(), 1u + 2u * kSets);
+    const jobs::LibrarySample* wave = Sample(library, shared);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->status, SampleStatus::Outside);
+    ASSERT_EQ(wave->uses.size(), static_cast<std::size_t>(kSets));
+    for (std::size_t i = 0; i < wave->uses.size(); ++i) {
+        ASSERT_EQ(wave->uses[i].set, i);  // in the sets' order
+    }
+    for (int n = 0; n < kSets; ++n) {  // each set read is the set of its path
+        const std::string folder = "kits/" + std::to_string(n % 3) + "/";
+        const jobs::LibrarySample* own =
+            Sample(library, s.At(folder + "own" + std::to_string(n) + ".wav"));
+        ASSERT_NE(own, nullptr);
+        ASSERT_EQ(own->uses.size(), 1u);
+        char name[16];
+        std::snprintf(name, sizeof name, "set%03d.sts", n);
+        EXPECT_EQ(library.sets[own->uses[0].set].path, s.At(folder + name));
+    }
+    const auto counts = jobs::CountByStatus(library);
+    EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::Found)], kSets / 2u);
+    EXPECT_EQ(counts[static_cast<std::size_t>(SampleStatus::Missing)], kSets + kSets / 2u);
+
+    std::atomic<bool> cancel{false};
+    const jobs::Library part = jobs::OpenLibrary(
+        {s.At("kits")},
+        {.progress = [&](const jobs::Progress& p) { cancel = p.done == 100; }, .cancel = &cancel});
+    EXPECT_TRUE(part.cancelled);
+    ASSERT_EQ(part.sets.size(), 100u);
+    for (std::size_t i = 0; i < part.sets.size(); ++i) {
+        EXPECT_EQ(part.sets[i].path, library.sets[i].path);
+        EXPECT_TRUE(part.sets[i].Done());
+        EXPECT_EQ(part.sets[i].zones, 3u);
+    }
 }
 
 TEST(Classify, FindsMissingWavesByNameAndLeavesAmbiguousOnesToTheUser) {
