@@ -2,6 +2,7 @@
 #include "jobs/SetReader.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace jobs {
 
@@ -26,8 +27,12 @@ void ForEachOnThreads(std::size_t count, const std::function<void(std::size_t)>&
     };
     std::vector<std::thread> threads;
     if (count >= 2 * kBlock) {
-        for (std::size_t t = 1; t < ThreadsToUse(); ++t) {
-            threads.emplace_back(run);
+        try {
+            for (std::size_t t = 1; t < ThreadsToUse(); ++t) {
+                threads.emplace_back(run);
+            }
+        } catch (const std::system_error&) {
+            // the threads started, and this one, do the work
         }
     }
     run();
@@ -41,8 +46,13 @@ SetReader::SetReader(const std::vector<std::string>& sets, const std::atomic<boo
     const std::size_t threads = sets.size() < 2 * kRun ? 0 : ThreadsToUse() - 1;
     if (threads > 0) {
         m_runs.resize(std::min(kRunsAhead, (sets.size() + kRun - 1) / kRun));
-        for (std::size_t t = 0; t < threads; ++t) {
-            m_threads.emplace_back([this] { Work(); });
+        // A thread the system will not start leaves the work to those it did, or to Take.
+        try {
+            for (std::size_t t = 0; t < threads; ++t) {
+                m_threads.emplace_back([this] { Work(); });
+            }
+        } catch (const std::system_error&) {
+            // the threads started read ahead; with none, Take reads each set
         }
     }
 }
