@@ -2,7 +2,9 @@
 #include "platform/FileDrop.h"
 
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
+#include <QWidget>
 
 namespace platform {
 
@@ -19,6 +21,16 @@ QStringList DroppedFiles(const QMimeData* data, QStringView suffix) {
         files.push_back(file);
     }
     return files;
+}
+
+void SayDropRefused(QWidget* window, QPoint at, const QString& why) {
+    if (window != nullptr) {
+        QToolTip::showText(window->mapToGlobal(at), why, window);
+    }
+}
+
+void TakeBackDropRefusal() {
+    QToolTip::hideText();
 }
 
 }  // namespace platform

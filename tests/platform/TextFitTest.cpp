@@ -2,11 +2,15 @@
 // read-only look of an edit, eliding a path, and the files of a drop.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QToolTip>
 #include <QUrl>
+#include <QWidget>
 
 #include "platform/DialogTable.h"
 #include "platform/DialogUnits.h"
@@ -147,6 +151,23 @@ TEST(FileDrop, TakesLocalFilesOfOneKindOnly) {
     text.setText(QStringLiteral("/s/a.sts"));
     EXPECT_TRUE(platform::DroppedFiles(&text, u".sts").isEmpty());
     EXPECT_TRUE(platform::DroppedFiles(nullptr, u".sts").isEmpty());
+}
+
+TEST(FileDrop, ARefusalIsSaidBesideTheDragUntilItIsTakenBack) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    platform::SayDropRefused(&window, QPoint(20, 30), QStringLiteral("Only .sts files"));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Only .sts files"));
+    platform::TakeBackDropRefusal();
+    // The tooltip goes on the event loop's next turns.
+    QElapsedTimer waited;
+    waited.start();
+    while (QToolTip::isVisible() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 }  // namespace
