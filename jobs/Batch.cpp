@@ -132,7 +132,7 @@ BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSetti
     for (const SetRun& run : batch.sets) {
         switch (run.end) {
             case SetRun::Done:
-                outcome.changed.push_back(run.path);
+                (run.changed ? outcome.changed : outcome.unchanged).push_back(run.path);
                 continue;
             case SetRun::Refused:
                 return stopped(static_cast<BatchOutcome::Result>(run.edit.code), run,
@@ -192,10 +192,10 @@ std::string OutcomeText(const BatchOutcome& outcome) {
             return "The changed files could not be flushed to the disk. Operation aborted";
         case BatchOutcome::Cancelled:
             if (outcome.batch.dryRun) {
-                return "Cancelled after " + std::to_string(outcome.changed.size()) + " of " +
+                return "Cancelled after " + std::to_string(outcome.DoneCount()) + " of " +
                        std::to_string(outcome.total) + " files. Nothing was written";
             }
-            return "Cancelled after " + std::to_string(outcome.changed.size()) + " of " +
+            return "Cancelled after " + std::to_string(outcome.DoneCount()) + " of " +
                    std::to_string(outcome.total) + " files. The files before " + outcome.path +
                    " were changed; it and the ones after it were left as they were";
         case BatchOutcome::Completed:

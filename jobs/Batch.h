@@ -84,16 +84,24 @@ struct BatchResults {
 };
 
 struct BatchOutcome : BatchResults, Outcome<BatchResults::Result> {
-    std::vector<std::string> changed;  // the files written, in order, before any stop
-    std::size_t total = 0;             // the files the batch was given
-    BatchRun batch;                    // how each file taken ended
+    // The files done before any stop, in order: those whose bytes were changed (in a dry run:
+    // would be), and those that already held what was asked and were left byte for byte as they
+    // were.
+    std::vector<std::string> changed;
+    std::vector<std::string> unchanged;
+    std::size_t total = 0;  // the files the batch was given
+    BatchRun batch;         // how each file taken ended
+
+    // How many files were done, changed or not.
+    std::size_t DoneCount() const { return changed.size() + unchanged.size(); }
 };
 
 // Processes the paths in order, each locked, changed in a working copy and committed whole; stops
 // at the first file that cannot be opened for update (or is in use by another program for longer
 // than options.lockWaitMs), is not a sample set (sts::NotASetReason), has a keygroup count below
-// 1, or could not be written, leaving it and every later file untouched. The files changed are
-// flushed to the disk before it answers.
+// 1, or could not be written, leaving it and every later file untouched. A file that already
+// holds every value asked is not written. The files changed are flushed to the disk before it
+// answers.
 BatchOutcome RunBatch(const std::vector<std::string>& paths, const ModifierSettings& settings,
                       const RunOptions& options = {});
 

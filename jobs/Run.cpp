@@ -78,19 +78,21 @@ BatchCommit::Done Told(BatchRun& batch, std::size_t index, std::function<void()>
     };
 }
 
-// Commits the working copy (in a dry run, rehearses the commit), listing the fields it changes
-// when asked; `after` gets the bytes the set would hold, for a dry run's later steps.
+// Commits the working copy (in a dry run, rehearses the commit), telling whether its bytes change
+// and listing the fields they change in when asked; `after` gets the bytes the set would hold,
+// for a dry run's later steps.
 void CommitCopy(WorkingCopy& copy, BatchRun& batch, BatchCommit& commit, const RunOptions& options,
                 std::vector<unsigned char>& after) {
     SetRun& run = batch.sets.back();
+    // Whether the bytes change is told for every set, listed or not; the commit itself writes
+    // nothing for a set that already holds them.
+    if (!copy.Bytes(after)) {
+        Failed(run, SetRun::CommitFailed, FileStatus::Failed("the working copy in memory failed"));
+        return;
+    }
+    run.changed = after != copy.Original();
     if (options.dryRun || options.listChanges) {
-        if (!copy.Bytes(after)) {
-            Failed(run, SetRun::CommitFailed,
-                   FileStatus::Failed("the working copy in memory failed"));
-            return;
-        }
         run.listed = true;
-        run.changed = after != copy.Original();
         run.changes = run.changed ? sts::ChangedFields(copy.Original(), after)
                                   : std::vector<sts::FieldChange>{};
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -179,9 +181,50 @@ TEST_F(BatchTest, EverySwitchOffLeavesFilesUnchangedButStillChecksThem) {
     none.AddEmptyKeygroups(1).Count(0);
     const std::string b = Write("b.sts", none.Build());
 
-    EXPECT_EQ(jobs::RunBatch({a}, AllOff()).result, BatchOutcome::Completed);
+    const BatchOutcome outcome = jobs::RunBatch({a}, AllOff());
+    EXPECT_EQ(outcome.result, BatchOutcome::Completed);
+    EXPECT_TRUE(outcome.changed.empty());
+    EXPECT_EQ(outcome.unchanged, std::vector<std::string>{a});
     EXPECT_EQ(fixtures::ReadFile(a), set);
     EXPECT_EQ(jobs::RunBatch({a, b}, AllOff()).result, BatchOutcome::NoKeygroups);
+}
+
+// A set that already holds every value asked is done without a write: it is told apart from the
+// changed ones, in a dry run as in a real one, and its bytes and time stay as they were. A cancel
+// counts it among the files done.
+TEST_F(BatchTest, ASetAlreadyAsAskedIsToldApartAndNotWritten) {
+    const Bytes set = MakeSet().Build();
+    const std::string done = Write("done.sts", set);
+    ASSERT_TRUE(jobs::RunBatch({done}, ModifierSettings{}).Done());
+    const Bytes doneBytes = fixtures::ReadFile(done);
+    ASSERT_NE(doneBytes, set);
+    const auto yesterday = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(done, yesterday);
+
+    for (const bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "real run");
+        const std::string fresh = Write("fresh.sts", set);
+        const BatchOutcome outcome =
+            jobs::RunBatch({done, fresh}, ModifierSettings{}, {.dryRun = dryRun});
+        EXPECT_EQ(outcome.result, BatchOutcome::Completed);
+        EXPECT_EQ(outcome.changed, std::vector<std::string>{fresh});
+        EXPECT_EQ(outcome.unchanged, std::vector<std::string>{done});
+        EXPECT_EQ(fixtures::ReadFile(fresh), dryRun ? set : doneBytes);
+        EXPECT_EQ(fixtures::ReadFile(done), doneBytes);
+        EXPECT_EQ(std::filesystem::last_write_time(done), yesterday);
+    }
+
+    const std::string fresh = Write("fresh.sts", set);
+    const std::string last = Write("last.sts", set);
+    std::atomic<bool> cancel = false;
+    jobs::RunOptions options;
+    options.cancel = &cancel;
+    options.progress = [&](const jobs::Progress& progress) { cancel = progress.done == 2; };
+    const BatchOutcome cancelled = jobs::RunBatch({done, fresh, last}, ModifierSettings{}, options);
+    EXPECT_EQ(cancelled.result, BatchOutcome::Cancelled);
+    EXPECT_EQ(cancelled.DoneCount(), 2u);
+    EXPECT_EQ(cancelled.text.rfind("Cancelled after 2 of 3 files. ", 0), 0u) << cancelled.text;
+    EXPECT_EQ(fixtures::ReadFile(last), set);
 }
 
 TEST_F(BatchTest, StopsAtAFileWithoutKeygroups) {
