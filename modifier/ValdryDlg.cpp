@@ -2,6 +2,7 @@
 #include "modifier/ValdryDlg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "platform/FileDrop.h"
 #include "platform/IntegerFields.h"
 #include "platform/Modal.h"
+#include "platform/Notification.h"
 #include "platform/WaitCursor.h"
 #include "shell/MainDialogShell.h"
 #include "shell/ProgramIcon.h"
@@ -111,6 +113,86 @@ constexpr std::array<OptionBox, 7> kOptions = {{
 
 constexpr int kDuplicateIndicator = 1015;
 
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CValdryDlg", text);
+}
+
+// How many sets were changed and how many already held the values, in a sentence; `beforeIt`
+// counts those before the set a batch stopped at.
+QString SetsDone(std::size_t changed, std::size_t unchanged, bool beforeIt) {
+    if (unchanged == 0) {
+        if (changed == 0) {
+            return beforeIt ? Tr("No set before it was changed.") : Tr("No set was changed.");
+        }
+        if (changed == 1) {
+            return beforeIt ? Tr("1 set before it was changed.") : Tr("1 set was changed.");
+        }
+        return (beforeIt ? Tr("%1 sets before it were changed.") : Tr("%1 sets were changed."))
+            .arg(changed);
+    }
+    const QString held = unchanged == 1 ? Tr("already held the values and was left as it was.")
+                                        : Tr("already held the values and were left as they were.");
+    if (changed == 0) {
+        const QString sets =
+            unchanged == 1
+                ? (beforeIt ? Tr("The set before it") : Tr("The set"))
+                : (beforeIt ? Tr("The %1 sets before it") : Tr("The %1 sets")).arg(unchanged);
+        return sets + QLatin1Char(' ') + held;
+    }
+    const QString done =
+        changed == 1
+            ? (beforeIt ? Tr("1 set before it was changed") : Tr("1 set was changed"))
+            : (beforeIt ? Tr("%1 sets before it were changed") : Tr("%1 sets were changed"))
+                  .arg(changed);
+    return done + QStringLiteral("; ") + Tr("%1 more").arg(unchanged) + QLatin1Char(' ') + held;
+}
+
+// What the notice of a completed batch says.
+platform::Notice DoneNotice(const jobs::BatchOutcome& outcome) {
+    return {Tr("Valdry has written the values"),
+            SetsDone(outcome.changed.size(), outcome.unchanged.size(), false),
+            QString::fromUtf8(kValdryInfo.desktopName)};
+}
+
+// The lines under the message of a batch that stopped: the file it stopped at with the system's
+// reason, and how many sets before it were changed.
+QString StopDetails(const jobs::BatchOutcome& outcome) {
+    QStringList lines;
+    const QString path = QString::fromLocal8Bit(outcome.path);
+    const QString reason = QString::fromLocal8Bit(outcome.reason);
+    if (!reason.isEmpty()) {
+        lines << (path.isEmpty() ? reason : path + QStringLiteral(": ") + reason);
+    } else if (!path.isEmpty() && outcome.text.find(outcome.path) == std::string::npos) {
+        lines << path;
+    }
+    const std::size_t changed = outcome.changed.size();
+    const std::size_t unchanged = outcome.unchanged.size();
+    // A cancel's own text counts the files done; it is only short of the ones that already held
+    // the values. A failed flush stops no file in particular.
+    const bool counted = outcome.result != jobs::BatchOutcome::FlushFailed &&
+                         (outcome.result != jobs::BatchOutcome::Cancelled || unchanged > 0);
+    if (counted) {
+        lines << SetsDone(changed, unchanged, true);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What a message about a field's value says under it after its row's box was clicked: which
+// field it is, and whether it can be corrected as it stands.
+QString OptionDetails(const OptionBox& option, int clicked, bool readOnly) {
+    const QString name = QString::fromUtf8(option.label);
+    if (option.box == clicked) {
+        return readOnly
+                   ? Tr("\"%1\" is now switched off: its value is left alone in the files, "
+                        "but it must still be a valid number. Tick its box again to correct "
+                        "it.")
+                         .arg(name)
+                   : Tr("\"%1\" is now switched on: correct its value in its field.").arg(name);
+    }
+    return readOnly ? platform::ReadOnlyFieldDetails(name)
+                    : Tr("The value of \"%1\" is to be corrected in its field.").arg(name);
+}
+
 }  // namespace
 
 CValdryDlg::CValdryDlg(QWidget* parent)
@@ -152,11 +234,35 @@ bool CValdryDlg::ExchangeValues(bool read) {
 }
 
 void CValdryDlg::OnOption(int box, int edit) {
-    // Every value is read and checked on each click; a refusal only shows its message, and the
-    // click still switches the edit.
-    ReadValues();
+    // The click switches the edit first; then every value is read and checked in the order of
+    // the ids, as "Do It" reads them, and the first one that does not pass is named with what
+    // holds for its field now.
     const bool on = ControlAs<QCheckBox>(box)->isChecked();
     platform::SetReadOnly(*ControlAs<QLineEdit>(edit), !on);
+    std::array<const OptionBox*, kOptions.size()> byId{};
+    std::transform(kOptions.begin(), kOptions.end(), byId.begin(),
+                   [](const OptionBox& option) { return &option; });
+    std::sort(byId.begin(), byId.end(),
+              [](const OptionBox* a, const OptionBox* b) { return a->edit < b->edit; });
+    for (const OptionBox* option : byId) {
+        auto* field = ControlAs<QLineEdit>(option->edit);
+        const std::optional<int> value = platform::ParseInteger(field->text());
+        QString message;
+        if (!value) {
+            message = platform::NotAnIntegerMessage();
+        } else {
+            m_values.*option->field->value = *value;
+            if (*value < option->field->min || *value > option->field->max) {
+                message = platform::OutOfRangeMessage(option->field->min, option->field->max);
+            }
+        }
+        if (!message.isEmpty()) {
+            platform::ShowMessage(this, message, OptionDetails(*option, box, field->isReadOnly()));
+            field->setFocus(Qt::OtherFocusReason);
+            field->selectAll();
+            return;
+        }
+    }
 }
 
 jobs::ModifierSettings CValdryDlg::SettingsToApply() const {
@@ -173,6 +279,11 @@ void CValdryDlg::ChooseFiles(const QStringList& paths) {
         files.push_back(QFile::encodeName(path).toStdString());
     }
     m_chosenFiles = std::move(files);
+    // Started with its files, the dialog's natural answer is "Do It": Enter presses it, and the
+    // title tells how many sets it will change.
+    setWindowTitle(paths.size() == 1 ? Tr("Valdry: 1 set to change")
+                                     : Tr("Valdry: %1 sets to change").arg(paths.size()));
+    Control(kIdOk)->setFocus(Qt::OtherFocusReason);
 }
 
 void CValdryDlg::OnOK() {
@@ -211,24 +322,36 @@ bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
         outcome = jobs::RunBatch(paths, SettingsToApply(), options);
     }
     // The window closes after a batch; a user who started Valdry from a terminal reads there
-    // what it did, a failed batch included.
-    for (const std::string& changed : outcome.changed) {
-        std::printf("Changed %s\n", changed.c_str());
+    // what it did to each set, a failed batch included.
+    for (const jobs::SetRun& run : outcome.batch.sets) {
+        if (run.Ok()) {
+            std::printf("%s %s\n", run.changed ? "Changed" : "Unchanged", run.path.c_str());
+        }
     }
     std::fflush(stdout);
     // The wait cursor has ended before the message shows, so the box gets the normal one.
     if (outcome.result != jobs::BatchOutcome::Completed) {
         platform::ShowMessage(this, QString::fromLocal8Bit(jobs::OutcomeText(outcome)),
-                              QString::fromLocal8Bit(outcome.reason));
+                              StopDetails(outcome));
         return false;
     }
+    // The desktop shows what the closing window did; where no notification service runs, nothing.
+    platform::Notify(DoneNotice(outcome));
     return true;
 }
 
 void CValdryDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (!platform::DroppedFiles(event->mimeData(), u".sts").isEmpty()) {
         event->acceptProposedAction();
+        return;
     }
+    platform::SayDropRefused(this, event->position().toPoint(),
+                             Tr("Valdry takes only .sts files, and this holds something else."));
+}
+
+void CValdryDlg::dragLeaveEvent(QDragLeaveEvent* event) {
+    platform::TakeBackDropRefusal();
+    TableDialog::dragLeaveEvent(event);
 }
 
 void CValdryDlg::dropEvent(QDropEvent* event) {

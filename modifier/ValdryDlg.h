@@ -19,7 +19,8 @@ public:
     explicit CValdryDlg(QWidget* parent = nullptr);
 
     // Makes `paths` the files that "Do It" changes, in this order, in place of asking for them;
-    // a path that names no set file is reported by the batch.
+    // a path that names no set file is reported by the batch. The focus goes to "Do It" and the
+    // title counts the files.
     void ChooseFiles(const QStringList& paths);
 
 protected:
@@ -30,16 +31,19 @@ protected:
     // failure or a cancelled batch, which it reports.
     void OnOK() override;
     // Dropped .sts files: "Do It" on them, with no file dialog. A drag holding anything else is
-    // refused.
+    // refused, and the refusal says why beside it until the drag leaves.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // An option box was clicked: `edit` becomes editable when the box is ticked.
+    // An option box was clicked: `edit` becomes editable when the box is ticked, and every value
+    // is checked, a refusal naming its field.
     void OnOption(int box, int edit);
     jobs::ModifierSettings SettingsToApply() const;
     // Runs the batch over the paths, with its progress and Cancel shown when it runs long, and
-    // prints a line for each file it changed on standard output; true when it completed, false
+    // prints a line for each file done on standard output ("Changed", or "Unchanged" for one
+    // that already held the values); true when it completed, after a desktop notice of it; false
     // after showing why it stopped.
     bool RunBatchOn(const std::vector<std::string>& paths);
 

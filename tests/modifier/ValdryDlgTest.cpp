@@ -10,6 +10,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "modifier/ValdryApp.h"
 #include "modifier/ValdryDlg.h"
 #include "platform/IntegerFields.h"
+#include "platform/Notification.h"
 #include "platform/ScriptedModals.h"
 #include "shell/AboutDlg.h"
 #include "sts/Layout.h"
@@ -32,6 +34,25 @@ using fixtures::Bytes;
 using fixtures::SetBuilder;
 
 constexpr std::uint8_t kOldZoneOut = 0x77;
+
+// The desktop notices the program gives while it lives, kept from the session's bus.
+class NoticeCatcher {
+public:
+    NoticeCatcher()
+        : m_previous(platform::SetNoticeHandler([this](const platform::Notice& notice) {
+              m_notices.push_back(notice);
+              return platform::NoticeResult::Shown;
+          })) {}
+    ~NoticeCatcher() { platform::SetNoticeHandler(m_previous); }
+    NoticeCatcher(const NoticeCatcher&) = delete;
+    NoticeCatcher& operator=(const NoticeCatcher&) = delete;
+
+    const std::vector<platform::Notice>& Notices() const { return m_notices; }
+
+private:
+    platform::NoticeHandler m_previous;
+    std::vector<platform::Notice> m_notices;
+};
 
 class ValdryDialog : public ::testing::Test {
 protected:
@@ -67,6 +88,7 @@ protected:
 
     CValdryApp m_app;  // names the program: message titles are "Valdry"
     platform::ScriptedModals m_script;
+    NoticeCatcher m_notices;
     std::unique_ptr<CValdryDlg> m_dialog;
 };
 
@@ -91,7 +113,7 @@ TEST_F(ValdryDialog, StartsWithDefaultsEveryBoxTickedAndFocusOnExit) {
     EXPECT_EQ(Dialog().objectName(), QStringLiteral("102"));
     EXPECT_EQ(Dialog().size(),
               QSize(Dialog().Units().ToPixelsX(212), Dialog().Units().ToPixelsY(166)));
-    EXPECT_TRUE(Dialog().windowTitle().contains(QStringLiteral("Valdry")));
+    EXPECT_EQ(Dialog().windowTitle(), QStringLiteral("Valdry: batch modifier for .sts files"));
     EXPECT_TRUE(Dialog().windowIcon().availableSizes().contains(QSize(16, 16)));
     EXPECT_TRUE(Dialog().windowIcon().availableSizes().contains(QSize(32, 32)));
     EXPECT_EQ(Dialog().findChildren<QLabel*>(QStringLiteral("-1")).size(), 18);
@@ -130,6 +152,8 @@ TEST_F(ValdryDialog, OutOfRangeValueBringsItsMessageAndTheClickStillCounts) {
     EXPECT_EQ(m_script.Messages()[0].title, QStringLiteral("Valdry"));
     EXPECT_EQ(m_script.Messages()[0].text,
               QStringLiteral("Please enter an integer between 0 and 99."));
+    EXPECT_EQ(m_script.Messages()[0].details,
+              QStringLiteral("The value of \"Main Volume\" is to be corrected in its field."));
     EXPECT_FALSE(Box(1011)->isChecked());
     EXPECT_TRUE(Edit(1003)->isReadOnly());
     EXPECT_EQ(Dialog().focusWidget(), Edit(1001));
@@ -143,9 +167,7 @@ TEST_F(ValdryDialog, DoItRefusesAnInvalidValueBehindAnUntickedBox) {
     Click(1);
     ASSERT_EQ(m_script.Messages().size(), 2u);
     EXPECT_EQ(m_script.Messages()[1].text, QStringLiteral("Please enter an integer."));
-    // The field looks read-only now, so the message says which one it is; while it was still
-    // editable, its focus was enough.
-    EXPECT_TRUE(m_script.Messages()[0].details.isEmpty());
+    // The field looks read-only now, so the message says which one it is.
     EXPECT_EQ(m_script.Messages()[1].details,
               platform::ReadOnlyFieldDetails(QStringLiteral("Zone 4 indout")));
     EXPECT_TRUE(m_script.Messages()[1].details.contains(QStringLiteral("\"Zone 4 indout\"")));
@@ -163,6 +185,41 @@ TEST_F(ValdryDialog, DoItRefusesAnInvalidValueBehindAnUntickedBox) {
     EXPECT_EQ(m_script.Messages().size(), 3u);  // only the one of the second tick
     EXPECT_EQ(m_script.FileRequests().size(), 1u);
     EXPECT_FALSE(Dialog().isVisible());
+}
+
+// A box clicked over a value that does not pass: the message names the field and says what holds
+// for it after the click, never that a box just ticked is off.
+TEST_F(ValdryDialog, BoxMessagesNameTheFieldAsItIsAfterTheClick) {
+    const QString off = QStringLiteral(
+        "\"Zone 4 indout\" is now switched off: its value is left alone in the files, but it must "
+        "still be a valid number. Tick its box again to correct it.");
+    const QString elsewhere = platform::ReadOnlyFieldDetails(QStringLiteral("Zone 4 indout"));
+    const QString on =
+        QStringLiteral("\"Zone 4 indout\" is now switched on: correct its value in its field.");
+    const struct Step {
+        int box;
+        const QString& details;
+        bool readOnly;  // Zone 4's field after the click
+    } steps[] = {
+        {1014, off, true},        // its own box unticked
+        {1008, elsewhere, true},  // another box, either way
+        {1008, elsewhere, true},
+        {1014, on, false},  // ticked again to correct it
+    };
+    Type(1006, QStringLiteral("x"));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.box);
+        const std::size_t before = m_script.Messages().size();
+        Click(step.box);
+        ASSERT_EQ(m_script.Messages().size(), before + 1);
+        EXPECT_EQ(m_script.Messages().back().text, QStringLiteral("Please enter an integer."));
+        EXPECT_EQ(m_script.Messages().back().details, step.details);
+        EXPECT_EQ(Edit(1006)->isReadOnly(), step.readOnly);
+        EXPECT_EQ(Dialog().focusWidget(), Edit(1006));
+    }
+    Type(1006, QStringLiteral("3"));
+    Click(1008);
+    EXPECT_EQ(m_script.Messages().size(), std::size(steps));
 }
 
 TEST_F(ValdryDialog, BatchWritesEverySelectedFile) {
@@ -191,6 +248,11 @@ TEST_F(ValdryDialog, BatchWritesEverySelectedFile) {
                                                           "\nChanged " + dir.File("c.sts") + "\n");
 
     EXPECT_TRUE(m_script.Messages().empty());
+    // The desktop says it too, once the window is gone.
+    ASSERT_EQ(m_notices.Notices().size(), 1u);
+    EXPECT_EQ(m_notices.Notices()[0].summary, QStringLiteral("Valdry has written the values"));
+    EXPECT_EQ(m_notices.Notices()[0].body, QStringLiteral("3 sets were changed."));
+    EXPECT_EQ(m_notices.Notices()[0].desktopEntry, QStringLiteral("org.stskit.Valdry"));
     ASSERT_EQ(m_script.FileRequests().size(), 1u);
     EXPECT_EQ(m_script.FileRequests()[0].filterName, QStringLiteral("sts files"));
     EXPECT_EQ(m_script.FileRequests()[0].filterPattern, QStringLiteral("*.sts"));
@@ -224,23 +286,27 @@ TEST_F(ValdryDialog, FailureIsReportedAndTheDialogStaysOpen) {
         bool secondExists;
         Bytes second;
         std::function<std::string(const std::string&)> text;
+        bool systemReason;  // the details start with the file and the system's reason
     };
     const Case cases[] = {
         {"missing file",
          false,
          {},
-         [](const std::string&) { return "Could not open one of the .sts files you specified\n"; }},
+         [](const std::string&) { return "Could not open one of the .sts files you specified\n"; },
+         true},
         {"no keygroups", true, Set("samples/kick.wav").Count(0).Build(),
          [](const std::string& path) {
              return "The file " + path +
                     " Could not be proccessed. It has no keygroups. Operation aborted";
-         }},
+         },
+         false},
         {"a wave file", true, ststest::WaveFile(),
          [](const std::string& path) {
              return "The file " + path +
                     " Could not be proccessed. It is not a sample set (it is a wave file). "
                     "Operation aborted";
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -263,9 +329,18 @@ TEST_F(ValdryDialog, FailureIsReportedAndTheDialogStaysOpen) {
         ASSERT_EQ(script.Messages().size(), 1u);
         EXPECT_EQ(script.Messages()[0].title, QStringLiteral("Valdry"));
         EXPECT_EQ(script.Messages()[0].text.toStdString(), c.text(dir.File("2.sts")));
-        if (c.secondExists) {  // the text says it all: no system's reason is added
-            EXPECT_TRUE(script.Messages()[0].details.isEmpty());
+        // Under the text: the file with the system's reason where the text names neither, and
+        // how many sets were changed before it.
+        const std::string details = script.Messages()[0].details.toStdString();
+        const std::string count = "1 set before it was changed.";
+        if (c.systemReason) {
+            EXPECT_EQ(details.rfind(dir.File("2.sts") + ": ", 0), 0u) << details;
+            EXPECT_GT(details.size(), dir.File("2.sts").size() + 2 + 1 + count.size());
+            EXPECT_TRUE(details.ends_with("\n" + count)) << details;
+        } else {
+            EXPECT_EQ(details, count);
         }
+        EXPECT_TRUE(m_notices.Notices().empty());
         EXPECT_FALSE(script.Messages()[0].waitCursor);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_NE(fixtures::ReadFile(dir.File("1.sts")), good);  // changed before the failure
@@ -381,6 +456,43 @@ TEST_F(ValdryDialog, AShortBatchShowsNoProgress) {
     EXPECT_TRUE(watch.ShownDialogs().empty());
 }
 
+// A set that already holds the values is done without being written, and said to be so: on the
+// terminal, on the desktop and in the count of a later stop.
+TEST_F(ValdryDialog, SetsThatAlreadyHoldTheValuesAreToldApart) {
+    fixtures::TempDir dir;
+    const Bytes set = Set("samples/kick.wav").Build();
+    const std::string a = dir.File("a.sts");
+    const std::string b = dir.File("b.sts");
+    ASSERT_TRUE(fixtures::WriteFile(a, set));
+    ASSERT_TRUE(fixtures::WriteFile(b, set));
+    ASSERT_TRUE(jobs::RunBatch({a}, jobs::ModifierSettings{}).Done());  // the dialog's start values
+    const Bytes done = fixtures::ReadFile(a);
+    ASSERT_NE(done, set);
+
+    m_script.QueueFiles({dir.Path().string(), {"a.sts", "b.sts"}});
+    testing::internal::CaptureStdout();
+    Click(1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unchanged " + a + "\nChanged " + b + "\n");
+    EXPECT_EQ(fixtures::ReadFile(b), done);
+    ASSERT_EQ(m_notices.Notices().size(), 1u);
+    EXPECT_EQ(m_notices.Notices()[0].body,
+              QStringLiteral(
+                  "1 set was changed; 1 more already held the values and was left as it was."));
+
+    CValdryDlg again;
+    again.ChooseFiles({QString::fromStdString(a), QString::fromStdString(b),
+                       QString::fromStdString(dir.File("missing.sts"))});
+    again.show();
+    testing::internal::CaptureStdout();
+    QTest::mouseClick(again.Control(1), Qt::LeftButton);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unchanged " + a + "\nUnchanged " + b + "\n");
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_TRUE(m_script.Messages()[0].details.endsWith(QStringLiteral(
+        "\nThe 2 sets before it already held the values and were left as they were.")))
+        << m_script.Messages()[0].details.toStdString();
+    EXPECT_EQ(m_notices.Notices().size(), 1u);  // a stop gives none
+}
+
 TEST_F(ValdryDialog, CancelledFileDialogEndsWithNothingTouched) {
     fixtures::TempDir dir;
     const Bytes set = Set("samples/kick.wav").Build();
@@ -401,9 +513,19 @@ TEST_F(ValdryDialog, DroppedSetsAreDoneAfterTheValuesPass) {
     for (const char* name : {"a.sts", "b.STS", "c.wav"}) {
         ASSERT_TRUE(fixtures::WriteFile(dir.File(name), set));
     }
-    // Anything that is not a set file is refused, the whole drag with it.
+    // Anything that is not a set file is refused, the whole drag with it, and the refusal says
+    // why until the drag leaves.
     EXPECT_FALSE(ststest::DropFiles(Dialog(), {dir.File("a.sts"), dir.File("c.wav")}));
     EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("Valdry takes only .sts files, and this holds something else."));
+    // The application passes on no leave but one its drag manager sends; the window's handler
+    // is reached through QObject::event, which is public.
+    QDragLeaveEvent leave;
+    static_cast<QObject&>(Dialog()).event(&leave);
+    // The tooltip goes on the event loop's next turns.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
 
     // A value that does not pass stops the drop as it stops "Do It".
     Type(1002, QStringLiteral("100"));
@@ -501,9 +623,12 @@ TEST_F(ValdryDialog, ChosenFilesAreChangedWithoutTheFileDialog) {
     Dialog().ChooseFiles({QString::fromStdString(dir.File("1.sts")),
                           QString::fromStdString(dir.File("2.sts")),  // missing
                           QString::fromStdString(dir.File("3.sts"))});
+    // Started with its files, the dialog is to be answered with Enter.
+    EXPECT_EQ(Dialog().windowTitle(), QStringLiteral("Valdry: 3 sets to change"));
+    EXPECT_EQ(Dialog().focusWidget(), Dialog().Control(1));
     Type(1001, QStringLiteral("42"));
 
-    Click(1);
+    QTest::keyClick(Dialog().Control(1), Qt::Key_Return);
 
     EXPECT_TRUE(m_script.FileRequests().empty());
     ASSERT_EQ(m_script.Messages().size(), 1u);
@@ -533,12 +658,23 @@ TEST(ValdryApp, FilesGivenToTheProgramAreTheOnesDoItChanges) {
                           .Build();
     ASSERT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
     CValdryApp app({QString::fromStdString(dir.File("a.sts"))});
-    script.QueueDialog([](QDialog& dialog) {
+    NoticeCatcher notices;
+    QString title;
+    script.QueueDialog([&title](QDialog& dialog) {
         dialog.show();
-        QTest::mouseClick(static_cast<CValdryDlg&>(dialog).Control(1), Qt::LeftButton);
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
+        title = dialog.windowTitle();
+        // Enter, where the focus starts, is "Do It".
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return dialog.result();
     });
+    testing::internal::CaptureStdout();
     EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Changed " + dir.File("a.sts") + "\n");
+    EXPECT_EQ(title, QStringLiteral("Valdry: 1 set to change"));
+    EXPECT_EQ(notices.Notices().size(), 1u);
     EXPECT_TRUE(script.FileRequests().empty());
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts"))[sts::kMainVolumeOffset], 0);  // the default
