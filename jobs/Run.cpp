@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -85,16 +86,23 @@ void CommitCopy(WorkingCopy& copy, BatchRun& batch, BatchCommit& commit, const R
                 std::vector<unsigned char>& after) {
     SetRun& run = batch.sets.back();
     // Whether the bytes change is told for every set, listed or not; the commit itself writes
-    // nothing for a set that already holds them.
-    if (!copy.Bytes(after)) {
-        Failed(run, SetRun::CommitFailed, FileStatus::Failed("the working copy in memory failed"));
-        return;
-    }
-    run.changed = after != copy.Original();
+    // nothing for a set that already holds them. Only a set whose changes are listed, or whose
+    // bytes a dry run's later steps take, is copied out.
     if (options.dryRun || options.listChanges) {
+        if (!copy.Bytes(after)) {
+            Failed(run, SetRun::CommitFailed,
+                   FileStatus::Failed("the working copy in memory failed"));
+            return;
+        }
+        run.changed = after != copy.Original();
         run.listed = true;
         run.changes = run.changed ? sts::ChangedFields(copy.Original(), after)
                                   : std::vector<sts::FieldChange>{};
+    } else if (const std::optional<bool> changed = copy.Changed()) {
+        run.changed = *changed;
+    } else {
+        Failed(run, SetRun::CommitFailed, FileStatus::Failed("the working copy in memory failed"));
+        return;
     }
     if (options.dryRun) {
         if (const FileStatus status = copy.Rehearse(); !status.ok) {

@@ -161,6 +161,20 @@ bool WorkingCopy::Bytes(std::vector<unsigned char>& bytes) {
     return m_state->stream->Take(bytes);
 }
 
+std::optional<bool> WorkingCopy::Changed() {
+    if (!m_state->stream) {
+        return false;
+    }
+    if (const std::vector<unsigned char>* bytes = m_state->stream->View()) {
+        return *bytes != m_state->original;
+    }
+    std::vector<unsigned char> bytes;
+    if (!Bytes(bytes)) {
+        return std::nullopt;
+    }
+    return bytes != m_state->original;
+}
+
 FileStatus WorkingCopy::Commit(BatchCommit& batch) {
     if (!m_state->stream) {
         return {};

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     // The working copy's bytes as the routines have left them (the original when no stream was
     // made); false when the stream failed.
     bool Bytes(std::vector<unsigned char>& bytes);
+    // Whether the routines have left the working copy's bytes other than the set's, told where
+    // the bytes lie when they can be (no copy of a large set made to compare it); nothing when
+    // the stream failed.
+    std::optional<bool> Changed();
 
     // Stages the working copy as the set's content, to be made in one step when the batch
     // commits (BatchCommit): nothing when it is unchanged, one positioned write when its length

@@ -262,4 +262,16 @@ bool MemoryStream::Take(std::vector<unsigned char>& bytes) {
 #endif
 }
 
+const std::vector<unsigned char>* MemoryStream::View() {
+#ifdef STS_COOKIE_STREAMS
+    std::FILE* file = m_state->file;
+    if (file == nullptr || std::fflush(file) != 0 || std::ferror(file) != 0) {
+        return nullptr;
+    }
+    return &m_state->bytes;
+#else
+    return nullptr;
+#endif
+}
+
 }  // namespace sts

@@ -42,6 +42,9 @@ public:
     // The bytes as the routines have left them, after flushing the stream; false when the stream
     // failed, in which case `bytes` is not to be trusted.
     bool Take(std::vector<unsigned char>& bytes);
+    // The same bytes where they lie, when the stream keeps them in memory (glibc), valid until the
+    // stream is next used; null there when the stream failed, and always elsewhere (then Take).
+    const std::vector<unsigned char>* View();
 
     struct State;
 
