@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
 
 #include "creator/AboutDlg.h"
 #include "creator/CorvaneDoc.h"
@@ -48,9 +47,7 @@ bool CCorvaneApp::InitInstance(const QStringList& arguments) {
     }
     m_pMainWnd->show();
     if (!files.waves.isEmpty()) {
-        // Once the frame is on the screen, so that its messages and progress stand over it.
-        CMainFrame* frame = m_pMainWnd.get();
-        QTimer::singleShot(0, frame, [frame, waves = files.waves] { frame->OpenWaves(waves); });
+        m_pMainWnd->OpenWavesOnceShown(files.waves);
     }
     return true;
 }

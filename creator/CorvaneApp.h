@@ -23,8 +23,8 @@ public:
     // Start-up: the recent-file list, the document, the frame (which captures the start-up
     // directory) with its view, then the command line (corvane::SplitStartFiles): its first file
     // that is no wave is opened as the document's file, otherwise the document starts untitled.
-    // Shows the frame and answers true; the waves named are then made into sets as soon as the
-    // event loop runs, as if chosen with File > Open. Answers false, after its message with the
+    // Shows the frame and answers true; the waves named are then made into sets once it is on
+    // the screen, as if chosen with File > Open. Answers false, after its message with the
     // system's reason, when the document cannot be opened.
     bool InitInstance(const QStringList& arguments);
 

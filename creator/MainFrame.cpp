@@ -13,8 +13,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -250,6 +252,19 @@ void CMainFrame::OpenWaves(const QStringList& files) {
     Convert(wavePaths, folder);
 }
 
+void CMainFrame::OpenWavesOnceShown(const QStringList& files, int triesLeft) {
+    // The window system places and maps the frame some time after show(); a box asked for
+    // before that would stand in a corner of the screen.
+    constexpr int kTryEveryMs = 20;
+    const bool shown = windowHandle() != nullptr && windowHandle()->isExposed();
+    if (!shown && triesLeft > 0) {
+        QTimer::singleShot(kTryEveryMs, this,
+                           [this, files, triesLeft] { OpenWavesOnceShown(files, triesLeft - 1); });
+        return;
+    }
+    OpenWaves(files);
+}
+
 std::string CMainFrame::TemplateFolder() const {
     // A chosen path of another name (the settings edited by hand) is passed over: the
     // conversion reads the template by its name.
@@ -291,8 +306,7 @@ bool CMainFrame::OfferExampleTemplate(const std::string& folder) {
 
 void CMainFrame::OnFileTemplate() {
     const QString name = QString::fromLatin1(jobs::kTemplateName);
-    platform::OpenFileRequest request{tr("Templates (%1)").arg(name), name,
-                                      platform::SelectionMode::Single};
+    platform::OpenFileRequest request{tr("Templates"), name, platform::SelectionMode::Single};
     request.title = tr("Choose the Template");
     const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(this, request);
     if (!selection) {

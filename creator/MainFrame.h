@@ -49,6 +49,9 @@ public:
     // The wave files named on the command line or dropped (full paths), made into sets as if
     // they had been chosen with File > Open.
     void OpenWaves(const QStringList& files);
+    // OpenWaves, once the frame is on the screen (or after a while, when it never shows), so
+    // that the boxes and the progress of the conversion stand over it.
+    void OpenWavesOnceShown(const QStringList& files, int triesLeft = 100);
 
     // File > Choose Template: a file dialog for a template named as in the start-up directory.
     // The one chosen is used from then on and remembered in Corvane's settings; one that cannot

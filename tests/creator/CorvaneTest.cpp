@@ -369,7 +369,11 @@ TEST_F(Corvane, WavesOnTheCommandLineBecomeSets) {
     ASSERT_TRUE(fixtures::WriteFile(doc, {}));
 
     Start({Q(waves->File("Kick01.wav")), Q(doc), Q(waves->File("bassdrum_deep_long.WAV"))});
-    QCoreApplication::processEvents();
+    QElapsedTimer waited;
+    waited.start();
+    while (StatusText() == QStringLiteral("Ready") && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("session.cvn - Corvane"));
     EXPECT_EQ(fixtures::ReadFile(waves->File("Kick01.sts")),
@@ -428,6 +432,7 @@ TEST_F(Corvane, ChosenTemplateIsUsedAndRemembered) {
     m_script.QueueFiles({chosen, {}});
     MenuItem(corvane::kIdFileTemplate)->trigger();
     const platform::OpenFileRequest& request = m_script.FileRequests().back();
+    EXPECT_EQ(request.filterName, QStringLiteral("Templates"));
     EXPECT_EQ(request.filterPattern, QStringLiteral("xxxxxxxxxxxy.sts"));
     EXPECT_EQ(request.mode, platform::SelectionMode::Single);
     EXPECT_EQ(ViewLines().back().toStdString(), "New sets are copied from the template " + chosen);
