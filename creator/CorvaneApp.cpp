@@ -9,6 +9,7 @@
 #include "creator/DocTemplate.h"
 #include "creator/MainFrame.h"
 #include "creator/Resources.h"
+#include "creator/StartFiles.h"
 #include "platform/Modal.h"
 
 using namespace corvane;
@@ -33,15 +34,21 @@ bool CCorvaneApp::InitInstance(const QStringList& arguments) {
         std::make_unique<CMainFrame>(*m_document, docTemplate.Get(DocTemplateString::WindowTitle),
                                      [this](int command) { return OnCommand(command); });
 
-    if (arguments.isEmpty()) {
+    const StartFiles files = SplitStartFiles(arguments);
+    QString reason;
+    if (files.documents.isEmpty()) {
         m_document->OnNewDocument();
-    } else if (!OpenDocumentFile(arguments.front())) {
-        platform::ShowMessage(nullptr,
-                              QStringLiteral("Could not open the document ") + arguments.front());
+    } else if (!OpenDocumentFile(files.documents.front(), &reason)) {
+        platform::ShowMessage(
+            nullptr, QStringLiteral("Could not open the document ") + files.documents.front(),
+            reason);
         m_pMainWnd.reset();
         return false;
     }
     m_pMainWnd->show();
+    if (!files.waves.isEmpty()) {
+        m_pMainWnd->OpenWavesOnceShown(files.waves);
+    }
     return true;
 }
 
@@ -91,16 +98,17 @@ void CCorvaneApp::OnFileSave() {
         return;
     }
     const QString path = dialog.selectedFiles().front();
-    if (!m_document->OnSaveDocument(path)) {
+    QString reason;
+    if (!m_document->OnSaveDocument(path, &reason)) {
         platform::ShowMessage(m_pMainWnd.get(),
-                              QStringLiteral("Could not save the document ") + path);
+                              QStringLiteral("Could not save the document ") + path, reason);
         return;
     }
     m_recentFiles->Add(m_document->PathName());
 }
 
-bool CCorvaneApp::OpenDocumentFile(const QString& path) {
-    if (!m_document->OnOpenDocument(path)) {
+bool CCorvaneApp::OpenDocumentFile(const QString& path, QString* reason) {
+    if (!m_document->OnOpenDocument(path, reason)) {
         return false;
     }
     m_recentFiles->Add(m_document->PathName());

@@ -21,9 +21,11 @@ public:
     CCorvaneApp& operator=(const CCorvaneApp&) = delete;
 
     // Start-up: the recent-file list, the document, the frame (which captures the start-up
-    // directory) with its view, then the command line: its first argument is opened as the
-    // document's file, otherwise the document starts untitled. Shows the frame and answers true;
-    // answers false, after its message, when the named file cannot be opened.
+    // directory) with its view, then the command line (corvane::SplitStartFiles): its first file
+    // that is no wave is opened as the document's file, otherwise the document starts untitled.
+    // Shows the frame and answers true; the waves named are then made into sets once it is on
+    // the screen, as if chosen with File > Open. Answers false, after its message with the
+    // system's reason, when the document cannot be opened.
     bool InitInstance(const QStringList& arguments);
 
     // InitInstance, then the event loop until the frame closes; the program's exit status, 1
@@ -44,7 +46,7 @@ public:
 
 private:
     bool OnCommand(int command);
-    bool OpenDocumentFile(const QString& path);
+    bool OpenDocumentFile(const QString& path, QString* reason);
 
     std::unique_ptr<corvane::RecentFiles> m_recentFiles;
     std::unique_ptr<CCorvaneDoc> m_document;

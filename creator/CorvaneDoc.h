@@ -16,11 +16,12 @@ public:
     bool OnNewDocument();
     // Makes the file at path the document's file. The file is opened and closed; nothing is
     // read from it. False, document unchanged, when it cannot be opened for reading or is a
-    // folder.
-    bool OnOpenDocument(const QString& path);
+    // folder; `reason`, when given, then tells why in the system's words.
+    bool OnOpenDocument(const QString& path, QString* reason = nullptr);
     // Writes the document, which is nothing, to the file at path, creating or emptying it, and
-    // makes it the document's file. False, document unchanged, when it cannot be written.
-    bool OnSaveDocument(const QString& path);
+    // makes it the document's file. False, document unchanged, when it cannot be written, with
+    // the reason in `reason` as for OnOpenDocument.
+    bool OnSaveDocument(const QString& path, QString* reason = nullptr);
 
     // The document's file as a full path; empty while it has none.
     const QString& PathName() const { return m_pathName; }

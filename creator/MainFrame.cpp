@@ -2,6 +2,7 @@
 #include "creator/MainFrame.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -9,9 +10,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QUrl>
+#include <QWindow>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -37,6 +45,44 @@ const std::string kNoStartupDirText =
     std::string("The directory Corvane was started in could not be read, so the template file ") +
     jobs::kTemplateName + " cannot be found. Operation aborted";
 
+QString Text(const std::string& path) {
+    return QString::fromLocal8Bit(path);
+}
+
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Why the file at path cannot be read as a template, in the system's words; empty when it can.
+QString OpenReason(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return QCoreApplication::translate("CMainFrame", "it is a folder, not a file");
+    }
+    std::FILE* file = std::fopen(NativePath(path).c_str(), "rb");
+    if (file == nullptr) {
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    std::fclose(file);
+    return QString();
+}
+
+// Why a drag is refused: a set is the commonest slip, so it is named.
+QString DropRefusal(const QMimeData* data) {
+    if (data != nullptr) {
+        for (const QUrl& url : data->urls()) {
+            if (url.toLocalFile().endsWith(QStringLiteral(".sts"), Qt::CaseInsensitive)) {
+                return QCoreApplication::translate(
+                    "CMainFrame",
+                    "Corvane makes new sets from wave files and does not open sets: drop .wav "
+                    "files here");
+            }
+        }
+    }
+    return QCoreApplication::translate("CMainFrame",
+                                       "Only wave files (.wav) can be dropped here: Corvane makes "
+                                       "a new set from each");
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CCorvaneDoc& document, QString windowTitle, CommandRoute next,
@@ -44,7 +90,9 @@ CMainFrame::CMainFrame(CCorvaneDoc& document, QString windowTitle, CommandRoute 
     : QMainWindow(parent),
       m_document(document),
       m_windowTitle(std::move(windowTitle)),
-      m_next(std::move(next)) {
+      m_next(std::move(next)),
+      m_settings(QCoreApplication::applicationName()),
+      m_exampleTemplate(ExampleTemplatePath()) {
     std::error_code error;
     m_startupDir = std::filesystem::current_path(error).string();
     if (error) {
@@ -71,14 +119,14 @@ CMainFrame::CMainFrame(CCorvaneDoc& document, QString windowTitle, CommandRoute 
 
 void CMainFrame::CreateMenu() {
     for (const Popup& popup : kMenu128) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
+        QMenu* menu = menuBar()->addMenu(QCoreApplication::translate("corvane", popup.text));
         menu->setSeparatorsCollapsible(false);
         for (const MenuItem& item : popup.items) {
             if (item.command == kIdSeparator) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            QAction* action = menu->addAction(QCoreApplication::translate("corvane", item.text));
             action->setObjectName(QString::number(item.command));
             action->setStatusTip(CommandPrompt(item.command));
             action->setCheckable(item.checkable);
@@ -88,6 +136,9 @@ void CMainFrame::CreateMenu() {
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateBarChecks);
     }
+    // F1 opens the About box, as in the suite's other programs; the menu shows the key beside
+    // the item's text.
+    m_menuItems.at(kIdAppAbout)->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -158,6 +209,9 @@ bool CMainFrame::OnFrameCommand(int command) {
         case kIdFileOpen:
             OnFileOpen();
             return true;
+        case kIdFileTemplate:
+            OnFileTemplate();
+            return true;
         case kIdViewToolbar:
             OnViewBar(*m_wndToolBar);
             return true;
@@ -173,8 +227,8 @@ bool CMainFrame::OnFrameCommand(int command) {
 }
 
 void CMainFrame::OnFileOpen() {
-    if (m_startupDir.empty()) {
-        platform::ShowMessage(this, QString::fromLocal8Bit(kNoStartupDirText));
+    const std::string folder = TemplateFolderForRun();
+    if (folder.empty()) {
         return;
     }
     const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
@@ -183,10 +237,107 @@ void CMainFrame::OnFileOpen() {
     if (!selection) {
         return;
     }
-    Convert(jobs::SplitSelection(selection->folder, selection->names));
+    Convert(jobs::SplitSelection(selection->folder, selection->names), folder);
 }
 
-void CMainFrame::Convert(const std::vector<std::string>& wavePaths) {
+void CMainFrame::OpenWaves(const QStringList& files) {
+    const std::string folder = TemplateFolderForRun();
+    if (folder.empty()) {
+        return;
+    }
+    std::vector<std::string> wavePaths;
+    for (const QString& file : files) {
+        wavePaths.push_back(NativePath(file));
+    }
+    Convert(wavePaths, folder);
+}
+
+void CMainFrame::OpenWavesOnceShown(const QStringList& files, int triesLeft) {
+    // The window system places and maps the frame some time after show(); a box asked for
+    // before that would stand in a corner of the screen.
+    constexpr int kTryEveryMs = 20;
+    const bool shown = windowHandle() != nullptr && windowHandle()->isExposed();
+    if (!shown && triesLeft > 0) {
+        QTimer::singleShot(kTryEveryMs, this,
+                           [this, files, triesLeft] { OpenWavesOnceShown(files, triesLeft - 1); });
+        return;
+    }
+    OpenWaves(files);
+}
+
+std::string CMainFrame::TemplateFolder() const {
+    // A chosen path of another name (the settings edited by hand) is passed over: the
+    // conversion reads the template by its name.
+    const QFileInfo chosen(m_settings.TemplatePath());
+    if (!chosen.filePath().isEmpty() && chosen.fileName() == QLatin1String(jobs::kTemplateName)) {
+        return NativePath(chosen.absolutePath());
+    }
+    return m_startupDir;
+}
+
+std::string CMainFrame::TemplateFolderForRun() {
+    std::string folder = TemplateFolder();
+    const bool there = !folder.empty() && OpenReason(Text(jobs::TemplatePath(folder))).isEmpty();
+    if (!there && OpenReason(m_exampleTemplate).isEmpty() && OfferExampleTemplate(folder)) {
+        UseTemplate(m_exampleTemplate);
+        folder = TemplateFolder();
+    }
+    if (folder.empty()) {
+        platform::ShowMessage(this, QString::fromLocal8Bit(kNoStartupDirText));
+    }
+    return folder;
+}
+
+bool CMainFrame::OfferExampleTemplate(const std::string& folder) {
+    const QString missing =
+        folder.empty()
+            ? tr("The directory Corvane was started in could not be read, so no template file "
+                 "can be found there.")
+            : tr("There is no template file %1.").arg(Text(jobs::TemplatePath(folder)));
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    missing + QStringLiteral("\n\n") +
+                        tr("Make the sets from the example template that came with Corvane, %1? "
+                           "It is then remembered, as if chosen with File > Choose Template.")
+                            .arg(m_exampleTemplate),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    return platform::RunModal(box) == QMessageBox::Yes;
+}
+
+void CMainFrame::OnFileTemplate() {
+    const QString name = QString::fromLatin1(jobs::kTemplateName);
+    platform::OpenFileRequest request{tr("Templates"), name, platform::SelectionMode::Single};
+    request.title = tr("Choose the Template");
+    const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(this, request);
+    if (!selection) {
+        return;
+    }
+    const QString path = QFileInfo(Text(selection->folder)).absoluteFilePath();
+    if (QFileInfo(path).fileName() != name) {
+        platform::ShowMessage(
+            this, tr("The template must be named %1, so %2 cannot be used. The template was not "
+                     "changed")
+                      .arg(name, path));
+        return;
+    }
+    const QString reason = OpenReason(path);
+    if (!reason.isEmpty()) {
+        platform::ShowMessage(
+            this, tr("Could not open the template file %1. The template was not changed").arg(path),
+            reason);
+        return;
+    }
+    UseTemplate(path);
+}
+
+void CMainFrame::UseTemplate(const QString& path) {
+    m_settings.SetTemplatePath(path);
+    m_view->AddLine(tr("New sets are copied from the template %1").arg(path));
+    SetStatusText(LoadString(kIdsIdleMessage));
+}
+
+void CMainFrame::Convert(const std::vector<std::string>& wavePaths,
+                         const std::string& templateFolder) {
     std::vector<jobs::CreateOutcome> outcomes;
     {
         platform::WaitCursor wait;
@@ -198,7 +349,7 @@ void CMainFrame::Convert(const std::vector<std::string>& wavePaths) {
             progress.Step(done.done, done.total);
         };
         options.cancel = progress.CancelFlag();
-        outcomes = jobs::ConvertWaves(wavePaths, m_startupDir, options);
+        outcomes = jobs::ConvertWaves(wavePaths, templateFolder, options);
     }
     // The outcomes are told in the order of the waves, each failure's box after its line, once
     // the wait cursor and the progress dialog have gone, so the boxes show the normal cursor.
@@ -247,18 +398,25 @@ void CMainFrame::ReportTemplate() {
     // Found out at start, before any wave is chosen, and told in the view and the status bar;
     // File > Open still reports it with its message.
     QString problem;
-    if (m_startupDir.empty()) {
+    const std::string folder = TemplateFolder();
+    if (folder.empty()) {
         problem = QString::fromLocal8Bit(kNoStartupDirText);
     } else {
-        const QString path = QString::fromLocal8Bit(jobs::TemplatePath(m_startupDir));
-        const QFileInfo info(path);
-        if (!info.isFile() || !info.isReadable()) {
+        const QString path = Text(jobs::TemplatePath(folder));
+        const QString reason = OpenReason(path);
+        if (!reason.isEmpty()) {
             problem = QStringLiteral("Could not open the template file ") + path +
-                      QStringLiteral(": no set can be made until it is there");
+                      QStringLiteral(": no set can be made until it is there (") + reason +
+                      QStringLiteral(")");
         }
     }
     if (!problem.isEmpty()) {
         m_view->AddLine(problem);
+        m_view->AddLine(OpenReason(m_exampleTemplate).isEmpty()
+                            ? tr("File > Choose Template... chooses another one, such as the "
+                                 "example template %1")
+                                  .arg(m_exampleTemplate)
+                            : tr("File > Choose Template... chooses another one"));
         SetStatusText(QStringLiteral("Template file missing"));
     }
 }
@@ -270,27 +428,40 @@ void CMainFrame::SetStatusText(const QString& text) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (!platform::DroppedFiles(event->mimeData(), u".wav").isEmpty()) {
+    // A drag is taken even when it is refused, so that the frame hears of it leaving and can
+    // take its words back; the refusal is in its moves, which are never accepted.
+    event->acceptProposedAction();
+    m_dragRefused = platform::DroppedFiles(event->mimeData(), u".wav").isEmpty();
+    if (m_dragRefused) {
+        platform::SayDropRefused(this, event->position().toPoint(), DropRefusal(event->mimeData()));
+    } else {
+        platform::TakeBackDropRefusal();
+    }
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_dragRefused) {
+        event->ignore();
+    } else {
         event->acceptProposedAction();
     }
 }
 
+void CMainFrame::dragLeaveEvent(QDragLeaveEvent* event) {
+    platform::TakeBackDropRefusal();
+    QMainWindow::dragLeaveEvent(event);
+}
+
 void CMainFrame::dropEvent(QDropEvent* event) {
+    platform::TakeBackDropRefusal();
     const QStringList files = platform::DroppedFiles(event->mimeData(), u".wav");
     if (files.isEmpty()) {
+        event->ignore();
         return;
     }
     event->acceptProposedAction();
     // File > Open with the dropped files in place of the file dialog's answer.
-    if (m_startupDir.empty()) {
-        platform::ShowMessage(this, QString::fromLocal8Bit(kNoStartupDirText));
-        return;
-    }
-    std::vector<std::string> wavePaths;
-    for (const QString& file : files) {
-        wavePaths.push_back(QFile::encodeName(file).toStdString());
-    }
-    Convert(wavePaths);
+    OpenWaves(files);
 }
 
 void CMainFrame::OnViewBar(QWidget& bar) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "creator/CorvaneSettings.h"
+
 class CCorvaneDoc;
 class CCorvaneView;
 class QAction;
@@ -41,15 +43,45 @@ public:
     // beside them, made from the template in the start-up directory, in one conversion that
     // shows its progress and Cancel when it runs long; every failure is shown once it is over.
     // The view lists what each conversion did, the status bar how many sets were made.
+    // When the template is not there, the example template is offered first.
     void OnFileOpen();
 
+    // The wave files named on the command line or dropped (full paths), made into sets as if
+    // they had been chosen with File > Open.
+    void OpenWaves(const QStringList& files);
+    // OpenWaves, once the frame is on the screen (or after a while, when it never shows), so
+    // that the boxes and the progress of the conversion stand over it.
+    void OpenWavesOnceShown(const QStringList& files, int triesLeft = 100);
+
+    // File > Choose Template: a file dialog for a template named as in the start-up directory.
+    // The one chosen is used from then on and remembered in Corvane's settings; one that cannot
+    // be opened is refused with its reason, and the template stays as it was.
+    void OnFileTemplate();
+
+    // The folder whose template the next conversion reads: the chosen template's, or the
+    // start-up directory while none is chosen; empty when neither is known.
+    std::string TemplateFolder() const;
+
+    // The example template offered when no template is found; ExampleTemplatePath() unless
+    // given another one. Nothing is offered while that file is not there.
+    void SetExampleTemplate(const QString& path) { m_exampleTemplate = path; }
+
 protected:
-    // Dropped .wav files are converted as if chosen with File > Open.
+    // Dropped .wav files are converted as if chosen with File > Open; a drag of anything else is
+    // refused, and why is said beside it until it leaves.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void Convert(const std::vector<std::string>& wavePaths);
+    void Convert(const std::vector<std::string>& wavePaths, const std::string& templateFolder);
+    // TemplateFolder(), after offering the example template when no template is there and the
+    // example is; empty, after its message, when no template folder is known.
+    std::string TemplateFolderForRun();
+    bool OfferExampleTemplate(const std::string& folder);
+    // Makes the template at path the chosen one and says so in the view.
+    void UseTemplate(const QString& path);
     // Tells in the view and the status bar when the template cannot be found.
     void ReportTemplate();
     // The status bar's message pane.
@@ -73,4 +105,7 @@ private:
     CCorvaneView* m_view = nullptr;
     std::map<int, QAction*> m_menuItems;
     std::string m_startupDir;
+    corvane::CorvaneSettings m_settings;
+    QString m_exampleTemplate;
+    bool m_dragRefused = false;  // the drag over the frame holds anything but waves
 };

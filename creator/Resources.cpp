@@ -1,9 +1,12 @@
 // Corvane's resource tables and pictures.
 #include "creator/Resources.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <map>
 
 #include "creator/icons/Toolbar.xpm"
+#include "jobs/Conversion.h"
 #include "platform/ProgramIcon.h"
 
 namespace corvane {
@@ -17,6 +20,7 @@ const std::map<int, const char*> kStringTable = {
     {kIdsAppTitle,     "Corvane - sample sets from wave files"},
     {kIdsIdleMessage,  "Ready"},
     {kIdFileOpen,      "Make a sample set from each chosen wave file\nMake sample sets"},
+    {kIdFileTemplate,  QT_TRANSLATE_NOOP("corvane", "Choose the template the new sets are copied from\nChoose Template")},
     {kIdAppAbout,      "Display program information, version number and copyright\nAbout"},
     {kIdAppExit,       "Quit the application; prompts to save documents\nExit"},
     {kIdViewToolbar,   "Show or hide the toolbar\nToggle ToolBar"},
@@ -34,6 +38,7 @@ const std::map<int, const char*> kStringTable = {
 const std::vector<Popup> kMenu128 = {
     {"&File", {
         {kIdFileOpen,      "&Open...\tCtrl+O",    false},
+        {kIdFileTemplate,  QT_TRANSLATE_NOOP("corvane", "Choose &Template..."), false},
         {kIdSeparator,     "",                    false},
         {kIdSeparator,     "",                    false},
         {kIdAppExit,       "E&xit",               false},
@@ -77,12 +82,19 @@ const platform::DialogTemplate kDialog100 = {100, "About Corvane", 172, 46, "MS 
     {platform::kIdStatic, platform::ControlKind::Static,
         "Free software, release " STSKIT_VERSION "\nLicense: GPL-3.0-or-later",        10, 20, 119, 19, platform::kPlain},
     {platform::kIdOk,     platform::ControlKind::DefaultButton, "OK",                 135,  5,  32, 14, platform::kTabStop},
+    // The program's icon, in the free corner under OK so that the other controls keep their places.
+    {platform::kIdStatic, platform::ControlKind::Icon,          "",                   141, 23,  20, 20, platform::kPlain},
 }};
 // clang-format on
 
 QString LoadString(int id) {
     const auto found = kStringTable.find(id);
-    return found == kStringTable.end() ? QString() : QString::fromUtf8(found->second);
+    if (found == kStringTable.end()) {
+        return QString();
+    }
+    // The title also names the settings, which must not move with the language.
+    return id == kIdsAppTitle ? QString::fromUtf8(found->second)
+                              : QCoreApplication::translate("corvane", found->second);
 }
 
 QString CommandPrompt(int command) {
@@ -91,6 +103,12 @@ QString CommandPrompt(int command) {
 
 QString CommandTip(int command) {
     return LoadString(command).section(QLatin1Char('\n'), 1, 1);
+}
+
+QString ExampleTemplatePath() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../share/stskit/") +
+                           QString::fromLatin1(jobs::kTemplateName));
 }
 
 QIcon CorvaneIcon() {

@@ -30,6 +30,8 @@ inline constexpr int kIdNextPane = 57680;
 inline constexpr int kIdPrevPane = 57681;
 inline constexpr int kIdViewToolbar = 59392;
 inline constexpr int kIdViewStatusBar = 59393;
+// The program's own command, in the range the framework leaves to programs.
+inline constexpr int kIdFileTemplate = 32771;
 
 // A separator in the menu and toolbar tables; the message pane in the status bar's.
 inline constexpr int kIdSeparator = 0;
@@ -88,6 +90,11 @@ inline constexpr int kToolbarPictureHeight = 15;
 
 // The desktop entry's and the icon's id.
 inline constexpr char kDesktopId[] = "org.stskit.Corvane";
+
+// Where the example template is installed: share/stskit/ beside the folder of the program's
+// binary (the same place in the build folder as under the installed prefix), named as in a
+// start-up directory. Answers the path whether or not the file is there.
+QString ExampleTemplatePath();
 
 // Icon 128, with its 16, 32 and 48 px pictures.
 QIcon CorvaneIcon();

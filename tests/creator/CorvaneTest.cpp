@@ -1,14 +1,18 @@
 // Corvane end to end: File > Open in its three ways, the sets it makes, the start-up directory,
-// the missing template, the bars, the menu and toolbar, the About box, the document's caption,
+// the missing template, the chosen and the example template, the command line, refused drags,
+// the bars, the menu and toolbar, the About box, the document's caption,
 // New and Save, and the recent-file list.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -16,15 +20,22 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "creator/CorvaneApp.h"
 #include "creator/CorvaneDoc.h"
+#include "creator/CorvaneSettings.h"
 #include "creator/CorvaneView.h"
 #include "creator/MainFrame.h"
 #include "creator/RecentFiles.h"
+#include "creator/Resources.h"
+#include "creator/StartFiles.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "jobs/Conversion.h"
@@ -112,6 +123,7 @@ public:
     QAction* MenuItem(int command) {
         return Frame().menuBar()->findChild<QAction*>(QString::number(command));
     }
+    QString Q(const std::string& text) { return QString::fromStdString(text); }
     QAction* Button(int command) {
         return Frame().ToolBar()->findChild<QAction*>(QString::number(command));
     }
@@ -337,9 +349,7 @@ TEST_F(Corvane, AShortConversionShowsNoProgress) {
 TEST_F(Corvane, DroppedWavesAreConverted) {
     Start();
     const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
-    // Dropped on the view, taken by the frame; a drag with anything but waves is refused.
-    EXPECT_FALSE(ststest::DropFiles(*Frame().View(), {waves->File("a.wav"), waves->File("b.sts")}));
-    EXPECT_TRUE(ViewLines().isEmpty());
+    // Dropped on the view, taken by the frame.
     EXPECT_TRUE(
         ststest::DropFiles(*Frame().View(), {waves->File("Kick01.wav"), waves->File("hat.WAV")}));
     EXPECT_TRUE(m_script.FileRequests().empty());
@@ -348,6 +358,190 @@ TEST_F(Corvane, DroppedWavesAreConverted) {
     EXPECT_TRUE(fs::exists(waves->File("hat.sts")));
     EXPECT_EQ(ViewLines().size(), 2);
     EXPECT_EQ(StatusText(), QStringLiteral("2 sets made"));
+}
+
+// Waves named on the command line, as a file manager's "Open with" names them, become sets once
+// the window is up, as if chosen with File > Open; a file of another name is still the document.
+TEST_F(Corvane, WavesOnTheCommandLineBecomeSets) {
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    fixtures::TempDir docs;
+    const std::string doc = docs.File("session.cvn");
+    ASSERT_TRUE(fixtures::WriteFile(doc, {}));
+
+    Start({Q(waves->File("Kick01.wav")), Q(doc), Q(waves->File("bassdrum_deep_long.WAV"))});
+    QElapsedTimer waited;
+    waited.start();
+    while (StatusText() == QStringLiteral("Ready") && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("session.cvn - Corvane"));
+    EXPECT_EQ(fixtures::ReadFile(waves->File("Kick01.sts")),
+              ExpectedSet(m_template, waves->File("Kick01.wav"), kKick01Name));
+    EXPECT_EQ(fixtures::ReadFile(waves->File("bassdrum_deep_long.sts")),
+              ExpectedSet(m_template, waves->File("bassdrum_deep_long.WAV"), kBassdrumName));
+    EXPECT_EQ(StatusText(), QStringLiteral("2 sets made"));
+    EXPECT_TRUE(m_script.FileRequests().empty());
+    EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST(CorvaneStartFiles, WavesByTheirNameMadeAbsoluteTheRestDocuments) {
+    fixtures::TempDir dir;
+    CurrentDir here(dir.Path());
+    const corvane::StartFiles files =
+        corvane::SplitStartFiles({"a.wav", "/x/B.WAV", "doc.cvn", "c.wave", "/y/d.wav", "wav"});
+    EXPECT_EQ(files.waves,
+              (QStringList{QString::fromStdString(dir.File("a.wav")), "/x/B.WAV", "/y/d.wav"}));
+    EXPECT_EQ(files.documents, (QStringList{"doc.cvn", "c.wave", "wav"}));
+}
+
+TEST_F(Corvane, ChosenTemplateIsUsedAndRemembered) {
+    Start();
+    fixtures::TempDir elsewhere;
+    Bytes other = m_template;
+    other[20] = 0x5A;
+    const std::string chosen = elsewhere.File(jobs::kTemplateName);
+    ASSERT_TRUE(fixtures::WriteFile(chosen, other));
+    ASSERT_TRUE(fixtures::WriteFile(elsewhere.File("other.sts"), other));
+    const std::string folder = elsewhere.File("sub/" + std::string(jobs::kTemplateName));
+    fs::create_directories(folder);
+
+    // Refused, with the template left as it was.
+    const struct Refusal {
+        std::string path;
+        std::string text;
+        std::string details;
+    } refusals[] = {
+        {elsewhere.File("other.sts"),
+         "The template must be named xxxxxxxxxxxy.sts, so " + elsewhere.File("other.sts") +
+             " cannot be used. The template was not changed",
+         ""},
+        {folder, "Could not open the template file " + folder + ". The template was not changed",
+         "it is a folder, not a file"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.path);
+        m_script.QueueFiles({refusal.path, {}});
+        MenuItem(corvane::kIdFileTemplate)->trigger();
+        ASSERT_FALSE(m_script.Messages().empty());
+        EXPECT_EQ(m_script.Messages().back().text.toStdString(), refusal.text);
+        EXPECT_EQ(m_script.Messages().back().details.toStdString(), refusal.details);
+        EXPECT_EQ(Frame().TemplateFolder(), m_startup.Path().string());
+    }
+
+    m_script.QueueFiles({chosen, {}});
+    MenuItem(corvane::kIdFileTemplate)->trigger();
+    const platform::OpenFileRequest& request = m_script.FileRequests().back();
+    EXPECT_EQ(request.filterName, QStringLiteral("Templates"));
+    EXPECT_EQ(request.filterPattern, QStringLiteral("xxxxxxxxxxxy.sts"));
+    EXPECT_EQ(request.mode, platform::SelectionMode::Single);
+    EXPECT_EQ(ViewLines().back().toStdString(), "New sets are copied from the template " + chosen);
+    EXPECT_EQ(corvane::CorvaneSettings(kAppTitle).TemplatePath().toStdString(), chosen);
+
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    m_script.QueueFiles({waves->File("Kick01.wav"), {}});
+    MenuItem(57601)->trigger();
+    EXPECT_EQ(fixtures::ReadFile(waves->File("Kick01.sts")),
+              ExpectedSet(other, waves->File("Kick01.wav"), kKick01Name));
+    EXPECT_EQ(m_script.Messages().size(), 2u);
+
+    // A later start takes the remembered one, though its start-up directory holds a template.
+    CurrentDir startup(m_startup.Path());
+    CCorvaneApp later;
+    ASSERT_TRUE(later.InitInstance({}));
+    EXPECT_EQ(later.MainFrame()->TemplateFolder(), elsewhere.Path().string());
+}
+
+// With no template where Corvane looks, it offers the example template before converting: a no
+// leaves everything as it was, a yes makes the sets from it and remembers it.
+TEST_F(Corvane, WithoutATemplateTheExampleTemplateIsOffered) {
+    Start();
+    ASSERT_TRUE(fs::remove(TemplateFile()));
+    fixtures::TempDir shipped;
+    Bytes example = m_template;
+    example[20] = 0x33;
+    const std::string exampleFile = shipped.File(jobs::kTemplateName);
+    ASSERT_TRUE(fixtures::WriteFile(exampleFile, example));
+    Frame().SetExampleTemplate(Q(exampleFile));
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    const auto answer = [](QMessageBox::StandardButton button, QString& asked) {
+        return [button, &asked](QDialog& dialog) {
+            const auto* box = qobject_cast<QMessageBox*>(&dialog);
+            asked = box != nullptr ? box->text() : QString();
+            return int(button);
+        };
+    };
+
+    QString asked;
+    m_script.QueueDialog(answer(QMessageBox::No, asked));
+    m_script.QueueFiles({waves->File("a.wav"), {}});
+    MenuItem(57601)->trigger();
+    EXPECT_TRUE(asked.contains(Q(TemplateFile()))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(Q(exampleFile))) << asked.toStdString();
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].text.toStdString(),
+              "Could not open the template file " + TemplateFile() + ". Operation aborted");
+    EXPECT_TRUE(corvane::CorvaneSettings(kAppTitle).TemplatePath().isEmpty());
+
+    asked.clear();
+    m_script.QueueDialog(answer(QMessageBox::Yes, asked));
+    ASSERT_TRUE(ststest::DropFiles(*Frame().View(), {waves->File("Kick01.wav")}));
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_EQ(fixtures::ReadFile(waves->File("Kick01.sts")),
+              ExpectedSet(example, waves->File("Kick01.wav"), kKick01Name));
+    EXPECT_EQ(corvane::CorvaneSettings(kAppTitle).TemplatePath().toStdString(), exampleFile);
+    EXPECT_EQ(m_script.Messages().size(), 1u);
+
+    // Asked no more: the example is the template now.
+    const std::size_t dialogs = m_script.DialogsRun().size();
+    m_script.QueueFiles({waves->File("b.wav"), {}});
+    MenuItem(57601)->trigger();
+    EXPECT_TRUE(fs::exists(waves->File("b.sts")));
+    EXPECT_EQ(m_script.DialogsRun().size(), dialogs);
+}
+
+// A drag of anything but waves is refused where it moves, with the reason beside it until it
+// leaves, and a drop of it makes nothing.
+TEST_F(Corvane, ARefusedDragSaysWhyUntilItLeaves) {
+    Start();
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    const std::pair<std::vector<std::string>, const char*> drags[] = {
+        {{waves->File("a.sts")},
+         "Corvane makes new sets from wave files and does not open sets: drop .wav files here"},
+        {{waves->File("a.wav"), waves->File("notes.txt")},
+         "Only wave files (.wav) can be dropped here: Corvane makes a new set from each"},
+    };
+    for (const auto& [files, why] : drags) {
+        SCOPED_TRACE(why);
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& file : files) {
+            urls.push_back(QUrl::fromLocalFile(Q(file)));
+        }
+        data.setUrls(urls);
+        const QPoint middle = Frame().View()->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Frame().View(), &enter);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(why));
+        QDragMoveEvent move(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Frame().View(), &move);
+        EXPECT_FALSE(move.isAccepted());
+
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(&Frame(), &leave);
+        QElapsedTimer waited;
+        waited.start();
+        while (QToolTip::isVisible() && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_FALSE(QToolTip::isVisible());
+
+        ststest::DropFiles(*Frame().View(), files);
+    }
+    EXPECT_TRUE(ststest::Listing(waves->Path()).empty());
+    EXPECT_TRUE(ViewLines().isEmpty());
+    EXPECT_TRUE(m_script.Messages().empty());
 }
 
 TEST_F(Corvane, StartupDirectoryStaysWhenTheCurrentDirectoryChanges) {
@@ -401,8 +595,10 @@ TEST_F(Corvane, TemplateMissingAtStartIsToldInTheViewAndTheStatusBar) {
     Start();
     EXPECT_EQ(
         ViewLines(),
-        QStringList{QString::fromStdString("Could not open the template file " + TemplateFile() +
-                                           ": no set can be made until it is there")});
+        (QStringList{QString::fromStdString("Could not open the template file " + TemplateFile() +
+                                            ": no set can be made until it is there (" +
+                                            std::strerror(ENOENT) + ")"),
+                     QStringLiteral("File > Choose Template... chooses another one")}));
     EXPECT_EQ(StatusText(), QStringLiteral("Template file missing"));
     EXPECT_TRUE(m_script.Messages().empty());  // no box before the user asks for anything
 
@@ -413,7 +609,7 @@ TEST_F(Corvane, TemplateMissingAtStartIsToldInTheViewAndTheStatusBar) {
     ASSERT_EQ(m_script.Messages().size(), 1u);
     EXPECT_EQ(m_script.Messages()[0].text.toStdString(),
               "Could not open the template file " + TemplateFile() + ". Operation aborted");
-    EXPECT_EQ(ViewLines().size(), 2);
+    EXPECT_EQ(ViewLines().size(), 3);
     EXPECT_EQ(StatusText(), QStringLiteral("0 sets made, 1 failed"));
 }
 
@@ -443,7 +639,7 @@ TEST(CorvaneStartup, UnreadableWorkingDirectoryIsReportedOnOpen) {
     const QString text = QStringLiteral(
         "The directory Corvane was started in could not be read, so the "
         "template file xxxxxxxxxxxy.sts cannot be found. Operation aborted");
-    EXPECT_EQ(app.MainFrame()->View()->Lines(), QStringList{text});
+    EXPECT_EQ(app.MainFrame()->View()->Lines().value(0), text);
     app.MainFrame()->OnCommand(57601);
     EXPECT_TRUE(script.FileRequests().empty());
     ASSERT_EQ(script.Messages().size(), 1u);
@@ -490,7 +686,7 @@ TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
 
     // Menu 128: each popup's items, "-" for a separator.
     const std::vector<std::pair<QString, QStringList>> menu = {
-        {"&File", {"&Open...\tCtrl+O", "-", "-", "E&xit"}},
+        {"&File", {"&Open...\tCtrl+O", "Choose &Template...", "-", "-", "E&xit"}},
         {"&View", {"&Toolbar", "&Status Bar"}},
         {"&Help", {"&About Corvane..."}},
     };
@@ -580,12 +776,19 @@ TEST_F(Corvane, MenuToolbarAndStatusBarFollowTheirTables) {
 TEST_F(Corvane, AboutShowsDialog100) {
     Start();
     std::vector<QString> texts;
+    std::vector<QRect> textPlaces;
+    std::vector<QRect> icons;
     QRect ok;
     QSize size;
     platform::DialogUnits units(0, 0);
     m_script.QueueDialog([&](QDialog& dialog) {
         for (const QLabel* label : dialog.findChildren<QLabel*>(QStringLiteral("-1"))) {
-            texts.push_back(label->text());
+            if (label->pixmap().isNull()) {
+                texts.push_back(label->text());
+                textPlaces.push_back(label->geometry());
+            } else {
+                icons.push_back(label->geometry());
+            }
         }
         const auto* button = dialog.findChild<QPushButton*>(QStringLiteral("1"));
         ok = button != nullptr ? button->geometry() : QRect();
@@ -605,10 +808,20 @@ TEST_F(Corvane, AboutShowsDialog100) {
                                        "\nLicense: GPL-3.0-or-later"));
     EXPECT_EQ(size, QSize(units.ToPixelsX(172), units.ToPixelsY(46)));
     EXPECT_EQ(ok, units.ToPixels(135, 5, 32, 14));
+    // The icon shows inside the box, clear of the texts and of OK.
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(icons[0]));
+    EXPECT_FALSE(icons[0].intersects(ok));
+    for (const QRect& text : textPlaces) {
+        EXPECT_FALSE(icons[0].intersects(text));
+    }
 
-    // The toolbar's About runs it too.
+    // The toolbar's About runs it too, and so does F1, which the menu item shows.
     QTest::mouseClick(Frame().ToolBar()->widgetForAction(Button(57664)), Qt::LeftButton);
     EXPECT_EQ(m_script.DialogsRun().size(), 2u);
+    EXPECT_EQ(MenuItem(57664)->shortcut(), QKeySequence(Qt::Key_F1));
+    QTest::keyClick(&Frame(), Qt::Key_F1);
+    EXPECT_EQ(m_script.DialogsRun(), (std::vector<QString>(3, QStringLiteral("About Corvane"))));
 }
 
 TEST_F(Corvane, CaptionNamesTheDocumentAndNewStartsItAfresh) {
@@ -643,9 +856,26 @@ TEST(CorvaneStartup, UntitledCaptionAndAFileThatCannotBeOpened) {
         EXPECT_TRUE(app.MainFrame()->isVisible());
         EXPECT_TRUE(script.Messages().empty());
     }
+    // The fixed text first, exactly, and the system's reason under it.
     fixtures::TempDir dir;
-    for (const std::string& path : {dir.File("missing.cvn"), dir.Path().string()}) {
+    const std::string unreadable = dir.File("unreadable.cvn");
+    ASSERT_TRUE(fixtures::WriteFile(unreadable, {'x'}));
+    fs::permissions(unreadable, fs::perms::none);
+    std::FILE* probe = std::fopen(unreadable.c_str(), "rb");
+    const bool root = probe != nullptr;  // who reads it all the same
+    if (probe != nullptr) {
+        std::fclose(probe);
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.File("missing.cvn"), std::strerror(ENOENT)},
+        {dir.Path().string(), "it is a folder, not a file"},
+        {unreadable, root ? "" : std::strerror(EACCES)},
+    };
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path);
+        if (reason.empty()) {
+            continue;
+        }
         platform::ScriptedModals script;
         CCorvaneApp app;
         EXPECT_FALSE(app.InitInstance({QString::fromStdString(path)}));
@@ -653,6 +883,7 @@ TEST(CorvaneStartup, UntitledCaptionAndAFileThatCannotBeOpened) {
         ASSERT_EQ(script.Messages().size(), 1u);
         EXPECT_EQ(script.Messages()[0].title, kAppTitle);
         EXPECT_EQ(script.Messages()[0].text.toStdString(), "Could not open the document " + path);
+        EXPECT_EQ(script.Messages()[0].details.toStdString(), reason);
         EXPECT_TRUE(app.RecentFileList()->Entries().isEmpty());
     }
 }
@@ -685,6 +916,7 @@ TEST_F(Corvane, SaveAsksForANameAndWritesAnEmptyFile) {
     QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(m_script.Messages().size(), 1u);
     EXPECT_EQ(m_script.Messages()[0].text.toStdString(), "Could not save the document " + nowhere);
+    EXPECT_FALSE(m_script.Messages()[0].details.isEmpty());  // the system's reason
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("Untitled - Corvane"));
 
     m_script.QueueDialog(answer(target));

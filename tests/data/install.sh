@@ -32,7 +32,7 @@ pages=(stskit valdry mellish corvane setdoctor)
 
 expected=(bin/stskit bin/valdry bin/mellish bin/corvane bin/setdoctor
     share/bash-completion/completions/stskit share/mime/packages/stskit.xml
-    share/doc/stskit/copyright share/doc/stskit/LICENSE)
+    share/doc/stskit/copyright share/doc/stskit/LICENSE share/stskit/xxxxxxxxxxxy.sts)
 for id in "${ids[@]}"; do
     expected+=("share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
         "share/icons/hicolor/scalable/apps/$id.svg")
@@ -71,6 +71,31 @@ for type in application/x-sts-sample-set inode/directory; do
 done
 grep -Eq '^Exec=setdoctor( .*)? %F( .*)?$' "$entry" ||
     fail "org.stskit.SetDoctor.desktop does not give setdoctor every file chosen (%F)"
+# Corvane is offered for wave files and makes a set of every one chosen.
+entry=$share/applications/org.stskit.Corvane.desktop
+types=$(sed -n 's/^MimeType=//p' "$entry")
+for type in audio/x-wav audio/wav audio/vnd.wave; do
+    case ";$types" in
+        *";$type;"*) ;;
+        *) fail "org.stskit.Corvane.desktop does not offer itself for $type" ;;
+    esac
+done
+grep -Eq '^Exec=corvane( .*)? %F( .*)?$' "$entry" ||
+    fail "org.stskit.Corvane.desktop does not give corvane every file chosen (%F)"
+
+# The example template that Corvane offers makes a set, through the installed stskit.
+waves=$(mktemp -d)
+if "$prefix/bin/stskit" create --template "$share/stskit/xxxxxxxxxxxy.sts" "$waves/Kick01.wav" \
+    > /dev/null 2>&1; then
+    info=$("$prefix/bin/stskit" info "$waves/Kick01.sts" 2>&1)
+    case $info in
+        *"$waves/Kick01.wav"*) ;;
+        *) fail "the set made from the installed example template does not name its wave: $info" ;;
+    esac
+else
+    fail "stskit create does not make a set from the installed example template"
+fi
+rm -rf "$waves"
 
 if have desktop-file-validate; then
     for id in "${ids[@]}"; do

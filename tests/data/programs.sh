@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The built programs' command lines, run as a user runs them: --version and --help answer
-# without a display, and a wrong option is a usage error.
+# without a display, and a wrong option (or a second document for Corvane) is a usage error.
 #
 # usage: tests/data/programs.sh VERSION VALDRY MELLISH CORVANE SETDOCTOR
 set -u
@@ -35,4 +35,14 @@ for program in "$@"; do
         *) fail "$name --no-such-option prints: $out" ;;
     esac
 done
+
+# Corvane takes any number of wave files but one document at most.
+corvane=$3
+out=$(QT_QPA_PLATFORM=offscreen "$corvane" a.cvn b.cvn 2>&1)
+status=$?
+[ "$status" -eq 2 ] || fail "corvane a.cvn b.cvn exits with $status"
+case $out in
+    *"corvane: opens one document, not a.cvn b.cvn"*) ;;
+    *) fail "corvane a.cvn b.cvn prints: $out" ;;
+esac
 exit "$failed"
