@@ -101,13 +101,12 @@ QString NumberList(const std::vector<int>& numbers) {
     return all.isEmpty() ? last : Tr("%1 and %2").arg(all.join(QStringLiteral(", ")), last);
 }
 
-// What the message box says under the job's text: the file the message is about, what became of
-// the set, and the system's reason, so that a text that names no file (the fixed ones) is still
-// told apart.
+// What the message box says under the job's text: the file the message is about (the fixed texts
+// name none), what became of the set, and the system's reason.
 QString MessageDetails(const jobs::AddOutcome& outcome, const std::string& setPath,
                        std::size_t chosen) {
     const QString set = Decoded(setPath);
-    const QString reason = QString::fromLocal8Bit(outcome.reason);
+    QString reason = QString::fromLocal8Bit(outcome.reason);
     switch (outcome.result) {
         case jobs::AddOutcome::OpenFailed:
             return reason.isEmpty() ? set : Tr("%1: %2").arg(set, reason);
