@@ -1,12 +1,15 @@
 // Mellish's dialog, laid out from dialog 102.
 #include "adder/MellishDlg.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QUrl>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -59,10 +62,21 @@ void ShowLine(QLabel& label, const QString& text, const QString& tip) {
     label.setToolTip(tip);
 }
 
-QString FileName(const std::string& path) {
-    const QString whole = QFile::decodeName(QByteArray::fromStdString(path));
+QString Decoded(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString FileName(const QString& whole) {
     return whole.mid(
         std::max(whole.lastIndexOf(QLatin1Char('/')), whole.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+QString FileName(const std::string& path) {
+    return FileName(Decoded(path));
+}
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CMellishDlg", text);
 }
 
 QString KeygroupCount(int count) {
@@ -71,6 +85,188 @@ QString KeygroupCount(int count) {
     }
     return count == 1 ? QStringLiteral("1 empty keygroup")
                       : QStringLiteral("%1 empty keygroups").arg(count);
+}
+
+QString WaveCount(std::size_t count) {
+    return count == 1 ? Tr("1 wave file was") : Tr("%1 wave files were").arg(count);
+}
+
+// "2", "2 and 4", "2, 4 and 5".
+QString NumberList(const std::vector<int>& numbers) {
+    QStringList all;
+    for (int number : numbers) {
+        all.push_back(QString::number(number));
+    }
+    const QString last = all.takeLast();
+    return all.isEmpty() ? last : Tr("%1 and %2").arg(all.join(QStringLiteral(", ")), last);
+}
+
+// What the message box says under the job's text: the file the message is about (the fixed texts
+// name none), what became of the set, and the system's reason.
+QString MessageDetails(const jobs::AddOutcome& outcome, const std::string& setPath,
+                       std::size_t chosen) {
+    const QString set = Decoded(setPath);
+    QString reason = QString::fromLocal8Bit(outcome.reason);
+    switch (outcome.result) {
+        case jobs::AddOutcome::OpenFailed:
+            return reason.isEmpty() ? set : Tr("%1: %2").arg(set, reason);
+        case jobs::AddOutcome::NotEnoughKeygroups:
+            return Tr("The set %1 has %2; %3 chosen.")
+                .arg(set, KeygroupCount(outcome.emptyKeygroups), WaveCount(chosen));
+        case jobs::AddOutcome::PathRefused:
+            return Tr("The set %1 was left as it was.").arg(set);
+        case jobs::AddOutcome::WriteFailed: {
+            // The samples before the wave are committed: the job answers Done for the set only
+            // once they are written and flushed.
+            const std::size_t placed = outcome.keygroups.size();
+            const QString before =
+                placed == 0
+                    ? Tr("No wave was placed before it, so %1 holds no new sample.").arg(set)
+                : placed == 1
+                    ? Tr("1 wave was placed in %1 before it, into keygroup %2.")
+                          .arg(set, NumberList(outcome.keygroups))
+                    : Tr("%1 waves were placed in %2 before it, into keygroups %3.")
+                          .arg(QString::number(placed), set, NumberList(outcome.keygroups));
+            return reason.isEmpty()
+                       ? before
+                       : Tr("It could not be placed: %1.").arg(reason) + QLatin1Char('\n') + before;
+        }
+        default:
+            // The job's own text names the set (in use, not a set, not written, cancelled).
+            return reason;
+    }
+}
+
+// Why a drag is refused, naming the file that is refused where there is one; empty when the
+// drag is taken.
+QString DropRefusal(const QMimeData* data) {
+    if (platform::DroppedFiles(data, u".sts").size() == 1 ||
+        !platform::DroppedFiles(data, u".wav").isEmpty()) {
+        return {};
+    }
+    QStringList files;
+    for (const QUrl& url : data != nullptr ? data->urls() : QList<QUrl>()) {
+        files.push_back(url.toLocalFile());
+    }
+    if (files.isEmpty() || files.contains(QString())) {
+        return Tr(
+            "Only files can be dropped here: one .sts file to add to, or .wav files to "
+            "add.");
+    }
+    qsizetype sets = 0;
+    for (const QString& file : files) {
+        if (file.endsWith(QStringLiteral(".sts"), Qt::CaseInsensitive)) {
+            ++sets;
+        } else if (!file.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive)) {
+            return Tr("%1 is neither a .sts nor a .wav file.").arg(FileName(file));
+        }
+    }
+    if (sets == files.size()) {
+        return Tr("Mellish adds to one set at a time: drop one .sts file, not %1.").arg(sets);
+    }
+    return Tr("Drop one .sts file to add to it, or .wav files to add them, not both at once.");
+}
+
+// A wave the batch placed, as its line shows it.
+struct Placed {
+    QString name;
+    int keygroup;
+};
+
+QString PlacedText(const QString& name, int keygroup) {
+    return Tr("%1 to %2").arg(name).arg(keygroup);
+}
+
+// The batch line's lines: the lead-in, then the first `count` entries and `last`, each line
+// filled with as many entries as fit its width and broken after a separator; an entry wider than
+// a line on its own has its file name cut in the middle. `used` counts the entries that begin on
+// one of the first `maxLines` lines.
+struct Wrapped {
+    QStringList lines;
+    std::size_t used = 0;
+};
+
+Wrapped Wrap(const QFontMetrics& metrics, int width, const QString& leadIn,
+             const std::vector<Placed>& entries, std::size_t count, const QString& last,
+             qsizetype maxLines) {
+    Wrapped wrapped;
+    QString line = leadIn;
+    bool lineHasEntry = false;
+    const auto add = [&](const QString& entry) {
+        const QString joined = lineHasEntry ? line + QStringLiteral(", ") + entry : line + entry;
+        if (metrics.horizontalAdvance(joined) <= width) {
+            line = joined;
+        } else {
+            wrapped.lines.push_back(lineHasEntry ? line + QLatin1Char(',') : line.trimmed());
+            line = entry;
+        }
+        lineHasEntry = true;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        QString text = PlacedText(entries[i].name, entries[i].keygroup);
+        if (metrics.horizontalAdvance(text) > width) {
+            const int rest = metrics.horizontalAdvance(PlacedText({}, entries[i].keygroup));
+            text = PlacedText(metrics.elidedText(entries[i].name, Qt::ElideMiddle, width - rest),
+                              entries[i].keygroup);
+        }
+        add(text);
+        if (wrapped.lines.size() < maxLines) {
+            wrapped.used = i + 1;
+        }
+    }
+    if (!last.isEmpty()) {
+        add(last);
+    }
+    if (!line.isEmpty()) {
+        wrapped.lines.push_back(line);
+    }
+    return wrapped;
+}
+
+// Shows the batch line of `dialog`: the lead-in and the entries, wrapped, with `tip` as its
+// tooltip. The line and the window grow downwards by whole lines to hold them, as far as two
+// thirds of the screen's height; entries beyond that are counted on the last line ("and 40
+// more") and listed in the tooltip. An empty lead-in without entries clears the line, and the
+// window is its table's size again.
+void ShowBatchLine(platform::TableDialog& dialog, const QString& leadIn,
+                   const std::vector<Placed>& entries, const QString& tip) {
+    auto& label = *dialog.ControlAs<QLabel>(CMellishDlg::kBatchLine);
+    const platform::DialogUnits& units = dialog.Units();
+    const platform::ControlTemplate& place =
+        *std::find_if(kDialog102.controls.begin(), kDialog102.controls.end(),
+                      [](const platform::ControlTemplate& control) {
+                          return control.id == CMellishDlg::kBatchLine;
+                      });
+    const QRect table = units.ToPixels(place.x, place.y, place.width, place.height);
+    const int tableHeight = units.ToPixelsY(kDialog102.height);
+    const QFontMetrics metrics = label.fontMetrics();
+    const int lineHeight = std::max(1, metrics.lineSpacing());
+    const QScreen* screen = dialog.screen();
+    const int room = screen != nullptr ? screen->availableGeometry().height() * 2 / 3 : 0;
+    const qsizetype maxLines = std::max(1, 1 + (room - tableHeight) / lineHeight);
+
+    Wrapped wrapped = Wrap(metrics, table.width(), leadIn, entries, entries.size(), {}, maxLines);
+    for (std::size_t shown = wrapped.used; wrapped.lines.size() > maxLines; --shown) {
+        const QString more = Tr("and %1 more").arg(entries.size() - shown);
+        wrapped = Wrap(metrics, table.width(), leadIn, entries, shown, more, maxLines);
+        if (shown == 0) {
+            break;
+        }
+    }
+    label.setText(wrapped.lines.join(QLatin1Char('\n')));
+    label.setToolTip(tip);
+
+    const int height = std::max(table.height(), int(wrapped.lines.size()) * lineHeight);
+    label.setGeometry(table.x(), table.y(), table.width(), height);
+    dialog.setFixedSize(dialog.width(), tableHeight + height - table.height());
+    // A window grown past the bottom of its screen is moved up to show the line whole.
+    if (screen != nullptr && dialog.isVisible()) {
+        const int below = dialog.frameGeometry().bottom() - screen->availableGeometry().bottom();
+        if (below > 0) {
+            dialog.move(dialog.x(),
+                        std::max(screen->availableGeometry().top(), dialog.y() - below));
+        }
+    }
 }
 
 }  // namespace
@@ -106,14 +302,19 @@ bool CMellishDlg::ExchangeValues(bool read) {
 
 void CMellishDlg::ShowEmptyKeygroups() {
     QString text;
+    QString tip;
     if (!m_setPath.empty()) {
         // Read only, to count: nothing is written until samples are added, and a set that is no
         // regular file is refused at once rather than waited on.
         const jobs::EmptyKeygroupsOutcome empty = jobs::CountEmptyKeygroups(m_setPath);
         text = empty.Done() ? QStringLiteral("This set has ") + KeygroupCount(empty.count)
                             : QString::fromLocal8Bit(empty.text);
+        // The line says only that the set cannot be read; its tooltip names it and says why.
+        if (empty.result == jobs::EmptyKeygroupsOutcome::ReadFailed && !empty.reason.empty()) {
+            tip = Tr("%1: %2").arg(Decoded(m_setPath), QString::fromLocal8Bit(empty.reason));
+        }
     }
-    ShowLine(*ControlAs<QLabel>(kEmptyLine), text, text);
+    ShowLine(*ControlAs<QLabel>(kEmptyLine), text, tip.isEmpty() ? text : tip);
 }
 
 void CMellishDlg::OnSelectSts() {
@@ -133,6 +334,10 @@ void CMellishDlg::OnSelectSts() {
 
 void CMellishDlg::ChooseSetFile(const std::string& path) {
     // The choice is not looked at: a set that cannot be opened shows up when samples are added.
+    // The batch line told of the set chosen before.
+    if (path != m_setPath) {
+        ShowBatchLine(*this, {}, {}, {});
+    }
     m_setPath = path;
     WriteValues();
     // A failed write is not reported; the path is still shown and used for the rest of the run.
@@ -163,46 +368,67 @@ void CMellishDlg::AddWaves(const std::vector<std::string>& wavePaths) {
         options.cancel = progress.CancelFlag();
         outcome = jobs::AddSamples(m_setPath, wavePaths, options);
     }
-    // Where each wave went, on a line of the dialog rather than in a box.
-    QStringList placed;
-    QStringList tips;
-    for (std::size_t i = 0; i < outcome.keygroups.size() && i < wavePaths.size(); ++i) {
-        placed.push_back(
-            QStringLiteral("%1 to %2").arg(FileName(wavePaths[i])).arg(outcome.keygroups[i]));
-        tips.push_back(QStringLiteral("%1 into keygroup %2")
-                           .arg(QFile::decodeName(QByteArray::fromStdString(wavePaths[i])))
-                           .arg(outcome.keygroups[i]));
+    // Where each wave went, on a line of the dialog rather than in a box. Without a set nothing
+    // was tried, so the line has nothing to tell.
+    if (outcome.result != jobs::AddOutcome::NoSetFile) {
+        std::vector<Placed> placed;
+        QStringList tips;
+        for (std::size_t i = 0; i < outcome.keygroups.size() && i < wavePaths.size(); ++i) {
+            placed.push_back({FileName(wavePaths[i]), outcome.keygroups[i]});
+            tips.push_back(
+                Tr("%1 into keygroup %2").arg(Decoded(wavePaths[i])).arg(outcome.keygroups[i]));
+        }
+        if (placed.empty()) {
+            ShowBatchLine(*this, Tr("Nothing added"), {}, Tr("Nothing added"));
+        } else {
+            ShowBatchLine(*this, Tr("Added into keygroups: "), placed,
+                          tips.join(QLatin1Char('\n')));
+        }
     }
-    const QString line = placed.isEmpty() ? QStringLiteral("Nothing added")
-                                          : QStringLiteral("Added into keygroups: ") +
-                                                placed.join(QStringLiteral(", "));
-    ShowLine(*ControlAs<QLabel>(kBatchLine), line,
-             placed.isEmpty() ? line : tips.join(QLatin1Char('\n')));
     ShowEmptyKeygroups();
     // The wait cursor has ended before the message shows, so the box gets the normal one.
     if (!outcome.text.empty()) {
-        QString details = QString::fromLocal8Bit(outcome.reason);
-        if (outcome.result == jobs::AddOutcome::NotEnoughKeygroups) {
-            details = QStringLiteral("The set has %1; %2 chosen.")
-                          .arg(KeygroupCount(outcome.emptyKeygroups))
-                          .arg(wavePaths.size() == 1
-                                   ? QStringLiteral("1 wave file was")
-                                   : QStringLiteral("%1 wave files were").arg(wavePaths.size()));
-        }
-        platform::ShowMessage(this, QString::fromLocal8Bit(outcome.text), details);
+        platform::ShowMessage(this, QString::fromLocal8Bit(outcome.text),
+                              MessageDetails(outcome, m_setPath, wavePaths.size()));
     }
 }
 
 void CMellishDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (platform::DroppedFiles(event->mimeData(), u".sts").size() == 1 ||
-        !platform::DroppedFiles(event->mimeData(), u".wav").isEmpty()) {
+    const QString refusal = DropRefusal(event->mimeData());
+    m_refusingDrag = !refusal.isEmpty();
+    // A refused drag is still taken on entering, so that its leaving is told and the words go
+    // with it; each move then refuses it, and so does the drop.
+    event->acceptProposedAction();
+    if (m_refusingDrag) {
+        platform::SayDropRefused(this, event->position().toPoint(), refusal);
+    } else {
+        platform::TakeBackDropRefusal();
+    }
+}
+
+void CMellishDlg::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_refusingDrag) {
+        event->ignore();
+    } else {
         event->acceptProposedAction();
     }
+}
+
+void CMellishDlg::dragLeaveEvent(QDragLeaveEvent* event) {
+    m_refusingDrag = false;
+    platform::TakeBackDropRefusal();
+    TableDialog::dragLeaveEvent(event);
 }
 
 void CMellishDlg::dropEvent(QDropEvent* event) {
     // One set file is chosen as "Select .sts" chooses it; wave files are added as "Select .wav"
     // adds them.
+    if (m_refusingDrag) {
+        m_refusingDrag = false;
+        platform::TakeBackDropRefusal();
+        event->ignore();
+        return;
+    }
     const QStringList sets = platform::DroppedFiles(event->mimeData(), u".sts");
     const QStringList waves = platform::DroppedFiles(event->mimeData(), u".wav");
     if (sets.size() == 1) {

@@ -34,8 +34,11 @@ protected:
     // so reading changes nothing.
     bool ExchangeValues(bool read) override;
     // One dropped .sts file is chosen as "Select .sts" chooses it; dropped .wav files are added
-    // as "Select .wav" adds them. Any other drag is refused.
+    // as "Select .wav" adds them. Any other drag is refused, and beside it the window says why
+    // until it leaves.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -52,4 +55,5 @@ private:
     MellishSettings m_settings;
     std::string m_setPath;
     QIcon m_hIcon;
+    bool m_refusingDrag = false;  // the drag over the window is refused, and says why
 };

@@ -2,6 +2,7 @@
 #include "jobs/AddSamples.h"
 
 #include <cstdio>
+#include <string>
 
 #include "jobs/Run.h"
 #include "sts/Access.h"
@@ -20,21 +21,34 @@ constexpr char kNotEnoughText[] = "Not enough empty keygroups in .sts file. Abor
 constexpr char kNoneAdded[] = "No samples were added";
 
 // Fills the lowest-numbered empty keygroup with one path and answers its number; 0 when there
-// is none or a write fails. A sample is placed whole or not at all: a failure takes back the
-// names already stored for it.
-int PlaceSample(std::FILE* file, const std::string& zonePath) {
+// is none or a write fails, with `why` saying which. A sample is placed whole or not at all: a
+// failure takes back the names already stored for it.
+int PlaceSample(std::FILE* file, const std::string& zonePath, std::string& why) {
     const int keygroup = sts::FindEmptyKeygroup(file);
     if (keygroup < 1) {
+        why = "no empty keygroup was left for it";
         return 0;
     }
+    const std::string where = "keygroup " + std::to_string(keygroup);
+    // Asked before the write, so that a refusal of the format is told from a write that failed.
+    const auto refusedOrFailed = [&](int zone) {
+        return sts::CanWriteZoneName(file, keygroup, zone, zonePath) != 1
+                   ? "its name would form CW with the bytes beside it in " + where +
+                         ", or that keygroup begins at a stray CW"
+                   : "its name could not be written into " + where;
+    };
     if (sts::WriteZoneName(file, keygroup, 1, zonePath) != 1) {
+        why = refusedOrFailed(1);
         return 0;
     }
     if (sts::WriteZoneName(file, keygroup, 2, zonePath) != 1) {
+        why = refusedOrFailed(2);
         sts::ClearZoneName(file, keygroup, 1);
         return 0;
     }
     if (sts::SetTailFlag(file, keygroup, sts::kTailFlagPosition, sts::kTailModeSet) != 1) {
+        why =
+            "the TailFlag of " + where + " lies beyond the end of the file or could not be written";
         sts::ClearZoneName(file, keygroup, 2);
         sts::ClearZoneName(file, keygroup, 1);
         return 0;
@@ -73,7 +87,7 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
             }
             Edit edit;
             for (std::size_t i = 0; i < wavePaths.size(); ++i) {
-                const int keygroup = PlaceSample(file, zonePaths[i]);
+                const int keygroup = PlaceSample(file, zonePaths[i], edit.reason);
                 if (keygroup < 1) {
                     outcome.path = wavePaths[i];
                     edit.code = AddOutcome::WriteFailed;
@@ -118,6 +132,7 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
             if (outcome.batch.flushed) {
                 outcome.result = static_cast<AddOutcome::Result>(run.edit.code);
                 outcome.text = run.edit.text;
+                outcome.reason = run.edit.reason;
                 return outcome;
             }
             break;

@@ -39,8 +39,9 @@ struct AddOutcome : AddResults, Outcome<AddResults::Result> {
 // checks run in this order before anything is written: an empty set path, a set that cannot be
 // opened for update, a file that is no sample set, fewer empty keygroups than paths, then each
 // path (empty, over 255 bytes or holding "CW"); any of them leaves the file as it was. A write
-// that fails, or no empty keygroup left, stops the batch at that path (WriteFailed); the samples
-// before it stay placed.
+// that fails, or no empty keygroup left, stops the batch at that path (WriteFailed, with the
+// reason why it could not be placed); the samples before it stay placed, their keygroups in
+// `keygroups`.
 // The set is locked (waiting up to options.lockWaitMs for another program), changed in a working
 // copy and committed whole, then flushed to the disk: it holds either its former bytes or all the
 // samples placed.

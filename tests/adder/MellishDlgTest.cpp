@@ -9,10 +9,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QToolTip>
+#include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -340,6 +345,9 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
     const std::string wavePath = m_dir.File("take1.wav");
     ASSERT_TRUE(fixtures::WriteFile(wavePath, wave));
 
+    const std::string gonePath = m_dir.File("gone.sts");
+    const QString nothing = QStringLiteral("Nothing added");
+    // The fixed texts name no file: the box names it under them, with the system's reason.
     const struct Case {
         const char* name;
         std::string setPath;  // empty: none chosen
@@ -347,29 +355,40 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
         QString text;     // empty: no message
         QString details;  // of the message
         QString emptyLine;
+        QString batchLine;  // empty without a try
     } cases[] = {
-        {"no set chosen", "", false, QStringLiteral("You must specifiy a .sts file first"), {}, {}},
-        {"no set chosen, wave dialog cancelled", "", true, QString(), {}, {}},
-        {"set gone", m_dir.File("gone.sts"), false,
+        {"no set chosen",
+         "",
+         false,
+         QStringLiteral("You must specifiy a .sts file first"),
+         {},
+         {},
+         {}},
+        {"no set chosen, wave dialog cancelled", "", true, QString(), {}, {}, {}},
+        {"set gone", gonePath, false,
          QStringLiteral("Could not open the .sts file you specified\n"),
-         QStringLiteral("No such file or directory"), QStringLiteral("This set cannot be read")},
+         QString::fromStdString(gonePath + ": No such file or directory"),
+         QStringLiteral("This set cannot be read"), nothing},
         {"too few empty keygroups", tooSmallPath, false,
          QStringLiteral("Not enough empty keygroups in .sts file. Aborting..."),
-         QStringLiteral("The set has 1 empty keygroup; 2 wave files were chosen."),
-         QStringLiteral("This set has 1 empty keygroup")},
+         QString::fromStdString("The set " + tooSmallPath +
+                                " has 1 empty keygroup; 2 wave files were chosen."),
+         QStringLiteral("This set has 1 empty keygroup"), nothing},
         {"a wave file chosen as the set",
          wavePath,
          false,
          QString::fromStdString("The .sts file " + wavePath +
                                 " is not a sample set (it is a wave file). No samples were added"),
          {},
-         QStringLiteral("This file is not a sample set (it is a wave file)")},
+         QStringLiteral("This file is not a sample set (it is a wave file)"),
+         nothing},
         {"wave dialog cancelled",
          tooSmallPath,
          true,
          QString(),
          {},
-         QStringLiteral("This set has 1 empty keygroup")},
+         QStringLiteral("This set has 1 empty keygroup"),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,8 +419,7 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
             EXPECT_FALSE(script.Messages()[0].waitCursor);
         }
         EXPECT_EQ(Line(dialog, 1003), c.emptyLine);
-        // A batch that placed nothing says so; a cancelled one is no batch.
-        EXPECT_EQ(Line(dialog, 1004), c.cancel ? QString() : QStringLiteral("Nothing added"));
+        EXPECT_EQ(Line(dialog, 1004), c.batchLine);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.SetPath(), c.setPath);
@@ -412,15 +430,237 @@ TEST_F(MellishDialog, EachRefusalIsShownAfterTheWaveDialogAndTheDialogStaysOpen)
     }
 }
 
+// A batch that stops names the set under the job's text, why the wave could not be placed, and
+// what the set holds of the batch.
+TEST_F(MellishDialog, AStopNamesTheSetWhyAndWhatWasPlacedBeforeIt) {
+    const std::string set = m_dir.File("drums.sts");
+    const QString setText = QString::fromStdString(set);
+    // A name of 87 bytes ending in "C" would meet zone 2's NameLength 87, a "W".
+    const std::string shifting = std::string(83, 'x') + "C";  // "/s/" before it
+    const std::string tooLong = std::string(300, 'p') + ".wav";
+    SetBuilder shortTail;  // keygroup 3's tail is one byte, so its TailFlag lies past the end
+    shortTail.AddKeygroup({"C:/old/hat.wav", "", "", ""})
+        .AddKeygroup({"", "", "", ""})
+        .AddKeygroup({"", "", "", ""}, Bytes{0x00});
+    SetBuilder shortTailAfter;
+    shortTailAfter.AddKeygroup({"C:/old/hat.wav", "", "", ""})
+        .AddKeygroup({"C:/Samples/a.wav", "C:/Samples/a.wav", "", ""}, kFlaggedTail)
+        .AddKeygroup({"", "", "", ""}, Bytes{0x00});
+    const Bytes twoEmpty = SetBuilder().AddEmptyKeygroups(2).Build();
+
+    const struct Case {
+        const char* name;
+        Bytes before;
+        platform::FileSelection waves;
+        Bytes after;
+        std::string text;
+        QString details;
+        QString batchLine;
+    } cases[] = {
+        {"the second wave's flag cannot be set",
+         shortTail.Build(),
+         {"C:\\Samples", {"a.wav", "b.wav"}},
+         shortTailAfter.Build(),
+         "Could not add C:\\Samples\\b.wav to the .sts file. The files before it were added. "
+         "Aborting...",
+         "It could not be placed: the TailFlag of keygroup 3 lies beyond the end of the file or "
+         "could not be written.\n1 wave was placed in " +
+             setText + " before it, into keygroup 2.",
+         QStringLiteral("Added into keygroups: a.wav to 2")},
+        {"the first wave would form CW",
+         twoEmpty,
+         {"/s", {shifting, "b.wav"}},
+         twoEmpty,
+         "Could not add /s/" + shifting +
+             " to the .sts file. The files before it were added. Aborting...",
+         "It could not be placed: its name would form CW with the bytes beside it in keygroup 1, "
+         "or that keygroup begins at a stray CW.\nNo wave was placed before it, so " +
+             setText + " holds no new sample.",
+         QStringLiteral("Nothing added")},
+        {"a path too long to store",
+         twoEmpty,
+         {"/s", {"a.wav", tooLong}},
+         twoEmpty,
+         "The path /s/" + tooLong + " is longer than 255 characters. No samples were added",
+         "The set " + setText + " was left as it was.",
+         QStringLiteral("Nothing added")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fixtures::WriteFile(set, c.before));
+        platform::ScriptedModals script;
+        CMellishDlg dialog;
+        dialog.ChooseSetFile(set);
+        dialog.show();
+        script.QueueFiles(c.waves);
+        Click(dialog, 1001);
+        ASSERT_EQ(script.Messages().size(), 1u);
+        EXPECT_EQ(script.Messages()[0].text.toStdString(), c.text);
+        EXPECT_EQ(script.Messages()[0].details.toStdString(), c.details.toStdString());
+        EXPECT_EQ(Line(dialog, 1004), c.batchLine);
+        EXPECT_EQ(fixtures::ReadFile(set), c.after);
+    }
+}
+
+// The batch line holds every wave it placed, each name seen (a name too long for a line is cut
+// in its middle), over as many lines as it needs; it tells of one set only.
+TEST_F(MellishDialog, BatchLineShowsEveryPlacedWaveUntilAnotherSetIsChosen) {
+    const std::string set = m_dir.File("drums.sts");
+    ASSERT_TRUE(fixtures::WriteFile(set, SetBuilder().AddEmptyKeygroups(14).Build()));
+    const std::string longName = std::string(150, 'L') + "-end.wav";
+    std::vector<std::string> names;
+    for (int i = 1; i <= 13; ++i) {
+        names.push_back(
+            QStringLiteral("Kick %1.wav").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+    }
+    names.push_back(longName);
+    auto dialog = Open();
+    const platform::DialogUnits& units = dialog->Units();
+    const QSize tableSize(units.ToPixelsX(192), units.ToPixelsY(93));
+    ChooseSet(*dialog, set);
+    m_script.QueueFiles({"/samples", names});
+    Click(*dialog, 1001);
+    ASSERT_TRUE(m_script.Messages().empty());
+
+    QLabel* line = dialog->ControlAs<QLabel>(1004);
+    const QString text = line->text();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_GT(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Added into keygroups: Kick 01.wav to 1,")))
+        << text.toStdString();
+    for (const QString& shown : lines) {
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->width())
+            << shown.toStdString();
+    }
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_TRUE(
+            text.contains(QString::fromStdString(names[i] + " to " + std::to_string(i + 1))))
+            << names[i];
+    }
+    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("LLL")));
+    EXPECT_TRUE(lines.back().endsWith(QStringLiteral("-end.wav to 14")));
+    EXPECT_TRUE(lines.back().contains(QChar(0x2026)));
+    // The line grew to hold its lines, and the window with it below the buttons.
+    EXPECT_GE(line->height(), int(lines.size()) * line->fontMetrics().lineSpacing());
+    const QRect tableLine = units.ToPixels(7, 81, 178, 8);
+    EXPECT_EQ(dialog->height() - (line->y() + line->height()),
+              tableSize.height() - (tableLine.y() + tableLine.height()));
+    EXPECT_EQ(dialog->width(), tableSize.width());
+    EXPECT_EQ(dialog->Control(1000)->geometry(), units.ToPixels(5, 50, 60, 15));
+    const QStringList tips = line->toolTip().split(QLatin1Char('\n'));
+    ASSERT_EQ(tips.size(), 14);
+    EXPECT_EQ(tips[13].toStdString(), "/samples/" + longName + " into keygroup 14");
+
+    ChooseSet(*dialog, set);  // the same set again: the line still tells of it
+    EXPECT_EQ(line->text(), text);
+    ChooseSet(*dialog, m_dir.File("other.sts"));
+    EXPECT_EQ(line->text(), QString());
+    EXPECT_EQ(line->toolTip(), QString());
+    EXPECT_EQ(dialog->size(), tableSize);
+    EXPECT_EQ(line->geometry(), tableLine);
+}
+
+// A batch too large for the screen shows what fits and counts the rest; the tooltip lists all.
+TEST_F(MellishDialog, AHugeBatchCountsTheWavesItsLineCannotHold) {
+    constexpr int kWaves = 250;
+    const std::string set = m_dir.File("big.sts");
+    ASSERT_TRUE(fixtures::WriteFile(set, SetBuilder().AddEmptyKeygroups(kWaves).Build()));
+    std::vector<std::string> names;
+    for (int i = 0; i < kWaves; ++i) {
+        names.push_back(QStringLiteral("w%1.wav").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+    }
+    auto dialog = Open();
+    ChooseSet(*dialog, set);
+    m_script.QueueFiles({"/s", names});
+    Click(*dialog, 1001);
+    ASSERT_TRUE(m_script.Messages().empty());
+
+    QLabel* line = dialog->ControlAs<QLabel>(1004);
+    const QString text = line->text();
+    const qsizetype shown = text.count(QStringLiteral(".wav to "));
+    const qsizetype mark = text.lastIndexOf(QStringLiteral(", and "));
+    ASSERT_GT(mark, 0);
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" more")));
+    const int more = text.mid(mark + 6).section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_GT(more, 0);
+    EXPECT_GT(shown, 20);
+    EXPECT_EQ(shown + more, kWaves);
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("w%1.wav to %2").arg(shown - 1, 3, 10, QLatin1Char('0')).arg(shown)));
+    EXPECT_LE(dialog->frameGeometry().height(), dialog->screen()->availableGeometry().height());
+    EXPECT_LE(line->geometry().bottom(), dialog->height());
+    EXPECT_EQ(line->toolTip().count(QLatin1Char('\n')), kWaves - 1);
+}
+
+// A refused drag says why beside it, naming the file refused, until it leaves the window.
+TEST_F(MellishDialog, ARefusedDragSaysWhyUntilItLeaves) {
+    const std::string set = m_dir.File("drums.sts");
+    const struct Case {
+        const char* name;
+        std::vector<std::string> files;  // none: a drag of text
+        QString why;
+    } cases[] = {
+        {"two sets",
+         {set, m_dir.File("other.sts")},
+         QStringLiteral("Mellish adds to one set at a time: drop one .sts file, not 2.")},
+        {"a set and a wave",
+         {set, m_dir.File("kick.wav")},
+         QStringLiteral(
+             "Drop one .sts file to add to it, or .wav files to add them, not both at once.")},
+        {"a file of another kind",
+         {m_dir.File("kick.wav"), m_dir.File("Take 2.aiff")},
+         QStringLiteral("Take 2.aiff is neither a .sts nor a .wav file.")},
+        {"no files",
+         {},
+         QStringLiteral(
+             "Only files can be dropped here: one .sts file to add to, or .wav files to add.")},
+    };
+    auto dialog = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& file : c.files) {
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
+        }
+        if (urls.isEmpty()) {
+            data.setText(QStringLiteral("drums.sts"));
+        } else {
+            data.setUrls(urls);
+        }
+        const QPoint at = dialog->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.get(), &enter);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), c.why);
+        // Taken on entering only so that its leaving is told: every move refuses it.
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(dialog.get(), &move);
+        EXPECT_FALSE(move.isAccepted());
+
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(dialog.get(), &leave);
+        QElapsedTimer waited;
+        waited.start();
+        while (QToolTip::isVisible() && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_FALSE(QToolTip::isVisible());
+    }
+    EXPECT_EQ(dialog->SetPath(), "");
+    EXPECT_TRUE(m_script.Messages().empty());
+}
+
 TEST_F(MellishDialog, DroppedSetIsChosenAndDroppedWavesAreAdded) {
     const std::string set = m_dir.File("drums.sts");
     const Bytes empty = SetBuilder().AddEmptyKeygroups(3).Build();
     ASSERT_TRUE(fixtures::WriteFile(set, empty));
     auto dialog = Open();
-    // Two sets, or a set with a wave, are refused as a whole.
-    EXPECT_FALSE(ststest::DropFiles(*dialog, {set, m_dir.File("other.sts")}));
-    EXPECT_FALSE(ststest::DropFiles(*dialog, {set, m_dir.File("kick.wav")}));
+    // Two sets, or a set with a wave, are refused as a whole, even when dropped.
+    ststest::DropFiles(*dialog, {set, m_dir.File("other.sts")});
+    ststest::DropFiles(*dialog, {set, m_dir.File("kick.wav")});
     EXPECT_EQ(dialog->SetPath(), "");
+    EXPECT_EQ(Line(*dialog, 1004), QString());
 
     EXPECT_TRUE(ststest::DropFiles(*dialog, {set}));
     EXPECT_EQ(dialog->SetPath(), set);
@@ -584,11 +824,13 @@ TEST_F(MellishDialog, AFifoAsTheSetIsRefusedAtOnceAndLeftAlone) {
     EXPECT_EQ(m_script.Messages()[0].text,
               QStringLiteral("Could not open the .sts file you specified\n"));
     EXPECT_EQ(m_script.Messages()[0].details,
-              QStringLiteral("it is a named pipe, not a regular file"));
+              QString::fromStdString(fifo + ": it is a named pipe, not a regular file"));
 
     CMellishDlg next;  // the remembered FIFO, counted again when the dialog starts
     EXPECT_EQ(next.SetPath(), fifo);
     EXPECT_EQ(Line(next, 1003).toStdString(), "This set cannot be read");
+    EXPECT_EQ(next.ControlAs<QLabel>(1003)->toolTip().toStdString(),
+              fifo + ": it is a named pipe, not a regular file");
 
     EXPECT_FALSE(limit.Expired()) << "Mellish waited on the FIFO";
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
