@@ -74,10 +74,14 @@ bool TakesFocus(ControlKind kind) {
 TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_units(DialogFont(QString::fromUtf8(table.fontName), table.fontPoints)) {
+      m_units(1, 1) {
     setObjectName(QString::number(table.id));
     setWindowTitle(QString::fromUtf8(table.caption));
-    setFont(DialogFont(QString::fromUtf8(table.fontName), table.fontPoints));
+    // The table's font ("MS Sans Serif" 8) is not installed here and stands for the desktop's
+    // dialog font: the dialog keeps the font it inherits. A style sheet sets its font when it is
+    // polished, so it is polished before its units are measured.
+    ensurePolished();
+    m_units = DialogUnits(font());
     setFixedSize(m_units.ToPixelsX(table.width), m_units.ToPixelsY(table.height));
 
     QWidget* previousTabStop = nullptr;
@@ -95,11 +99,14 @@ TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
                 m_units.ToPixels(control.x, control.y, control.width, control.height));
         }
         if (control.kind == ControlKind::Static) {
-            // The box stays as the table gives it; a text that does not fit it at the dialog's
-            // font gets a smaller font of its own.
+            // The box stays as the table gives it; a text that does not fit it at the label's
+            // font gets a smaller font of its own. The label is polished first, so that a style
+            // sheet's font is the one measured and does not replace the smaller one later.
             auto* label = static_cast<QLabel*>(widget);
-            const QFont fitted = FitFont(font(), label->text(), label->size(), label->wordWrap());
-            if (fitted != font()) {
+            label->ensurePolished();
+            const QFont fitted =
+                FitFont(label->font(), label->text(), label->size(), label->wordWrap());
+            if (fitted != label->font()) {
                 label->setFont(fitted);
             }
         }

@@ -51,8 +51,8 @@ struct ControlTemplate {
     unsigned style;
 };
 
-// A whole dialog: its id, caption, client size in dialog units, font, and the controls in
-// template order, which is also the tab order.
+// A whole dialog: its id, caption, client size in dialog units, the font its layout was drawn
+// in, and the controls in template order, which is also the tab order.
 struct DialogTemplate {
     int id;
     const char* caption;
@@ -63,11 +63,13 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
 };
 
-// A fixed-size dialog built from a table. Every control's object name is its id in decimal
-// ("-1" for statics), the dialog's own is the table's id. A static whose text does not fit its
-// box at the dialog's font is given a smaller font, never a larger box. The button with id 1 runs
-// OnOK; the button with id 2, Escape and the close box reject the dialog without reading its
-// values.
+// A fixed-size dialog built from a table. It is drawn in the desktop's font (the application's
+// font, or the one a style sheet gives the dialog), not the table's, and its dialog units are
+// measured from that font, so the table's places and sizes grow with it. Every control's object
+// name is its id in decimal ("-1" for statics), the dialog's own is the table's id. A static whose
+// text does not fit its box at its font is given a smaller font, never a larger box. The button
+// with id 1 runs OnOK; the button with id 2, Escape and the close box reject the dialog without
+// reading its values.
 class TableDialog : public QDialog {
     Q_OBJECT
 

@@ -1,22 +1,10 @@
-// Dialog font choice and dialog-unit conversion.
+// Dialog-unit conversion.
 #include "platform/DialogUnits.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <cmath>
 
 namespace platform {
-
-QFont DialogFont(const QString& family, int points) {
-    if (QFontDatabase::hasFamily(family)) {
-        return QFont(family, points);
-    }
-    QFont font;
-    font.setStyleHint(QFont::SansSerif);
-    font.setFamily(font.defaultFamily());
-    font.setPointSize(points);
-    return font;
-}
 
 namespace {
 

@@ -6,12 +6,10 @@
 
 namespace platform {
 
-// The font a dialog table names, or the platform's sans-serif at the same size when that family
-// is not installed (as "MS Sans Serif" never is here).
-QFont DialogFont(const QString& family, int points);
-
 // Converts dialog units to pixels. A horizontal unit is a quarter of the font's average character
-// width, a vertical unit an eighth of its height; results are rounded to the nearest pixel.
+// width, a vertical unit an eighth of its height; results are rounded to the nearest pixel. A
+// dialog measures them from the font it is drawn in, so a larger font gives a larger dialog with
+// every control in the same place relative to its text.
 class DialogUnits {
 public:
     // Base units measured from a font: the average width of the 52 letters A-Z and a-z, and

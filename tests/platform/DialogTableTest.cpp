@@ -1,8 +1,8 @@
 // Dialog units, and dialogs built from tables: placement, names, kinds, tab order, commands.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +13,7 @@
 
 #include "platform/DialogTable.h"
 #include "platform/DialogUnits.h"
+#include "platform/TextFit.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(DialogUnits, ConvertsWithRoundingToNearest) {
 }
 
 TEST(DialogUnits, MeasuresAverageLetterWidthAndHeight) {
-    const QFont font = platform::DialogFont(QStringLiteral("MS Sans Serif"), 8);
+    const QFont font = QApplication::font();
     const QFontMetrics metrics(font);
     int letters = 0;
     for (char c = 'A'; c <= 'Z'; ++c) {
@@ -49,19 +50,6 @@ TEST(DialogUnits, MeasuresAverageLetterWidthAndHeight) {
     EXPECT_NEAR(units.BaseX(), letters / 52.0, 0.5 + 1e-9);
     EXPECT_EQ(units.BaseY(), metrics.height());
     EXPECT_GT(units.BaseX(), 0);
-}
-
-TEST(DialogUnits, FontFallsBackToSansSerifAtTheSameSize) {
-    ASSERT_FALSE(QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")));
-    const QFont font = platform::DialogFont(QStringLiteral("MS Sans Serif"), 8);
-    QFont sans;
-    sans.setStyleHint(QFont::SansSerif);
-    EXPECT_EQ(font.family(), sans.defaultFamily());
-    EXPECT_EQ(font.pointSize(), 8);
-
-    const QString installed = QFontDatabase::families().value(0);
-    ASSERT_FALSE(installed.isEmpty());
-    EXPECT_EQ(platform::DialogFont(installed, 10).family(), installed);
 }
 
 // A dialog that counts how often its values are read and refuses them on request.
@@ -99,7 +87,7 @@ TEST(TableDialog, PlacesEveryControlFromItsTable) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Table test"));
     EXPECT_EQ(dialog.size(), QSize(units.ToPixelsX(120), units.ToPixelsY(60)));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    EXPECT_EQ(dialog.font().pointSize(), 8);
+    EXPECT_EQ(dialog.font(), QApplication::font());
 
     std::map<int, int> seen;  // statics share their id: take them in template order
     for (const platform::ControlTemplate& control : kTable.controls) {
@@ -130,6 +118,78 @@ TEST(TableDialog, PlacesEveryControlFromItsTable) {
     EXPECT_EQ(dialog.ControlAs<QCheckBox>(8)->text(), QStringLiteral("Box"));
     EXPECT_TRUE(dialog.ControlAs<QPushButton>(1)->isDefault());
     EXPECT_FALSE(dialog.ControlAs<QPushButton>(2)->isDefault());
+}
+
+// The desktop's font, set as the application's font or by a style sheet, for one test.
+struct DesktopFont {
+    const char* name;
+    bool styleSheet;  // else the application's font
+};
+
+class DesktopFontScope {
+public:
+    explicit DesktopFontScope(const DesktopFont& desktop) : m_font(QApplication::font()) {
+        if (desktop.styleSheet) {
+            qApp->setStyleSheet(QStringLiteral("* { font-size: 12pt }"));
+        } else {
+            QFont font = m_font;
+            font.setPointSize(12);
+            QApplication::setFont(font);
+        }
+    }
+    ~DesktopFontScope() {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(m_font);
+    }
+
+private:
+    QFont m_font;
+};
+
+const DesktopFont kDesktopFonts[] = {{"application font", false}, {"style sheet", true}};
+
+TEST(TableDialog, DrawsInTheDesktopFontAndMeasuresItsUnitsFromIt) {
+    const QSize small = CountingDialog(kTable).size();
+    ASSERT_LT(QApplication::font().pointSizeF(), 12.0);
+    for (const DesktopFont& desktop : kDesktopFonts) {
+        SCOPED_TRACE(desktop.name);
+        const DesktopFontScope scope(desktop);
+        CountingDialog dialog(kTable);
+        dialog.show();
+        EXPECT_EQ(dialog.font().pointSizeF(), 12.0);
+        const DialogUnits measured(dialog.font());
+        EXPECT_EQ(dialog.Units().BaseX(), measured.BaseX());
+        EXPECT_EQ(dialog.Units().BaseY(), measured.BaseY());
+        EXPECT_EQ(dialog.size(), QSize(measured.ToPixelsX(120), measured.ToPixelsY(60)));
+        EXPECT_GT(dialog.width(), small.width());
+        EXPECT_GT(dialog.height(), small.height());
+        // The controls are drawn in it too, where the table gives them room for it.
+        EXPECT_EQ(dialog.Control(7)->font().pointSizeF(), 12.0);
+        EXPECT_EQ(dialog.ControlAs<QLabel>(-1)->font().pointSizeF(), 12.0);
+        EXPECT_EQ(dialog.Control(7)->geometry(), measured.ToPixels(5, 20, 30, 12));
+    }
+}
+
+TEST(TableDialog, StaticKeepsItsSmallerFontUnderAStyleSheet) {
+    // 20 units hold "Label" at any font, not this line.
+    const platform::DialogTemplate table = {
+        1,
+        "Fit",
+        60,
+        20,
+        "MS Sans Serif",
+        8,
+        {{-1, ControlKind::Static, "A line far too long for its box", 5, 5, 20, 8,
+          platform::kNoWordWrap}}};
+    for (const DesktopFont& desktop : kDesktopFonts) {
+        SCOPED_TRACE(desktop.name);
+        const DesktopFontScope scope(desktop);
+        platform::TableDialog dialog(table);
+        dialog.show();  // polishes the label, which must not undo its fitting
+        const auto* label = dialog.ControlAs<QLabel>(-1);
+        EXPECT_LT(label->font().pointSizeF(), 12.0);
+        EXPECT_TRUE(platform::TextFits(label->font(), label->text(), label->size(), false));
+    }
 }
 
 TEST(TableDialog, TabOrderIsTemplateOrderOverTabStops) {

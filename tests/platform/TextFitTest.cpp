@@ -2,6 +2,7 @@
 // read-only look of an edit, eliding a path, and the files of a drop.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -21,8 +22,9 @@ namespace {
 
 using platform::ControlKind;
 
+// The font a table's dialog is drawn in when nothing else sets one.
 QFont DialogFont() {
-    return platform::DialogFont(QStringLiteral("MS Sans Serif"), 8);
+    return QApplication::font();
 }
 
 TEST(TextFit, MeasuresAdvanceInkAndLines) {
@@ -67,7 +69,7 @@ TEST(TextFit, StaticThatDoesNotFitGetsASmallerFontAndKeepsItsBox) {
     const QList<QLabel*> labels = dialog.findChildren<QLabel*>(QStringLiteral("-1"));
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[0]->geometry(), units.ToPixels(5, 5, widthUnits, 8));
-    EXPECT_LT(labels[0]->font().pointSizeF(), 8.0);
+    EXPECT_LT(labels[0]->font().pointSizeF(), font.pointSizeF());
     EXPECT_GE(labels[0]->font().pointSizeF(), 6.0);
     EXPECT_EQ(labels[0]->font().family(), font.family());
     EXPECT_TRUE(platform::TextFits(labels[0]->font(), text, labels[0]->size(), false));
