@@ -2,6 +2,7 @@
 #include "platform/DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <cmath>
 
 namespace platform {
@@ -11,22 +12,22 @@ namespace {
 constexpr int kLetterCount = 52;
 
 // Rounds value * base / divisor to the nearest integer, halves away from zero.
-int Scale(int value, int base, int divisor) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * base / divisor));
+int Scale(int value, double base, int divisor) {
+    return static_cast<int>(std::lround(value * base / divisor));
 }
 
-int AverageLetterWidth(const QFontMetrics& metrics) {
-    const int width = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return Scale(width, 1, kLetterCount);
+double AverageLetterWidth(const QFontMetricsF& metrics) {
+    return metrics.horizontalAdvance(
+               QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+           kLetterCount;
 }
 
 }  // namespace
 
 DialogUnits::DialogUnits(const QFont& font)
-    : m_baseX(AverageLetterWidth(QFontMetrics(font))), m_baseY(QFontMetrics(font).height()) {}
+    : m_baseX(AverageLetterWidth(QFontMetricsF(font))), m_baseY(QFontMetrics(font).height()) {}
 
-DialogUnits::DialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
+DialogUnits::DialogUnits(double baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
 
 int DialogUnits::ToPixelsX(int units) const {
     return Scale(units, m_baseX, 4);

@@ -12,13 +12,14 @@ namespace platform {
 // every control in the same place relative to its text.
 class DialogUnits {
 public:
-    // Base units measured from a font: the average width of the 52 letters A-Z and a-z, and
-    // the font's line height.
+    // Base units measured from a font: the average advance of the 52 letters A-Z and a-z, kept
+    // to its fraction of a pixel, and the font's line height. Text is laid out to fractions of a
+    // pixel too; an average cut to whole pixels would take up to a pixel in seven off every box.
     explicit DialogUnits(const QFont& font);
     // Base units given directly, in pixels.
-    DialogUnits(int baseX, int baseY);
+    DialogUnits(double baseX, int baseY);
 
-    int BaseX() const { return m_baseX; }
+    double BaseX() const { return m_baseX; }
     int BaseY() const { return m_baseY; }
 
     int ToPixelsX(int units) const;
@@ -26,7 +27,7 @@ public:
     QRect ToPixels(int x, int y, int width, int height) const;
 
 private:
-    int m_baseX;
+    double m_baseX;
     int m_baseY;
 };
 

@@ -36,6 +36,8 @@ TEST(DialogUnits, ConvertsWithRoundingToNearest) {
         EXPECT_EQ(units.ToPixelsY(c.units), c.y);
     }
     EXPECT_EQ(units.ToPixels(66, 25, 20, 12), QRect(99, 41, 30, 20));
+    // A fraction of a pixel in the average counts over a wide box.
+    EXPECT_EQ(DialogUnits(7.4, 14).ToPixelsX(178), 329);
 }
 
 TEST(DialogUnits, MeasuresAverageLetterWidthAndHeight) {

@@ -52,7 +52,7 @@ TEST(TextFit, StaticThatDoesNotFitGetsASmallerFontAndKeepsItsBox) {
     const platform::DialogUnits units(font);
     const int fullWidth = QFontMetrics(font).horizontalAdvance(text);
     // A box in whole dialog units a little narrower than the text.
-    const int widthUnits = (fullWidth * 4) / units.BaseX() - 4;
+    const int widthUnits = static_cast<int>(fullWidth * 4 / units.BaseX()) - 4;
     const QByteArray utf8 = text.toUtf8();  // outlives the table that points into it
     const platform::DialogTemplate table = {
         1,
