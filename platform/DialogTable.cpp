@@ -7,12 +7,34 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "platform/TextFit.h"
 
 namespace platform {
 
 namespace {
+
+// A check box whose caption is drawn only when it fits whole beside the box. A table may give a
+// check box no more room than its box, labelling the row with a static instead; at a larger font
+// the box then leaves a sliver of the caption showing, cut.
+class TableCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+        if (!TextFits(font(), QString(option.text).remove(QLatin1Char('&')), room.size(), false)) {
+            option.text.clear();
+        }
+        painter.drawControl(QStyle::CE_CheckBox, option);
+    }
+};
 
 QWidget* MakeControl(const ControlTemplate& control, QWidget* parent) {
     const QString text = QString::fromUtf8(control.text);
@@ -38,7 +60,7 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent) {
             return edit;
         }
         case ControlKind::CheckBox:
-            return new QCheckBox(text, parent);
+            return new TableCheckBox(text, parent);
         case ControlKind::Icon: {
             auto* label = new QLabel(parent);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

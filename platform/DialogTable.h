@@ -21,7 +21,7 @@ enum class ControlKind {
     DefaultButton,  // the push button that Enter presses
     Static,         // plain text, top-left aligned, wrapped at words and at "\n"
     Edit,           // one line of text
-    CheckBox,       // ticks and unticks itself when clicked
+    CheckBox,       // ticks and unticks itself when clicked; its caption shows only when it fits
     Icon,           // the dialog's window icon at the platform's large icon size
 };
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -148,6 +149,29 @@ void ExpectTextFits(const QWidget& control, const QString& text) {
     EXPECT_LE(metrics.height(), control.contentsRect().height());
 }
 
+// The box is drawn whole, and its caption either whole beside it or not at all: the box then
+// looks exactly like one without a caption.
+void ExpectBoxDrawnWhole(QCheckBox& box) {
+    SCOPED_TRACE(box.text().toStdString());
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect indicator =
+        box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    EXPECT_TRUE(box.rect().contains(indicator));
+    const QRect room = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+    const QFontMetrics metrics(box.font());
+    if (metrics.horizontalAdvance(box.text()) <= room.width() &&
+        metrics.height() <= room.height()) {
+        return;  // the caption has room
+    }
+    const QString caption = box.text();
+    const QImage shown = box.grab().toImage();
+    box.setText(QString());
+    const QImage bare = box.grab().toImage();
+    box.setText(caption);
+    EXPECT_EQ(shown, bare);
+}
+
 class LabelFit : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override {
@@ -195,7 +219,7 @@ TEST_P(LabelFit, EveryTextFitsItsControlAndEveryControlItsDialog) {
         ExpectReadable(*dialog);
 
         int measured = 0;
-        for (const QWidget* control :
+        for (QWidget* control :
              dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (control->isWindow() || control->objectName().isEmpty()) {
                 continue;  // a menu or another window of the dialog's, not a control
@@ -208,13 +232,8 @@ TEST_P(LabelFit, EveryTextFitsItsControlAndEveryControlItsDialog) {
                     ExpectReadable(*label);
                     ++measured;
                 }
-            } else if (const auto* box = qobject_cast<const QCheckBox*>(control)) {
-                // Its caption is not drawn: the static beside it names the row. The box itself
-                // is, whole.
-                const int side = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
-                EXPECT_LE(side, box->width());
-                EXPECT_LE(box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box),
-                          box->height());
+            } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+                ExpectBoxDrawnWhole(*box);
             } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
                 ExpectTextFits(*button, button->text());
                 ExpectReadable(*button);
