@@ -103,34 +103,15 @@ TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
     // dialog font: the dialog keeps the font it inherits. A style sheet sets its font when it is
     // polished, so it is polished before its units are measured.
     ensurePolished();
-    m_units = DialogUnits(font());
-    setFixedSize(m_units.ToPixelsX(table.width), m_units.ToPixelsY(table.height));
 
     QWidget* previousTabStop = nullptr;
     for (const ControlTemplate& control : table.controls) {
         QWidget* widget = MakeControl(control, this);
         widget->setObjectName(QString::number(control.id));
+        m_places.push_back(
+            {widget, control.kind, QRect(control.x, control.y, control.width, control.height)});
         if (control.kind == ControlKind::Icon) {
-            // An icon control takes the size of its icon, whatever the table gives.
-            const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
-            widget->setGeometry(m_units.ToPixelsX(control.x), m_units.ToPixelsY(control.y), side,
-                                side);
             m_icons.push_back(widget);
-        } else {
-            widget->setGeometry(
-                m_units.ToPixels(control.x, control.y, control.width, control.height));
-        }
-        if (control.kind == ControlKind::Static) {
-            // The box stays as the table gives it; a text that does not fit it at the label's
-            // font gets a smaller font of its own. The label is polished first, so that a style
-            // sheet's font is the one measured and does not replace the smaller one later.
-            auto* label = static_cast<QLabel*>(widget);
-            label->ensurePolished();
-            const QFont fitted =
-                FitFont(label->font(), label->text(), label->size(), label->wordWrap());
-            if (fitted != label->font()) {
-                label->setFont(fitted);
-            }
         }
         widget->setEnabled((control.style & kDisabled) == 0);
         if (TakesFocus(control.kind)) {
@@ -154,7 +135,44 @@ TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
         }
         m_controls.emplace_back(control.id, widget);
     }
+    m_size = QSize(table.width, table.height);
+    LayOut();
     ShowIcons();
+}
+
+void TableDialog::LayOut() {
+    m_layOutPending = false;
+    m_units = DialogUnits(font());
+    setFixedSize(m_units.ToPixelsX(m_size.width()), m_units.ToPixelsY(m_size.height()));
+    for (Place& place : m_places) {
+        const QRect& box = place.units;
+        if (place.kind == ControlKind::Icon) {
+            // An icon control takes the size of its icon, whatever the table gives.
+            const int side = style()->pixelMetric(QStyle::PM_LargeIconSize);
+            place.widget->setGeometry(m_units.ToPixelsX(box.x()), m_units.ToPixelsY(box.y()), side,
+                                      side);
+            continue;
+        }
+        place.widget->setGeometry(m_units.ToPixels(box.x(), box.y(), box.width(), box.height()));
+        if (place.kind != ControlKind::Static) {
+            continue;
+        }
+        // The box stays as the table gives it; a text that does not fit it at the label's font
+        // gets a smaller font of its own. The label is polished first, so that a style sheet's
+        // font is the one measured and does not replace the smaller one later.
+        auto* label = static_cast<QLabel*>(place.widget);
+        if (place.shrunk) {
+            label->setFont(QFont());  // back to the font it inherits, to be measured again
+            place.shrunk = false;
+        }
+        label->ensurePolished();
+        const QFont fitted =
+            FitFont(label->font(), label->text(), label->size(), label->wordWrap());
+        if (fitted != label->font()) {
+            label->setFont(fitted);
+            place.shrunk = true;
+        }
+    }
 }
 
 QWidget* TableDialog::Control(int id) const {
@@ -179,6 +197,15 @@ void TableDialog::OnOK() {
 bool TableDialog::event(QEvent* event) {
     if (event->type() == QEvent::WindowIconChange) {
         ShowIcons();
+    }
+    // The desktop's font or style sheet changed: the dialog takes the new font's size once every
+    // control has its new font, which a new style sheet gives them one by one.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::FontChange || type == QEvent::ApplicationFontChange ||
+         type == QEvent::StyleChange) &&
+        !m_places.empty() && !m_layOutPending) {
+        m_layOutPending = true;
+        QMetaObject::invokeMethod(this, &TableDialog::LayOut, Qt::QueuedConnection);
     }
     return QDialog::event(event);
 }

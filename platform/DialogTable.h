@@ -69,7 +69,8 @@ struct DialogTemplate {
 // name is its id in decimal ("-1" for statics), the dialog's own is the table's id. A static whose
 // text does not fit its box at its font is given a smaller font, never a larger box. The button
 // with id 1 runs OnOK; the button with id 2, Escape and the close box reject the dialog without
-// reading its values.
+// reading its values. When the desktop's font or style sheet changes while it is open, it is laid
+// out again in units of the new font.
 class TableDialog : public QDialog {
     Q_OBJECT
 
@@ -101,8 +102,21 @@ protected:
 
 private:
     void ShowIcons();
+    // Sizes the dialog and places its controls in units of its present font.
+    void LayOut();
+
+    // A control's place in dialog units, and whether it was given a smaller font to fit it.
+    struct Place {
+        QWidget* widget;
+        ControlKind kind;
+        QRect units;
+        bool shrunk = false;
+    };
 
     DialogUnits m_units;
+    QSize m_size;  // in dialog units
+    std::vector<Place> m_places;
+    bool m_layOutPending = false;
     std::vector<std::pair<int, QWidget*>> m_controls;  // template order
     std::vector<QWidget*> m_icons;
 };

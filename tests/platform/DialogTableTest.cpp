@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,27 @@ TEST(TableDialog, DrawsInTheDesktopFontAndMeasuresItsUnitsFromIt) {
         EXPECT_EQ(dialog.Control(7)->font().pointSizeF(), 12.0);
         EXPECT_EQ(dialog.ControlAs<QLabel>(-1)->font().pointSizeF(), 12.0);
         EXPECT_EQ(dialog.Control(7)->geometry(), measured.ToPixels(5, 20, 30, 12));
+    }
+}
+
+TEST(TableDialog, FollowsADesktopFontChangedWhileItIsOpen) {
+    for (const DesktopFont& desktop : kDesktopFonts) {
+        SCOPED_TRACE(desktop.name);
+        CountingDialog dialog(kTable);
+        dialog.show();
+        const QSize before = dialog.size();
+        {
+            const DesktopFontScope scope(desktop);
+            // A shown window takes its new size when the window system has made it.
+            QTest::qWaitFor([&] { return dialog.size() != before; });
+            const DialogUnits measured(dialog.font());
+            EXPECT_EQ(dialog.font().pointSizeF(), 12.0);
+            EXPECT_EQ(dialog.size(), QSize(measured.ToPixelsX(120), measured.ToPixelsY(60)));
+            EXPECT_EQ(dialog.Control(7)->geometry(), measured.ToPixels(5, 20, 30, 12));
+            EXPECT_EQ(dialog.Control(1)->geometry(), measured.ToPixels(5, 40, 50, 14));
+        }
+        QTest::qWaitFor([&] { return dialog.size() == before; });
+        EXPECT_EQ(dialog.size(), before);
     }
 }
 
