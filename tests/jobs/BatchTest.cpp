@@ -200,6 +200,8 @@ TEST_F(BatchTest, ASetAlreadyAsAskedIsToldApartAndNotWritten) {
     ASSERT_NE(doneBytes, set);
     const auto yesterday = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
     std::filesystem::last_write_time(done, yesterday);
+    // As the file system keeps it (some keep coarser times than the clock gives).
+    const auto doneTime = std::filesystem::last_write_time(done);
 
     for (const bool dryRun : {true, false}) {
         SCOPED_TRACE(dryRun ? "dry run" : "real run");
@@ -211,7 +213,7 @@ TEST_F(BatchTest, ASetAlreadyAsAskedIsToldApartAndNotWritten) {
         EXPECT_EQ(outcome.unchanged, std::vector<std::string>{done});
         EXPECT_EQ(fixtures::ReadFile(fresh), dryRun ? set : doneBytes);
         EXPECT_EQ(fixtures::ReadFile(done), doneBytes);
-        EXPECT_EQ(std::filesystem::last_write_time(done), yesterday);
+        EXPECT_EQ(std::filesystem::last_write_time(done), doneTime);
     }
 
     const std::string fresh = Write("fresh.sts", set);
