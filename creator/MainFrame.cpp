@@ -93,6 +93,7 @@ CMainFrame::CMainFrame(CCorvaneDoc& document, QString windowTitle, CommandRoute 
       m_next(std::move(next)),
       m_settings(QCoreApplication::applicationName()),
       m_exampleTemplate(ExampleTemplatePath()) {
+    connect(&m_lookAgain, &QTimer::timeout, this, &CMainFrame::TryOpenWaves);
     std::error_code error;
     m_startupDir = std::filesystem::current_path(error).string();
     if (error) {
@@ -252,16 +253,28 @@ void CMainFrame::OpenWaves(const QStringList& files) {
     Convert(wavePaths, folder);
 }
 
-void CMainFrame::OpenWavesOnceShown(const QStringList& files, int triesLeft) {
+void CMainFrame::OpenWavesOnceShown(const QStringList& files) {
+    constexpr int kLooks = 100;
+    m_wavesToOpen = files;
+    m_looksLeft = kLooks;
+    TryOpenWaves();
+}
+
+void CMainFrame::TryOpenWaves() {
     // The window system places and maps the frame some time after show(); a box asked for
     // before that would stand in a corner of the screen.
     constexpr int kTryEveryMs = 20;
     const bool shown = windowHandle() != nullptr && windowHandle()->isExposed();
-    if (!shown && triesLeft > 0) {
-        QTimer::singleShot(kTryEveryMs, this,
-                           [this, files, triesLeft] { OpenWavesOnceShown(files, triesLeft - 1); });
+    if (!shown && m_looksLeft > 0) {
+        --m_looksLeft;
+        if (!m_lookAgain.isActive()) {
+            m_lookAgain.setSingleShot(true);
+            m_lookAgain.start(kTryEveryMs);
+        }
         return;
     }
+    const QStringList files = std::move(m_wavesToOpen);
+    m_wavesToOpen.clear();
     OpenWaves(files);
 }
 

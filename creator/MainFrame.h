@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <string>
@@ -51,7 +53,7 @@ public:
     void OpenWaves(const QStringList& files);
     // OpenWaves, once the frame is on the screen (or after a while, when it never shows), so
     // that the boxes and the progress of the conversion stand over it.
-    void OpenWavesOnceShown(const QStringList& files, int triesLeft = 100);
+    void OpenWavesOnceShown(const QStringList& files);
 
     // File > Choose Template: a file dialog for a template named as in the start-up directory.
     // The one chosen is used from then on and remembered in Corvane's settings; one that cannot
@@ -75,6 +77,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // One look of OpenWavesOnceShown at whether the frame is on the screen.
+    void TryOpenWaves();
     void Convert(const std::vector<std::string>& wavePaths, const std::string& templateFolder);
     // TemplateFolder(), after offering the example template when no template is there and the
     // example is; empty, after its message, when no template folder is known.
@@ -98,6 +102,10 @@ private:
     void CreateStatusBar();
 
     CCorvaneDoc& m_document;
+    // The waves OpenWavesOnceShown waits to open, and how many more looks it takes.
+    QStringList m_wavesToOpen;
+    int m_looksLeft = 0;
+    QTimer m_lookAgain;
     QString m_windowTitle;
     CommandRoute m_next;
     QStatusBar* m_wndStatusBar = nullptr;

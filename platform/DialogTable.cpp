@@ -99,6 +99,9 @@ TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
       m_units(1, 1) {
     setObjectName(QString::number(table.id));
     setWindowTitle(QString::fromUtf8(table.caption));
+    m_layOutSoon.setSingleShot(true);
+    m_layOutSoon.setInterval(0);
+    connect(&m_layOutSoon, &QTimer::timeout, this, &TableDialog::LayOut);
     // The table's font ("MS Sans Serif" 8) is not installed here and stands for the desktop's
     // dialog font: the dialog keeps the font it inherits. A style sheet sets its font when it is
     // polished, so it is polished before its units are measured.
@@ -141,7 +144,6 @@ TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
 }
 
 void TableDialog::LayOut() {
-    m_layOutPending = false;
     m_units = DialogUnits(font());
     setFixedSize(m_units.ToPixelsX(m_size.width()), m_units.ToPixelsY(m_size.height()));
     for (Place& place : m_places) {
@@ -203,9 +205,8 @@ bool TableDialog::event(QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type == QEvent::FontChange || type == QEvent::ApplicationFontChange ||
          type == QEvent::StyleChange) &&
-        !m_places.empty() && !m_layOutPending) {
-        m_layOutPending = true;
-        QMetaObject::invokeMethod(this, &TableDialog::LayOut, Qt::QueuedConnection);
+        !m_places.empty() && !m_layOutSoon.isActive()) {
+        m_layOutSoon.start();
     }
     return QDialog::event(event);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 #include <utility>
 #include <vector>
 
@@ -116,7 +117,7 @@ private:
     DialogUnits m_units;
     QSize m_size;  // in dialog units
     std::vector<Place> m_places;
-    bool m_layOutPending = false;
+    QTimer m_layOutSoon;  // a new font's layout, once every control has the font
     std::vector<std::pair<int, QWidget*>> m_controls;  // template order
     std::vector<QWidget*> m_icons;
 };

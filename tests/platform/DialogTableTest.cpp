@@ -182,15 +182,14 @@ TEST(TableDialog, FollowsADesktopFontChangedWhileItIsOpen) {
         {
             const DesktopFontScope scope(desktop);
             // A shown window takes its new size when the window system has made it.
-            QTest::qWaitFor([&] { return dialog.size() != before; });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.size() != before; }));
             const DialogUnits measured(dialog.font());
             EXPECT_EQ(dialog.font().pointSizeF(), 12.0);
             EXPECT_EQ(dialog.size(), QSize(measured.ToPixelsX(120), measured.ToPixelsY(60)));
             EXPECT_EQ(dialog.Control(7)->geometry(), measured.ToPixels(5, 20, 30, 12));
             EXPECT_EQ(dialog.Control(1)->geometry(), measured.ToPixels(5, 40, 50, 14));
         }
-        QTest::qWaitFor([&] { return dialog.size() == before; });
-        EXPECT_EQ(dialog.size(), before);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.size() == before; }));
     }
 }
 
