@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -242,15 +243,44 @@ void CMainFrame::OnFileOpen() {
 }
 
 void CMainFrame::OpenWaves(const QStringList& files) {
+    // Waves that reach Corvane from outside (a file manager's Open, perhaps a double click) do
+    // not replace the sets beside them unasked, as waves chosen in File > Open do: those sets may
+    // be a musician's work on the sample.
+    std::vector<std::string> wavePaths;
+    QStringList taken;
+    for (const QString& file : files) {
+        const std::string wave = NativePath(file);
+        if (QFileInfo::exists(Text(jobs::SetPathFor(wave)))) {
+            taken.push_back(Text(jobs::SetPathFor(wave)));
+        }
+        wavePaths.push_back(wave);
+    }
+    if (!taken.isEmpty() && !ReplaceSets(taken)) {
+        wavePaths.erase(std::remove_if(wavePaths.begin(), wavePaths.end(),
+                                       [](const std::string& wave) {
+                                           return QFileInfo::exists(Text(jobs::SetPathFor(wave)));
+                                       }),
+                        wavePaths.end());
+        if (wavePaths.empty()) {
+            return;
+        }
+    }
     const std::string folder = TemplateFolderForRun();
     if (folder.empty()) {
         return;
     }
-    std::vector<std::string> wavePaths;
-    for (const QString& file : files) {
-        wavePaths.push_back(NativePath(file));
-    }
     Convert(wavePaths, folder);
+}
+
+bool CMainFrame::ReplaceSets(const QStringList& sets) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(),
+                    tr("A new set made from these waves would replace each set already there:") +
+                        QStringLiteral("\n\n") + sets.join(QLatin1Char('\n')) +
+                        QStringLiteral("\n\n") +
+                        tr("Replace them? No makes only the sets that are not there yet."),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return platform::RunModal(box) == QMessageBox::Yes;
 }
 
 void CMainFrame::OpenWavesOnceShown(const QStringList& files) {

@@ -79,6 +79,9 @@ protected:
 private:
     // One look of OpenWavesOnceShown at whether the frame is on the screen.
     void TryOpenWaves();
+    // Asks whether the sets, which new sets of waves given from outside would replace, are to be
+    // replaced; false for No.
+    bool ReplaceSets(const QStringList& sets);
     void Convert(const std::vector<std::string>& wavePaths, const std::string& templateFolder);
     // TemplateFolder(), after offering the example template when no template is there and the
     // example is; empty, after its message, when no template folder is known.

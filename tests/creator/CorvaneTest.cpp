@@ -274,6 +274,8 @@ TEST_F(Corvane, CancelStopsALongConversionBetweenTwoWaves) {
              for (const std::string& name : names) {
                  files.push_back(dir.File(name));
              }
+             // Dropped waves replace the older sets only when told to.
+             m_script.QueueDialog([](QDialog&) { return int(QMessageBox::Yes); });
              ASSERT_TRUE(ststest::DropFiles(*Frame().View(), files));
          }},
     };
@@ -383,6 +385,40 @@ TEST_F(Corvane, WavesOnTheCommandLineBecomeSets) {
     EXPECT_EQ(StatusText(), QStringLiteral("2 sets made"));
     EXPECT_TRUE(m_script.FileRequests().empty());
     EXPECT_TRUE(m_script.Messages().empty());
+}
+
+TEST_F(Corvane, WavesFromOutsideReplaceASetOnlyWhenTheUserSaysSo) {
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    const Bytes work = {'m', 'y', ' ', 'w', 'o', 'r', 'k'};
+    ASSERT_TRUE(fixtures::WriteFile(waves->File("Kick01.sts"), work));
+    Start();
+    QString asked;
+    const auto answer = [&asked](QMessageBox::StandardButton button) {
+        return [button, &asked](QDialog& dialog) {
+            const auto* box = qobject_cast<QMessageBox*>(&dialog);
+            asked = box != nullptr ? box->text() : QString();
+            return int(button);
+        };
+    };
+
+    // No: the set there stays, the wave without one is made.
+    m_script.QueueDialog(answer(QMessageBox::No));
+    ASSERT_TRUE(ststest::DropFiles(
+        *Frame().View(), {waves->File("Kick01.wav"), waves->File("bassdrum_deep_long.WAV")}));
+    EXPECT_TRUE(asked.contains(Q(waves->File("Kick01.sts")))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("bassdrum"))) << asked.toStdString();
+    EXPECT_EQ(fixtures::ReadFile(waves->File("Kick01.sts")), work);
+    EXPECT_EQ(fixtures::ReadFile(waves->File("bassdrum_deep_long.sts")),
+              ExpectedSet(m_template, waves->File("bassdrum_deep_long.WAV"), kBassdrumName));
+
+    // Yes: it is replaced.
+    asked.clear();
+    ASSERT_TRUE(fs::remove(waves->File("bassdrum_deep_long.sts")));
+    m_script.QueueDialog(answer(QMessageBox::Yes));
+    ASSERT_TRUE(ststest::DropFiles(*Frame().View(), {waves->File("Kick01.wav")}));
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_EQ(fixtures::ReadFile(waves->File("Kick01.sts")),
+              ExpectedSet(m_template, waves->File("Kick01.wav"), kKick01Name));
 }
 
 TEST(CorvaneStartFiles, WavesByTheirNameMadeAbsoluteTheRestDocuments) {
