@@ -250,15 +250,18 @@ public:
         if (file.empty() || file.find('\0') != std::string::npos) {
             return false;  // names no file: the system would read it cut at the NUL
         }
-        // file has "/" for every separator already (SlashPath).
-        const std::optional<store::FolderEntry::Kind> own = store::KindAt(file, false);
+        // Looked at with every `\` as `/`, the set's folder's included, as NamesExistingFile
+        // looks; plain only where that is the file's own spelling.
+        const std::string path = file.find('\\') == std::string::npos ? file : SlashPath(file);
+        const std::optional<store::FolderEntry::Kind> own = store::KindAt(path, false);
         // Only a regular file is a wave a sampler plays: a FIFO or a device named as one is
         // missing, and never opened.
         if (own == store::FolderEntry::Kind::Link) {
-            return NamesRegularFile(file);
+            return NamesRegularFile(path);
         }
-        plain = own == store::FolderEntry::Kind::Regular;
-        return plain;
+        const bool there = own == store::FolderEntry::Kind::Regular;
+        plain = there && path == file;
+        return there;
     }
 
     // The folder of the set at setPath as the lookup takes it: absolute where it can be, and
