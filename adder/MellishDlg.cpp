@@ -394,39 +394,22 @@ void CMellishDlg::AddWaves(const std::vector<std::string>& wavePaths) {
 }
 
 void CMellishDlg::dragEnterEvent(QDragEnterEvent* event) {
-    const QString refusal = DropRefusal(event->mimeData());
-    m_refusingDrag = !refusal.isEmpty();
-    // A refused drag is still taken on entering, so that its leaving is told and the words go
-    // with it; each move then refuses it, and so does the drop.
-    event->acceptProposedAction();
-    if (m_refusingDrag) {
-        platform::SayDropRefused(this, event->position().toPoint(), refusal);
-    } else {
-        platform::TakeBackDropRefusal();
-    }
+    m_drag.Enter(this, event, DropRefusal(event->mimeData()));
 }
 
 void CMellishDlg::dragMoveEvent(QDragMoveEvent* event) {
-    if (m_refusingDrag) {
-        event->ignore();
-    } else {
-        event->acceptProposedAction();
-    }
+    m_drag.Move(event);
 }
 
 void CMellishDlg::dragLeaveEvent(QDragLeaveEvent* event) {
-    m_refusingDrag = false;
-    platform::TakeBackDropRefusal();
+    m_drag.Leave();
     TableDialog::dragLeaveEvent(event);
 }
 
 void CMellishDlg::dropEvent(QDropEvent* event) {
     // One set file is chosen as "Select .sts" chooses it; wave files are added as "Select .wav"
     // adds them.
-    if (m_refusingDrag) {
-        m_refusingDrag = false;
-        platform::TakeBackDropRefusal();
-        event->ignore();
+    if (m_drag.RefuseDrop(event)) {
         return;
     }
     const QStringList sets = platform::DroppedFiles(event->mimeData(), u".sts");

@@ -7,6 +7,7 @@
 
 #include "adder/MellishSettings.h"
 #include "platform/DialogTable.h"
+#include "platform/FileDrop.h"
 
 class CMellishDlg : public platform::TableDialog {
     Q_OBJECT
@@ -55,5 +56,5 @@ private:
     MellishSettings m_settings;
     std::string m_setPath;
     QIcon m_hIcon;
-    bool m_refusingDrag = false;  // the drag over the window is refused, and says why
+    platform::DragRefusal m_drag;  // the drag over the window, when refused, says why
 };

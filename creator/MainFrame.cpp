@@ -471,32 +471,25 @@ void CMainFrame::SetStatusText(const QString& text) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    // A drag is taken even when it is refused, so that the frame hears of it leaving and can
-    // take its words back; the refusal is in its moves, which are never accepted.
-    event->acceptProposedAction();
-    m_dragRefused = platform::DroppedFiles(event->mimeData(), u".wav").isEmpty();
-    if (m_dragRefused) {
-        platform::SayDropRefused(this, event->position().toPoint(), DropRefusal(event->mimeData()));
-    } else {
-        platform::TakeBackDropRefusal();
-    }
+    m_drag.Enter(this, event,
+                 platform::DroppedFiles(event->mimeData(), u".wav").isEmpty()
+                     ? DropRefusal(event->mimeData())
+                     : QString());
 }
 
 void CMainFrame::dragMoveEvent(QDragMoveEvent* event) {
-    if (m_dragRefused) {
-        event->ignore();
-    } else {
-        event->acceptProposedAction();
-    }
+    m_drag.Move(event);
 }
 
 void CMainFrame::dragLeaveEvent(QDragLeaveEvent* event) {
-    platform::TakeBackDropRefusal();
+    m_drag.Leave();
     QMainWindow::dragLeaveEvent(event);
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    platform::TakeBackDropRefusal();
+    if (m_drag.RefuseDrop(event)) {
+        return;
+    }
     const QStringList files = platform::DroppedFiles(event->mimeData(), u".wav");
     if (files.isEmpty()) {
         event->ignore();

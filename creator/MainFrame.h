@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "creator/CorvaneSettings.h"
+#include "platform/FileDrop.h"
 
 class CCorvaneDoc;
 class CCorvaneView;
@@ -118,5 +119,5 @@ private:
     std::string m_startupDir;
     corvane::CorvaneSettings m_settings;
     QString m_exampleTemplate;
-    bool m_dragRefused = false;  // the drag over the frame holds anything but waves
+    platform::DragRefusal m_drag;  // the drag over the frame, when it holds anything but waves
 };

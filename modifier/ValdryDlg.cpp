@@ -341,20 +341,25 @@ bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
 }
 
 void CValdryDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (!platform::DroppedFiles(event->mimeData(), u".sts").isEmpty()) {
-        event->acceptProposedAction();
-        return;
-    }
-    platform::SayDropRefused(this, event->position().toPoint(),
-                             Tr("Valdry takes only .sts files, and this holds something else."));
+    m_drag.Enter(this, event,
+                 platform::DroppedFiles(event->mimeData(), u".sts").isEmpty()
+                     ? Tr("Valdry takes only .sts files, and this holds something else.")
+                     : QString());
+}
+
+void CValdryDlg::dragMoveEvent(QDragMoveEvent* event) {
+    m_drag.Move(event);
 }
 
 void CValdryDlg::dragLeaveEvent(QDragLeaveEvent* event) {
-    platform::TakeBackDropRefusal();
+    m_drag.Leave();
     TableDialog::dragLeaveEvent(event);
 }
 
 void CValdryDlg::dropEvent(QDropEvent* event) {
+    if (m_drag.RefuseDrop(event)) {
+        return;
+    }
     const QStringList files = platform::DroppedFiles(event->mimeData(), u".sts");
     if (files.isEmpty()) {
         return;

@@ -9,6 +9,7 @@
 
 #include "jobs/Batch.h"
 #include "platform/DialogTable.h"
+#include "platform/FileDrop.h"
 
 class CValdryDlg : public platform::TableDialog {
     Q_OBJECT
@@ -33,6 +34,7 @@ protected:
     // Dropped .sts files: "Do It" on them, with no file dialog. A drag holding anything else is
     // refused, and the refusal says why beside it until the drag leaves.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -50,4 +52,5 @@ private:
     jobs::ModifierSettings m_values;  // the seven values; the switches are the boxes
     std::optional<std::vector<std::string>> m_chosenFiles;  // set: "Do It" asks for no files
     QIcon m_hIcon;
+    platform::DragRefusal m_drag;  // a drag of anything but sets says why it is refused
 };

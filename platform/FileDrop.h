@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QStringView>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMimeData;
 class QWidget;
 
@@ -22,5 +25,22 @@ QStringList DroppedFiles(const QMimeData* data, QStringView suffix);
 // leaves.
 void SayDropRefused(QWidget* window, QPoint at, const QString& why);
 void TakeBackDropRefusal();
+
+// A window's refusal of the drags it does not take. A window that ignores a drag on entering is
+// never told that it left, so a refused drag is taken on entering and said why beside
+// (SayDropRefused), its moves and its drop are refused, and the words go when it leaves or drops.
+// The window calls these from its drag and drop handlers.
+class DragRefusal {
+public:
+    // On entering: an empty `why` takes the drag; any other says why and refuses it.
+    void Enter(QWidget* window, QDragEnterEvent* event, const QString& why);
+    void Move(QDragMoveEvent* event) const;
+    void Leave();
+    // On the drop: true, the drop refused, for a refused drag; false for the window to take it.
+    bool RefuseDrop(QDropEvent* event);
+
+private:
+    bool m_refused = false;
+};
 
 }  // namespace platform

@@ -28,6 +28,16 @@ inline bool DropFiles(QWidget& widget, const std::vector<std::string>& files) {
     if (!enter.isAccepted()) {
         return false;
     }
+    // As a drag does, a move at once, taken as the enter was unless the window refuses it; a
+    // window that refuses the move never gets the drop.
+    QDragMoveEvent move(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(true);
+    QApplication::sendEvent(&widget, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(&widget, &leave);
+        return false;
+    }
     QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &drop);
     return true;
