@@ -58,7 +58,7 @@ int RunCollect(const CollectOptions& options) {
     std::error_code error;
     if (std::filesystem::exists(sts::PathOf(into), error) &&
         !std::filesystem::is_directory(sts::PathOf(into), error)) {
-        ShowText("stskit collect: --into " + into + " is no folder");
+        ShowText("--into " + into + " is no folder");
         return kExitUsage;
     }
     jobs::CollectedSamples samples(into, options.hasPrefix ? options.prefix : into);
@@ -100,9 +100,12 @@ int RunCollect(const CollectOptions& options) {
                           << ShownPath(wave.name) << " -> " << ShownPath(wave.sample) << "\n";
             }
         }
+        // A warning, which makes the exit status 1: on standard error.
+        std::cout.flush();
         for (const jobs::ZonePath& zone : outcome.missing) {
-            std::cout << "  keygroup " << zone.keygroup << " zone " << zone.zone << ": "
-                      << ShownPath(zone.name) << " is missing; the copy keeps the path\n";
+            ShowText(set + ": keygroup " + std::to_string(zone.keygroup) + " zone " +
+                     std::to_string(zone.zone) + ": " + ShownPath(zone.name) +
+                     " is missing; the copy keeps the path");
         }
     }
     if (!run.batch.flushed) {
@@ -120,11 +123,10 @@ int RunCollect(const CollectOptions& options) {
     }
     std::cout.flush();
     if (!run.batch.flushed) {
-        ShowText("stskit collect: could not flush " + into +
-                 " to the disk: " + run.batch.flushReason);
+        ShowText("could not flush " + into + " to the disk: " + run.batch.flushReason);
     }
     if (run.batch.cancelled) {
-        ShowText("stskit collect: interrupted after " + std::to_string(run.sets.size()) + " of " +
+        ShowText("interrupted after " + std::to_string(run.sets.size()) + " of " +
                  std::to_string(options.sets.size()) +
                  " sets; nothing was collected for the ones after");
     }

@@ -1,10 +1,24 @@
 // Shared helpers of the stskit subcommands.
 #include "cli/CommandLine.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <system_error>
 
+#include "sts/Layout.h"
 #include "sts/SystemPath.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
 
 namespace cli {
 
@@ -43,12 +57,159 @@ std::vector<std::string> AbsolutePaths(const std::vector<std::string>& paths) {
     return result;
 }
 
+namespace {
+
+std::string g_messageCommand;  // set once, when the command line names the command
+
+}  // namespace
+
+void SetMessageCommand(std::string_view command) {
+    g_messageCommand = command;
+}
+
+std::string MessagePrefix() {
+    return g_messageCommand.empty() ? "stskit: " : "stskit " + g_messageCommand + ": ";
+}
+
 void ShowText(const std::string& text) {
-    std::cerr << text;
-    if (text.empty() || text.back() != '\n') {
-        std::cerr << '\n';
-    }
+    const std::string prefix = MessagePrefix();
+    std::string message;
+    std::size_t start = 0;
+    do {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        message.append(prefix).append(text, start, end - start).append("\n");
+        start = end + 1;
+    } while (start < text.size());
+    std::cerr << message;
     std::cerr.flush();
+}
+
+bool OutputOk() {
+    return std::cout.good() && std::ferror(stdout) == 0;
+}
+
+int FinishOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    int error = errno;
+    const bool lost = !std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!lost) {
+        return status;
+    }
+    error = error != 0 ? error : errno;
+    ShowText("could not write to standard output" +
+             (error != 0 ? ": " + std::generic_category().message(error) : std::string()));
+    return status == kExitCompleted ? kExitFailed : status;
+}
+
+std::size_t TerminalWidth() {
+    constexpr std::size_t kNarrowest = 20;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        if (const std::optional<int> width = ParseInteger(columns, kNarrowest, 10000)) {
+            return static_cast<std::size_t>(*width);
+        }
+    }
+#ifdef _WIN32
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (_isatty(_fileno(stdout)) != 0 &&
+        GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) != 0) {
+        const int width = info.srWindow.Right - info.srWindow.Left + 1;
+        if (width >= static_cast<int>(kNarrowest)) {
+            return static_cast<std::size_t>(width);
+        }
+    }
+#else
+    winsize size{};
+    if (isatty(STDOUT_FILENO) != 0 && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_col >= kNarrowest) {
+        return size.ws_col;
+    }
+#endif
+    return 80;
+}
+
+namespace {
+
+// The edits that make a into b, a swap of two neighbours counting as one.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) {
+        d[i][0] = i;
+    }
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        d[0][j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> ClosestName(std::string_view typed,
+                                       const std::vector<std::string>& known) {
+    // A slip of one edit in every three letters, one at the least; a start of two or more
+    // letters that only one name has.
+    const std::size_t allowed = std::max<std::size_t>(1, typed.size() / 3);
+    std::optional<std::string> best;
+    std::size_t bestDistance = allowed + 1;
+    std::vector<std::string> starting;
+    for (const std::string& name : known) {
+        const std::size_t distance = EditDistance(typed, name);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = name;
+        }
+        if (typed.size() >= 2 && name.size() > typed.size() &&
+            name.compare(0, typed.size(), typed) == 0) {
+            starting.push_back(name);
+        }
+    }
+    if (best) {
+        return best;
+    }
+    if (starting.size() == 1) {
+        return starting.front();
+    }
+    return std::nullopt;
+}
+
+bool ReadStandardInput(std::vector<unsigned char>& bytes, std::string& reason) {
+    bytes.clear();
+    constexpr auto kLimit = static_cast<std::size_t>(sts::kLargestSetBytes);
+    unsigned char block[65536];
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, stdin);
+        if (bytes.size() + got > kLimit) {
+            bytes.clear();
+            bytes.shrink_to_fit();
+            reason = "it is more than " + std::to_string(kLimit) +
+                     " bytes, far more than any sample set";
+            return false;
+        }
+        bytes.insert(bytes.end(), block, block + got);
+        if (got < sizeof block) {
+            break;
+        }
+    }
+    if (std::ferror(stdin) != 0) {
+        reason = std::generic_category().message(errno);
+        return false;
+    }
+    return true;
+}
+
+void CheckStandardInputOnce(const std::vector<std::string>& paths) {
+    if (std::count(paths.begin(), paths.end(), kStandardInput) > 1) {
+        throw CLI::ValidationError("standard input (-) can be read only once");
+    }
 }
 
 }  // namespace cli

@@ -26,8 +26,45 @@ CLI::Validator IntegerIn(int min, int max);
 // path stays empty, so that the core reports it.
 std::vector<std::string> AbsolutePaths(const std::vector<std::string>& paths);
 
-// Writes a core's text to stderr as one message, adding a line feed unless it ends with one.
+// Names the command whose messages follow: each line stskit writes to standard error then starts
+// with "stskit COMMAND: ", and with "stskit: " before any command is named.
+void SetMessageCommand(std::string_view command);
+
+// "stskit COMMAND: ", or "stskit: " while no command is named.
+std::string MessagePrefix();
+
+// Writes a core's text to stderr as one message, each of its lines after MessagePrefix(), adding
+// a line feed unless it ends with one. The text itself is kept byte for byte.
 void ShowText(const std::string& text);
+
+// Flushes standard output. When anything written to it was lost (a full disk, a closed pipe
+// taken for an error), says so on stderr and answers kExitFailed, or `status` when that is a
+// failure already; otherwise answers `status`.
+int FinishOutput(int status);
+
+// Whether standard output still takes what is written to it; a command that writes a long report
+// stops early once it does not.
+bool OutputOk();
+
+// The width to wrap help text to: COLUMNS when it holds a number from 20 on, else the width of the
+// terminal on standard output, else 80.
+std::size_t TerminalWidth();
+
+// Of `known`, the one `typed` is most likely a slip of (a letter wrong, missing, extra or two
+// swapped, or its start); nothing when none is close.
+std::optional<std::string> ClosestName(std::string_view typed,
+                                       const std::vector<std::string>& known);
+
+// The path that stands for standard input where a command reads sets.
+inline constexpr std::string_view kStandardInput = "-";
+
+// Reads standard input whole, as a set file is read: no more than the largest set's bytes, a
+// longer input refused with the reason a file of that size gets ("it is more than N bytes, far
+// more than any sample set"). False, with the reason, when it cannot be read.
+bool ReadStandardInput(std::vector<unsigned char>& bytes, std::string& reason);
+
+// A usage error when `-` is among the paths more than once: standard input can be read once.
+void CheckStandardInputOnce(const std::vector<std::string>& paths);
 
 // Writes a job's text, then the file it names and the system's reason when there is one.
 template <typename Outcome>
@@ -43,6 +80,7 @@ void ShowOutcome(const Outcome& outcome) {
 struct CommandContext {
     std::filesystem::path startupDir;  // empty when the current directory could not be read
     int status = kExitCompleted;
+    std::size_t helpWidth = 80;  // the width help text is wrapped to
 };
 
 }  // namespace cli

@@ -128,6 +128,7 @@ void AddCreateCommand(CLI::App* command, CommandContext& context) {
         ->type_name("PATH");
     AddReportOptions(command, options->report);
     command->add_option("WAVE", options->waves, "Wave file paths")->type_name("")->required();
+    command->footer(ExampleFooter("stskit create --template ~/templates *.wav"));
     command->callback(
         [options, &context] { context.status = RunCreate(*options, context.startupDir); });
 }

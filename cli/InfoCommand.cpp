@@ -4,6 +4,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InfoPrinter.h"
+#include "cli/JsonText.h"
+#include "cli/PathText.h"
+#include "cli/SetInput.h"
 #include "jobs/SetFacts.h"
 #include "sts/SetReport.h"
 
@@ -15,35 +18,48 @@ struct InfoOptions {
     std::vector<std::string> files;
 };
 
+// Each file's report is written as soon as it is read, the JSON array too, so that memory stays
+// the same whatever the number of files.
 int RunInfo(const InfoOptions& options) {
     int status = kExitCompleted;
-    std::vector<SetReport> reports;
+    std::string text;
     bool shown = false;
+    if (options.json) {
+        text += '[';
+    }
     for (const std::string& path : options.files) {
         // The file is read whole first, so that a FIFO or a device is refused, not waited on.
-        jobs::ReportOutcome read = jobs::ReadReport(path);
+        jobs::ReportOutcome read =
+            path == kStandardInput ? ReportOfStandardInput() : jobs::ReadReport(path);
         if (read.result == jobs::ReportOutcome::NotASet) {
             // Its fields would be bytes of something else: nothing of it is shown.
-            std::cerr << "stskit info: \"" << path << "\" is not a sample set (" << read.reason
-                      << ")\n";
+            ShowText("\"" + path + "\" is not a sample set (" + read.reason + ")");
             status = kExitFailed;
             continue;
         }
         if (!read.Done()) {
-            std::cerr << "stskit info: cannot read \"" << path << "\""
-                      << (read.reason.empty() ? "" : ": " + read.reason) << "\n";
+            ShowText("cannot read \"" + path + "\"" +
+                     (read.reason.empty() ? "" : ": " + read.reason));
             status = kExitFailed;
             continue;
         }
         if (options.json) {
-            reports.push_back(std::move(read.report));
+            text += shown ? ",\n  " : "\n  ";
+            AppendReportJson(text, read.report, 1);
         } else {
-            std::cout << (shown ? "\n" : "") << FormatReport(read.report);
-            shown = true;
+            text += shown ? "\n" : "";
+            text += FormatReport(read.report);
+        }
+        shown = true;
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+        if (!OutputOk()) {
+            break;  // nothing more would reach the reader; FinishOutput says why
         }
     }
     if (options.json) {
-        std::cout << FormatJson(reports);
+        text += shown ? "\n]\n" : "]\n";
+        std::cout << text;
     }
     std::cout.flush();
     return status;
@@ -54,10 +70,16 @@ int RunInfo(const InfoOptions& options) {
 void AddInfoCommand(CLI::App* command, CommandContext& context) {
     auto options = std::make_shared<InfoOptions>();
     command->add_flag("--json", options->json, "Print one JSON array, an object per file");
-    command->add_option("FILE", options->files, "Sample-set files to show")
+    command
+        ->add_option("FILE", options->files,
+                     "Sample-set files to show; - reads one from standard input")
         ->type_name("")
         ->required();
-    command->callback([options, &context] { context.status = RunInfo(*options); });
+    command->footer(ExampleFooter("stskit info kit.sts") + "  stskit info --json *.sts\n");
+    command->callback([options, &context] {
+        CheckStandardInputOnce(options->files);
+        context.status = RunInfo(*options);
+    });
 }
 
 }  // namespace cli

@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "cli/JsonText.h"
+
 #include "sts/Fields.h"
 
 namespace cli {
@@ -14,8 +16,8 @@ using sts::FieldOf;
 constexpr char kMissing[] = "-";
 
 // A field's JSON key and table label, from the one field table.
-std::string Key(FieldId field) {
-    return std::string(FieldOf(field).key);
+std::string_view Key(FieldId field) {
+    return FieldOf(field).key;
 }
 
 std::string Label(FieldId field) {
@@ -25,11 +27,6 @@ std::string Label(FieldId field) {
 template <typename T>
 std::string Value(const std::optional<T>& value) {
     return value ? std::to_string(*value) : kMissing;
-}
-
-template <typename T>
-nlohmann::json JsonValue(const std::optional<T>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
 std::string Zone(const ZoneReport& zone) {
@@ -115,50 +112,52 @@ std::string FormatReport(const SetReport& report) {
     return out.str();
 }
 
-nlohmann::json ReportToJson(const SetReport& report) {
-    nlohmann::json keygroups = nlohmann::json::array();
+void AppendReportJson(std::string& out, const SetReport& report, int level) {
+    // Each object's members in the order of their keys' bytes, as every JSON text of stskit has
+    // them.
+    JsonContainer set(out, level, true);
+    AppendJsonValue(set.Member(Key(FieldId::IndOutVolume)), report.indOutVolume);
+    AppendJsonValue(set.Member(Key(FieldId::KeygroupCount)), report.keygroupCount);
+    JsonContainer keygroups(set.Member("keygroups"), set.Inner(), false);
     for (const KeygroupReport& keygroup : report.keygroups) {
-        nlohmann::json outputs = nlohmann::json::array();
+        JsonContainer entry(keygroups.Item(), keygroups.Inner(), true);
+        AppendJsonValue(entry.Member("empty"), keygroup.empty);
+        AppendJsonNumber(entry.Member("number"), keygroup.number);
+        AppendJsonValue(entry.Member(Key(FieldId::TailFlag)), keygroup.tailFlag);
+        JsonContainer outputs(entry.Member(Key(FieldId::ZoneIndOut)), entry.Inner(), false);
         for (const std::optional<int>& output : keygroup.zoneIndOut) {
-            outputs.push_back(JsonValue(output));
+            AppendJsonValue(outputs.Item(), output);
         }
-        nlohmann::json zones = nlohmann::json::array();
+        outputs.End();
+        AppendJsonValue(entry.Member("zoneList"), keygroup.zoneList);
+        JsonContainer zones(entry.Member("zones"), entry.Inner(), false);
         for (const ZoneReport& zone : keygroup.zones) {
-            zones.push_back({
-                {Key(FieldId::ZoneName),
-                 zone.name ? nlohmann::json(BytesAsLatin1(*zone.name)) : nullptr},
-                {std::string(sts::kNameLengthKey), JsonValue(zone.length)},
-            });
+            JsonContainer item(zones.Item(), zones.Inner(), true);
+            AppendJsonValue(item.Member(sts::kNameLengthKey), zone.length);
+            std::string& name = item.Member(Key(FieldId::ZoneName));
+            if (zone.name) {
+                AppendJsonString(name, BytesAsLatin1(*zone.name));
+            } else {
+                name += "null";
+            }
+            item.End();
         }
-        keygroups.push_back({
-            {"number", keygroup.number},
-            {"zoneList", JsonValue(keygroup.zoneList)},
-            {Key(FieldId::ZoneIndOut), outputs},
-            {"zones", zones},
-            {"empty", JsonValue(keygroup.empty)},
-            {Key(FieldId::TailFlag), JsonValue(keygroup.tailFlag)},
-        });
+        zones.End();
+        entry.End();
     }
-    return {
-        {"path", report.path},
-        {"length", JsonValue(report.length)},
-        {Key(FieldId::SetName), JsonValue(report.setName)},
-        {Key(FieldId::MainIndOut), JsonValue(report.mainIndOut)},
-        {Key(FieldId::MainVolume), JsonValue(report.mainVolume)},
-        {Key(FieldId::KeygroupCount), JsonValue(report.keygroupCount)},
-        {Key(FieldId::IndOutVolume), JsonValue(report.indOutVolume)},
-        {"tagOffset", JsonValue(report.tagOffset)},
-        {"keygroups", keygroups},
-        {"problems", report.problems},
-    };
-}
-
-std::string FormatJson(const std::vector<SetReport>& reports) {
-    nlohmann::json array = nlohmann::json::array();
-    for (const SetReport& report : reports) {
-        array.push_back(ReportToJson(report));
+    keygroups.End();
+    AppendJsonValue(set.Member("length"), report.length);
+    AppendJsonValue(set.Member(Key(FieldId::MainIndOut)), report.mainIndOut);
+    AppendJsonValue(set.Member(Key(FieldId::MainVolume)), report.mainVolume);
+    AppendJsonString(set.Member("path"), report.path);
+    JsonContainer problems(set.Member("problems"), set.Inner(), false);
+    for (const std::string& problem : report.problems) {
+        AppendJsonString(problems.Item(), problem);
     }
-    return array.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    problems.End();
+    AppendJsonValue(set.Member(Key(FieldId::SetName)), report.setName);
+    AppendJsonValue(set.Member("tagOffset"), report.tagOffset);
+    set.End();
 }
 
 }  // namespace cli

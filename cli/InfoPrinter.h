@@ -1,7 +1,6 @@
 // How `stskit info` shows its reports: a table for people, a JSON array for programs.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,12 @@ using sts::ZoneReport;
 // The report as an aligned table; a missing value shows as "-".
 std::string FormatReport(const SetReport& report);
 
-// The report as one JSON object with the keys path, length, setName, mainIndOut, mainVolume,
-// keygroupCount, indOutVolume, tagOffset, keygroups and problems; a missing value is null and
-// name bytes become the characters U+0000 to U+00FF of the same values.
-nlohmann::json ReportToJson(const SetReport& report);
-
-// The reports as one JSON array, indented, ending with a line feed. Path bytes that are not
-// UTF-8 show as U+FFFD.
-std::string FormatJson(const std::vector<SetReport>& reports);
+// Appends the report as one JSON object, laid out as an item of the top array of `info --json`
+// (`level` 1), with the keys path, length, setName, mainIndOut, mainVolume, keygroupCount,
+// indOutVolume, tagOffset, keygroups and problems; a missing value is null, name bytes become the
+// characters U+0000 to U+00FF of the same values, and path bytes that are not UTF-8 show as
+// U+FFFD.
+void AppendReportJson(std::string& out, const SetReport& report, int level);
 
 // Each byte as the character U+0000 to U+00FF of the same value, in UTF-8.
 std::string BytesAsLatin1(const std::string& bytes);

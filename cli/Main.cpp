@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -20,20 +22,22 @@ namespace {
 
 int Run(int argc, char** argv) {
     cli::CommandContext context;
+    context.helpWidth = cli::TerminalWidth();
     // The template of `create` is looked for in the directory stskit was started in.
     std::error_code error;
     context.startupDir = std::filesystem::current_path(error);
     const std::unique_ptr<CLI::App> app = cli::MakeApp(context);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
         app->parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // Help and version end with status 0; every other parse error is a usage error.
-        return app->exit(e) == 0 ? cli::kExitCompleted : cli::kExitUsage;
+        return cli::FinishOutput(cli::ShowParseError(*app, e, args));
     } catch (const std::exception& e) {
-        std::cerr << "stskit: " << e.what() << '\n';
-        return cli::kExitFailed;
+        cli::ShowText(e.what());
+        return cli::FinishOutput(cli::kExitFailed);
     }
-    return context.status;
+    return cli::FinishOutput(context.status);
 }
 
 }  // namespace
@@ -46,13 +50,14 @@ int main(int argc, char** argv) {
     // written to a file or a pipe reads the same byte for byte wherever it was made.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);  // a set read from standard input, byte for byte
 #endif
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "stskit: " << e.what() << '\n';
+        cli::ShowText(e.what());
     } catch (...) {
-        std::cerr << "stskit: an unknown error\n";
+        cli::ShowText("an unknown error");
     }
     return cli::kExitFailed;
 }

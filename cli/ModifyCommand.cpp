@@ -1,7 +1,8 @@
 // `stskit modify [value options] [--defaults] FILE...`: Valdry's batch over the files given.
+#include <iostream>
 #include <memory>
 
-#include <iostream>
+#include "cli/PathText.h"
 
 #include "cli/BatchControl.h"
 #include "cli/BatchReport.h"
@@ -97,6 +98,8 @@ void AddModifyCommand(CLI::App* command, CommandContext& context) {
     command->add_option("FILE", options->files, "Sample-set files to change")
         ->type_name("")
         ->required();
+    command->footer(ExampleFooter("stskit modify --main-volume 80 --zone2-ind-out 2 *.sts") +
+                    "  stskit modify --defaults --dry-run kit.sts\n");
     command->callback([options, &context] { context.status = RunModify(*options); });
 }
 

@@ -51,11 +51,10 @@ int RunName(const NameOptions& options) {
         }
     }
     if (!batch.flushed) {
-        ShowText("stskit name: the named sets could not be flushed to the disk: " +
-                 batch.flushReason);
+        ShowText("the named sets could not be flushed to the disk: " + batch.flushReason);
     }
     if (batch.cancelled) {
-        ShowText("stskit name: interrupted after " + std::to_string(batch.sets.size()) + " of " +
+        ShowText("interrupted after " + std::to_string(batch.sets.size()) + " of " +
                  std::to_string(options.sets.size()) + " sets");
     }
     return status;

@@ -39,14 +39,12 @@ std::string ExampleFooter(std::string_view example) {
     return "\nExample:\n  " + std::string(example) + "\n";
 }
 
-std::optional<jobs::WaveIndex> SearchFolders(const std::vector<std::string>& folders,
-                                             const std::string& command) {
+std::optional<jobs::WaveIndex> SearchFolders(const std::vector<std::string>& folders) {
     jobs::WaveIndex index(AbsolutePaths(folders));
     bool usable = true;
     for (const jobs::FolderProblem& problem : index.Problems()) {
         const bool named = problem.kind != jobs::FolderProblem::Kind::Unreadable;
-        ShowText("stskit " + command + ": " +
-                 (problem.kind == jobs::FolderProblem::Kind::NotAFolder
+        ShowText((problem.kind == jobs::FolderProblem::Kind::NotAFolder
                       ? "--search " + problem.folder + " is no folder"
                       : "could not search " + problem.folder) +
                  (problem.reason.empty() ? std::string() : ": " + problem.reason));

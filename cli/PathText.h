@@ -28,7 +28,6 @@ std::string ExampleFooter(std::string_view example);
 // The wave files under the --search folders (made absolute). Each folder that could not be
 // searched is named on stderr; nothing when a named folder is missing or no folder, which is a
 // usage error.
-std::optional<jobs::WaveIndex> SearchFolders(const std::vector<std::string>& folders,
-                                             const std::string& command);
+std::optional<jobs::WaveIndex> SearchFolders(const std::vector<std::string>& folders);
 
 }  // namespace cli

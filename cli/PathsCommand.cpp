@@ -1,13 +1,16 @@
 // `stskit paths [--json] SET...`, `stskit check [--search DIR]... [--json] SET...` and
 // `stskit check --portable [--json] SET...`: the wave paths a set names, the ones that name no
 // file here, and what in them would break on another computer.
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
 
 #include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
+#include "cli/JsonText.h"
 #include "cli/PathText.h"
+#include "cli/SetInput.h"
 #include "jobs/PathJobs.h"
 #include "jobs/Portability.h"
 
@@ -28,41 +31,73 @@ int ForEachListedSet(
     const std::function<void(const std::string&, const jobs::ListOutcome&)>& each) {
     int status = kExitCompleted;
     for (const std::string& set : sets) {
-        const jobs::ListOutcome listed = jobs::ListPaths(set);
+        const jobs::ListOutcome listed =
+            set == kStandardInput ? ListStandardInput() : jobs::ListPaths(set);
         if (!listed.Done()) {
             ShowOutcome(listed);
             status = kExitFailed;
             continue;
         }
         each(set, listed);
+        if (!OutputOk()) {
+            break;  // nothing more would reach the reader; FinishOutput says why
+        }
     }
     return status;
 }
 
+// One set's object of `paths --json`, laid out as an item of the top array.
+void AppendPathsJson(std::string& out, const std::string& set, const jobs::ListOutcome& listed) {
+    // The members in the order of their keys' bytes, as every JSON text of stskit has them.
+    JsonContainer object(out, 1, true);
+    AppendJsonString(object.Member("path"), set);
+    JsonContainer zones(object.Member("zones"), object.Inner(), false);
+    for (const jobs::ZonePath& zone : listed.zones) {
+        JsonContainer entry(zones.Item(), zones.Inner(), true);
+        entry.Member("exists") += zone.exists ? "true" : "false";
+        AppendJsonNumber(entry.Member("keygroup"), zone.keygroup);
+        AppendJsonString(entry.Member("name"), zone.name);
+        if (!jobs::IsUtf8(zone.name)) {
+            AppendJsonString(entry.Member("name_hex"), jobs::HexBytes(zone.name));
+        }
+        AppendJsonNumber(entry.Member("zone"), zone.zone);
+        entry.End();
+    }
+    zones.End();
+    object.End();
+}
+
+// Each set's zones are written as soon as the set is read, the JSON array too, so that memory
+// stays the same whatever the number of sets.
 int RunPaths(const PathsOptions& options) {
-    nlohmann::json array = nlohmann::json::array();
+    std::string text;
+    bool shown = false;
+    if (options.json) {
+        std::cout << '[';
+    }
     const int status = ForEachListedSet(
         options.sets, [&](const std::string& set, const jobs::ListOutcome& listed) {
+            text.clear();
             if (options.json) {
-                nlohmann::json zones = nlohmann::json::array();
+                text += shown ? ",\n  " : "\n  ";
+                AppendPathsJson(text, set, listed);
+            } else {
+                text.append(set).append("\n");
                 for (const jobs::ZonePath& zone : listed.zones) {
-                    nlohmann::json entry{{"keygroup", zone.keygroup}, {"zone", zone.zone}};
-                    PutName(entry, zone.name);
-                    entry["exists"] = zone.exists;
-                    zones.push_back(std::move(entry));
+                    text.append("  ")
+                        .append(std::to_string(zone.keygroup))
+                        .append(" ")
+                        .append(std::to_string(zone.zone))
+                        .append(zone.exists ? "  found    " : "  missing  ")
+                        .append(ShownPath(zone.name))
+                        .append("\n");
                 }
-                array.push_back({{"path", set}, {"zones", std::move(zones)}});
-                return;
             }
-            std::cout << set << "\n";
-            for (const jobs::ZonePath& zone : listed.zones) {
-                std::cout << "  " << zone.keygroup << " " << zone.zone << "  "
-                          << (zone.exists ? "found  " : "missing") << "  " << ShownPath(zone.name)
-                          << "\n";
-            }
+            shown = true;
+            std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         });
     if (options.json) {
-        std::cout << DumpJson(array);
+        std::cout << (shown ? "\n]\n" : "]\n");
     }
     std::cout.flush();
     return status;
@@ -71,7 +106,7 @@ int RunPaths(const PathsOptions& options) {
 int RunCheck(const PathsOptions& options) {
     std::optional<jobs::WaveIndex> index;
     if (!options.folders.empty()) {
-        index = SearchFolders(options.folders, "check");
+        index = SearchFolders(options.folders);
         if (!index) {
             return kExitUsage;
         }
@@ -216,9 +251,14 @@ void AddPathsCommand(CLI::App* command, CommandContext& context) {
     command->add_flag("--json", options->json,
                       "Print one JSON array, an object per set; a path that is not UTF-8 also "
                       "comes as name_hex, its bytes in hex");
-    command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
+    command->add_option("SET", options->sets, "Sample-set files; - reads one from standard input")
+        ->type_name("")
+        ->required();
     command->footer(ExampleFooter("stskit paths --json kit.sts"));
-    command->callback([options, &context] { context.status = RunPaths(*options); });
+    command->callback([options, &context] {
+        CheckStandardInputOnce(options->sets);
+        context.status = RunPaths(*options);
+    });
 }
 
 void AddCheckCommand(CLI::App* command, CommandContext& context) {
@@ -240,10 +280,21 @@ void AddCheckCommand(CLI::App* command, CommandContext& context) {
     command->add_flag("--json", options->json,
                       "Print one JSON array, an object per set with its missing paths; with "
                       "--portable, one object with each set's findings and the totals");
-    command->add_option("SET", options->sets, "Sample-set files")->type_name("")->required();
+    command
+        ->add_option("SET", options->sets,
+                     "Sample-set files; - reads one from standard input (not with --portable)")
+        ->type_name("")
+        ->required();
     command->footer(ExampleFooter("stskit check --search ~/Samples kit.sts") +
                     "  stskit check --portable *.sts\n");
     command->callback([options, &context] {
+        CheckStandardInputOnce(options->sets);
+        if (options->portable && std::find(options->sets.begin(), options->sets.end(),
+                                           kStandardInput) != options->sets.end()) {
+            throw CLI::ValidationError(
+                "--portable looks at each set's folder, which a set from standard input (-) "
+                "has none of");
+        }
         context.status = options->portable ? RunPortable(*options) : RunCheck(*options);
     });
 }

@@ -27,27 +27,28 @@ struct RelinkOptions {
     std::vector<std::string> sets;
 };
 
+// A path left as it is, on standard error: a warning, which makes the exit status 1.
 void ShowUnresolved(const std::string& set, const jobs::UnresolvedPath& path, bool byRules) {
-    std::cout << set << ": keygroup " << path.keygroup << " zone " << path.zone << ": "
-              << ShownPath(path.name) << " is missing and ";
+    std::string text = set + ": keygroup " + std::to_string(path.keygroup) + " zone " +
+                       std::to_string(path.zone) + ": " + ShownPath(path.name) + " is missing and ";
     if (byRules) {
         if (path.tried.empty()) {
-            std::cout << "no rule matches it";
+            text += "no rule matches it";
         } else {
-            std::cout << "no file is where the rules point it";
+            text += "no file is where the rules point it";
             for (const std::string& tried : path.tried) {
-                std::cout << "\n    " << ShownPath(tried);
+                text += "\n    " + ShownPath(tried);
             }
         }
     } else if (path.candidates.empty()) {
-        std::cout << "no file of that name lies under the folders searched";
+        text += "no file of that name lies under the folders searched";
     } else {
-        std::cout << path.candidates.size() << " files of that name lie under them";
+        text += std::to_string(path.candidates.size()) + " files of that name lie under them";
         for (const std::string& candidate : path.candidates) {
-            std::cout << "\n    " << ShownPath(candidate);
+            text += "\n    " + ShownPath(candidate);
         }
     }
-    std::cout << "\n  left as it is\n";
+    ShowText(text + "\n  left as it is");
 }
 
 // The paths as JSON names: each an object with `name` (and `name_hex`).
@@ -64,7 +65,7 @@ nlohmann::json NamesJson(const std::vector<std::string>& paths) {
 int RunRelink(const RelinkOptions& options) {
     std::optional<jobs::WaveIndex> index;
     if (!options.folders.empty()) {
-        index = SearchFolders(options.folders, "relink");
+        index = SearchFolders(options.folders);
         if (!index) {
             return kExitUsage;
         }
@@ -143,6 +144,7 @@ int RunRelink(const RelinkOptions& options) {
                           << ShownPath(change.from) << " -> " << ShownPath(change.to) << "\n";
             }
         }
+        std::cout.flush();
         for (const jobs::UnresolvedPath& path : outcome.unresolved) {
             ShowUnresolved(set, path, byRules);
             status = status == kExitCompleted ? kExitFailed : status;
@@ -150,8 +152,8 @@ int RunRelink(const RelinkOptions& options) {
     }
     std::cout.flush();
     if (relinked.batch.cancelled) {
-        ShowText("stskit relink: interrupted after " + std::to_string(relinked.sets.size()) +
-                 " of " + std::to_string(options.sets.size()) +
+        ShowText("interrupted after " + std::to_string(relinked.sets.size()) + " of " +
+                 std::to_string(options.sets.size()) +
                  " sets; the ones after were left as they were");
     }
     return status;

@@ -191,15 +191,16 @@ TEST(ModifyCommand, StopsAtAFileWithoutKeygroupsOrOneThatCannotBeOpened) {
         Stskit({"modify", "--main-volume", "1", "1.sts", "2.sts", "3.sts"}, dir.Path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "The file 2.sts Could not be proccessed. It has no keygroups. Operation aborted\n");
+              "stskit modify: The file 2.sts Could not be proccessed. It has no keygroups. "
+              "Operation aborted\n");
     EXPECT_EQ(ReportOf(dir.File("1.sts")).mainVolume, 1);
     EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), ModifiableSet());
 
     run = Stskit({"modify", "--main-volume", "2", "1.sts", "missing.sts", "3.sts"}, dir.Path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "Could not open one of the .sts files you specified\n"
-              "missing.sts: No such file or directory\n");
+              "stskit modify: Could not open one of the .sts files you specified\n"
+              "stskit modify: missing.sts: No such file or directory\n");
     EXPECT_EQ(ReportOf(dir.File("1.sts")).mainVolume, 2);
     EXPECT_EQ(fixtures::ReadFile(dir.File("3.sts")), ModifiableSet());
 }
@@ -212,16 +213,20 @@ TEST(WritingCommands, RefuseAWaveFileAsABadInputAndLeaveItUntouched) {
         std::string err;
     } cases[] = {
         {{"modify", "--main-volume", "50", "take1.wav"},
-         "The file take1.wav Could not be proccessed. It is not a sample set (it is a wave file). "
+         "stskit modify: The file take1.wav Could not be proccessed. It is not a sample set (it is "
+         "a wave file). "
          "Operation aborted\n"},
         {{"modify", "--defaults", "--dry-run", "take1.wav"},
-         "The file take1.wav Could not be proccessed. It is not a sample set (it is a wave file). "
+         "stskit modify: The file take1.wav Could not be proccessed. It is not a sample set (it is "
+         "a wave file). "
          "Operation aborted\n"},
         {{"add", "--set", "take1.wav", "kick.wav"},
-         "The .sts file take1.wav is not a sample set (it is a wave file). No samples were "
+         "stskit add: The .sts file take1.wav is not a sample set (it is a wave file). No samples "
+         "were "
          "added\n"},
         {{"name", "take1.wav"},
-         "The file take1.wav is not a sample set (it is a wave file). It was left as it was\n"},
+         "stskit name: The file take1.wav is not a sample set (it is a wave file). It was left as "
+         "it was\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + c.args.back());
@@ -286,9 +291,9 @@ TEST(CreateCommand, FailuresAndUsageErrors) {
     // No template in the start-up directory: reported, nothing converted.
     clitest::RunResult run = Stskit({"create", "a.wav", "b.wav"}, dir.Path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Could not open the template file " + dir.Real("xxxxxxxxxxxy.sts") +
-                           ". Operation aborted\n" + dir.Real("xxxxxxxxxxxy.sts") +
-                           ": No such file or directory\n");
+    EXPECT_EQ(run.err, "stskit create: Could not open the template file " +
+                           dir.Real("xxxxxxxxxxxy.sts") + ". Operation aborted\nstskit create: " +
+                           dir.Real("xxxxxxxxxxxy.sts") + ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "a.sts"));
 
     // A refused path is reported; the next one is still converted.
@@ -356,14 +361,16 @@ TEST(AddCommand, FailuresAndUsageErrorsLeaveTheSetAlone) {
     const Case cases[] = {
         {{"add", "--set", "set.sts", "a.wav", "b.wav"},
          1,
-         "Not enough empty keygroups in .sts file. Aborting...\n"},
-        {{"add", "--set", "", "a.wav"}, 1, "You must specifiy a .sts file first\n"},
+         "stskit add: Not enough empty keygroups in .sts file. Aborting...\n"
+         "stskit add: set.sts has 1 empty keygroup for the 2 waves given\n"},
+        {{"add", "--set", "", "a.wav"}, 1, "stskit add: You must specifiy a .sts file first\n"},
         {{"add", "--set", "missing.sts", "a.wav"},
          1,
-         "Could not open the .sts file you specified\nmissing.sts: No such file or directory\n"},
+         "stskit add: Could not open the .sts file you specified\n"
+         "stskit add: missing.sts: No such file or directory\n"},
         {{"add", "--set", "set.sts", Rooted("/s/CW.wav")},
          1,
-         "The path " + Rooted("/s/CW.wav") +
+         "stskit add: The path " + Rooted("/s/CW.wav") +
              " contains CW, which a .sts file cannot store. No samples were added\n"},
         {{"add", "a.wav"}, 2, ""},
         {{"add", "--set", "set.sts"}, 2, ""},

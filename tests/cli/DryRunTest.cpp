@@ -308,7 +308,9 @@ TEST(DryRun, ShowsEachChangeOfEachSet) {
     const clitest::RunResult add =
         clitest::Run({STSKIT_PATH, "add", "--dry-run", "--set", "a.sts", "/s/hat.wav"}, dir.Path());
     EXPECT_EQ(add.status, 1);  // no empty keygroup: the real run's stop and message
-    EXPECT_EQ(add.err, "Not enough empty keygroups in .sts file. Aborting...\n");
+    EXPECT_EQ(add.err,
+              "stskit add: Not enough empty keygroups in .sts file. Aborting...\n"
+              "stskit add: a.sts has 0 empty keygroups for the 1 wave given\n");
     EXPECT_EQ(Tree(dir.Path()), before);
 
     const clitest::RunResult name =

@@ -225,8 +225,10 @@ TEST(RelinkCommand, DryRunShowsTheChangesAndARefusedSetStaysAsItWas) {
         dir.Run({"relink", "--from", "C:/Samples", "--to", to, "a.sts", "b.sts"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "b.sts: 1 path changed\n");
-    EXPECT_EQ(run.err.rfind("a.sts, keygroup 1 zone 1: The path " + to + "/kicks.wav is longer", 0),
-              0u)
+    EXPECT_EQ(
+        run.err.rfind(
+            "stskit relink: a.sts, keygroup 1 zone 1: The path " + to + "/kicks.wav is longer", 0),
+        0u)
         << run.err;
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), a);
     const clitest::RunResult paths = dir.Run({"paths", "--json", "b.sts"});
@@ -241,8 +243,13 @@ TEST(RelinkCommand, BySearchRelinksOnlyNamesFoundOnce) {
     dir.Set("a.sts", {"C:\\x\\ONCE.wav", "C:\\x\\twice.wav", "", ""});
     const clitest::RunResult run = dir.Run({"relink", "--search", "lib", "a.sts"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out.rfind("a.sts: 1 path changed\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("C:\\x\\twice.wav is missing and 2 files"), std::string::npos);
+    // What was left as it was is a warning, on standard error.
+    EXPECT_EQ(run.out, "a.sts: 1 path changed\n");
+    EXPECT_EQ(run.err.rfind("stskit relink: a.sts: keygroup 1 zone 2: C:\\x\\twice.wav is missing "
+                            "and 2 files",
+                            0),
+              0u)
+        << run.err;
     const nlohmann::json zones =
         nlohmann::json::parse(dir.Run({"paths", "--json", "a.sts"}).out)[0]["zones"];
     EXPECT_EQ(zones[0]["name"], sts::ZonePathFor(once));  // stored with "/" only
@@ -262,13 +269,14 @@ TEST(RelinkCommand, ByRulesMovesWhatTheFirstRuleFindsAndReportsTheRest) {
                               "\r\nC:\\Samples\\Extra\t" + dir.File("ext/Extra") + "\r\n";
     ASSERT_TRUE(fixtures::WriteFile(dir.File("moved.rules"), Bytes(rules.begin(), rules.end())));
 
+    // Every line of a warning begins as every message of the command does.
     const std::string left =
-        "a.sts: keygroup 1 zone 3: C:\\Samples\\gone.wav is missing and no file is where the "
-        "rules point it\n    " +
+        "stskit relink: a.sts: keygroup 1 zone 3: C:\\Samples\\gone.wav is missing and no file "
+        "is where the rules point it\nstskit relink:     " +
         gone +
-        "\n  left as it is\n"
-        "a.sts: keygroup 1 zone 4: D:\\other.wav is missing and no rule matches it\n"
-        "  left as it is\n";
+        "\nstskit relink:   left as it is\n"
+        "stskit relink: a.sts: keygroup 1 zone 4: D:\\other.wav is missing and no rule matches it\n"
+        "stskit relink:   left as it is\n";
     const clitest::RunResult dry =
         dir.Run({"relink", "--rules", "moved.rules", "--dry-run", "a.sts"});
     EXPECT_EQ(dry.status, 1) << dry.err;
@@ -278,7 +286,8 @@ TEST(RelinkCommand, ByRulesMovesWhatTheFirstRuleFindsAndReportsTheRest) {
                   kick +
                   "\n"
                   "  1 2: C:\\Samples\\Extra\\pad.wav -> " +
-                  pad + "\n" + left);
+                  pad + "\n");
+    EXPECT_EQ(dry.err, left);
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), before);
 
     const clitest::RunResult json =
@@ -302,7 +311,8 @@ TEST(RelinkCommand, ByRulesMovesWhatTheFirstRuleFindsAndReportsTheRest) {
 
     // Once found, a path is not moved again.
     const clitest::RunResult again = dir.Run({"relink", "--rules", "moved.rules", "a.sts"});
-    EXPECT_EQ(again.out, "a.sts: 0 paths changed\n" + left);
+    EXPECT_EQ(again.out, "a.sts: 0 paths changed\n");
+    EXPECT_EQ(again.err, left);
 }
 
 TEST(RelinkCommand, ARulesFileWithABadLineIsAUsageErrorThatNamesEachOne) {
@@ -314,13 +324,17 @@ TEST(RelinkCommand, ARulesFileWithABadLineIsAUsageErrorThatNamesEachOne) {
     const clitest::RunResult bad = dir.Run({"relink", "--rules", "bad.rules", "a.sts"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err,
-              "bad.rules:2: it has no tab between FROM and TO\n"
-              "bad.rules:5: TO is not an absolute path: it begins with neither / nor a "
-              "drive letter\n");
+    EXPECT_EQ(
+        bad.err,
+        "stskit relink: bad.rules:2: it has no tab between FROM and TO\n"
+        "stskit relink: bad.rules:5: TO is not an absolute path: it begins with neither / nor a "
+        "drive letter\n");
     const clitest::RunResult missing = dir.Run({"relink", "--rules", "none.rules", "a.sts"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err.rfind("Could not read the rules file none.rules\nnone.rules: ", 0), 0u)
+    EXPECT_EQ(missing.err.rfind("stskit relink: Could not read the rules file none.rules\n"
+                                "stskit relink: none.rules: ",
+                                0),
+              0u)
         << missing.err;
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts")), a);
 }
@@ -357,8 +371,10 @@ TEST(CollectCommand, CopiesWavesWithSuffixesOnClashAndReportsTheMissing) {
     const clitest::RunResult run = dir.Run(command);
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string missing =
-        "  keygroup 1 zone 3: " + dir.File("gone.wav") + " is missing; the copy keeps the path\n";
-    EXPECT_EQ(run.out, "s.sts -> " + dir.File("out/s.sts") + ": 2 waves collected\n" + missing);
+        "stskit collect: s.sts: keygroup 1 zone 3: " + dir.File("gone.wav") +
+        " is missing; the copy keeps the path\n";
+    EXPECT_EQ(run.out, "s.sts -> " + dir.File("out/s.sts") + ": 2 waves collected\n");
+    EXPECT_EQ(run.err, missing);
     EXPECT_EQ(fixtures::ReadFile(dir.File("s.sts")), original);
     const nlohmann::json zones =
         nlohmann::json::parse(dir.Run({"paths", "--json", "out/s.sts"}).out)[0]["zones"];
@@ -372,8 +388,9 @@ TEST(CollectCommand, CopiesWavesWithSuffixesOnClashAndReportsTheMissing) {
     const Bytes copied = fixtures::ReadFile(dir.File("out/s.sts"));
     const clitest::RunResult again = dir.Run(command);
     EXPECT_EQ(again.status, 1) << again.err;
-    EXPECT_EQ(again.out, "s.sts -> " + dir.File("out/s.sts") +
-                             ": already collected, with its 2 waves\n" + missing);
+    EXPECT_EQ(again.out,
+              "s.sts -> " + dir.File("out/s.sts") + ": already collected, with its 2 waves\n");
+    EXPECT_EQ(again.err, missing);
     std::vector<std::string> json = command;
     json.insert(json.begin() + 1, "--json");
     const nlohmann::json set = nlohmann::json::parse(dir.Run(json).out)["sets"][0];
@@ -403,7 +420,8 @@ TEST(CollectCommand, ASetNamingAFileThatIsNoWaveIsNotCollected) {
     std::replace(notes.begin(), notes.end(), '\\', '/');
     const std::string message =
         "s.sts, keygroup 1 zone 2: " + notes + " is not a wave file. No set was made for s.sts";
-    EXPECT_EQ(run.err, message + "\ns.sts: it does not begin with a RIFF/WAVE header\n");
+    EXPECT_EQ(run.err, "stskit collect: " + message +
+                           "\nstskit collect: s.sts: it does not begin with a RIFF/WAVE header\n");
     const nlohmann::json set = nlohmann::json::parse(run.out)["sets"][0];
     EXPECT_EQ(set["result"], "not-a-wave");
     EXPECT_EQ(set["message"], message);
