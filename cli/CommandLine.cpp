@@ -84,15 +84,92 @@ void ShowText(const std::string& text) {
     std::cerr.flush();
 }
 
+namespace {
+
+StandardOutput* g_output = nullptr;  // the one that lives, if any
+
+}  // namespace
+
+StandardOutput::StandardOutput() : m_previous(std::cout.rdbuf(this)) {
+    m_buffer.reserve(kBlock);
+    g_output = this;
+}
+
+StandardOutput::~StandardOutput() {
+    Drain();
+    std::cout.rdbuf(m_previous);
+    g_output = nullptr;
+}
+
+bool StandardOutput::Write(const char* text, std::size_t count) {
+    while (count > 0 && m_error == 0) {
+#ifdef _WIN32
+        const int wrote =
+            _write(1, text, static_cast<unsigned>(std::min<std::size_t>(count, 1 << 30)));
+#else
+        const ssize_t wrote = ::write(STDOUT_FILENO, text, count);
+#endif
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            m_error = wrote < 0 ? errno : EIO;
+            break;
+        }
+        text += wrote;
+        count -= static_cast<std::size_t>(wrote);
+    }
+    return m_error == 0;
+}
+
+bool StandardOutput::Drain() {
+    const bool ok = Write(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    return ok;
+}
+
+StandardOutput::int_type StandardOutput::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return Drain() ? traits_type::not_eof(c) : traits_type::eof();
+    }
+    const char one = traits_type::to_char_type(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize StandardOutput::xsputn(const char* text, std::streamsize count) {
+    if (m_error != 0) {
+        return 0;
+    }
+    const auto size = static_cast<std::size_t>(count);
+    if (m_buffer.size() + size > kBlock) {
+        if (!Drain()) {
+            return 0;
+        }
+        if (size >= kBlock) {
+            return Write(text, size) ? count : 0;
+        }
+    }
+    m_buffer.insert(m_buffer.end(), text, text + size);
+    return count;
+}
+
+int StandardOutput::sync() {
+    return Drain() ? 0 : -1;
+}
+
 bool OutputOk() {
-    return std::cout.good() && std::ferror(stdout) == 0;
+    return std::cout.good() && (g_output == nullptr || g_output->Error() == 0);
 }
 
 int FinishOutput(int status) {
     errno = 0;
     std::cout.flush();
-    int error = errno;
-    const bool lost = !std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    int error = g_output != nullptr ? g_output->Error() : 0;
+    if (error == 0 && g_output == nullptr) {
+        error = errno;
+    }
+    const bool lost =
+        !std::cout.good() || error != 0 || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
     if (!lost) {
         return status;
     }

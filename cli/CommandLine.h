@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,33 @@ std::string MessagePrefix();
 // Writes a core's text to stderr as one message, each of its lines after MessagePrefix(), adding
 // a line feed unless it ends with one. The text itself is kept byte for byte.
 void ShowText(const std::string& text);
+
+// While it lives, std::cout writes standard output with the system's own writes, a block at a
+// time, and keeps the reason of the first write that failed; once one has failed, the rest of the
+// output is dropped and std::cout is bad.
+class StandardOutput : public std::streambuf {
+public:
+    StandardOutput();
+    ~StandardOutput() override;
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+
+    int Error() const { return m_error; }  // errno of the failed write; 0 while none failed
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+private:
+    bool Write(const char* text, std::size_t count);
+    bool Drain();
+
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<char> m_buffer;
+    std::streambuf* m_previous = nullptr;
+    int m_error = 0;
+};
 
 // Flushes standard output. When anything written to it was lost (a full disk, a closed pipe
 // taken for an error), says so on stderr and answers kExitFailed, or `status` when that is a

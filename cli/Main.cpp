@@ -21,6 +21,7 @@
 namespace {
 
 int Run(int argc, char** argv) {
+    const cli::StandardOutput output;
     cli::CommandContext context;
     context.helpWidth = cli::TerminalWidth();
     // The template of `create` is looked for in the directory stskit was started in.

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "RunProgram.h"
+#include "cli/Commands.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "sts/Layout.h"
@@ -413,6 +416,175 @@ TEST(MakeExamples, WritesATemplateOfTheRequiredShapeAndAnExampleSet) {
     }
     EXPECT_GE(empty, 3);
     EXPECT_LT(empty, static_cast<int>(set.keygroups.size()));
+}
+
+// --- What the command line answers, as a new user meets it ---------------------------------
+
+TEST(CommandLine, UsageErrorsNameTheCommandAndAClosestName) {
+    fixtures::TempDir dir;
+    const struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"inof", "x.sts"},
+         "stskit: \"inof\" is no command of stskit; did you mean info?\n"
+         "stskit: run `stskit help` for the commands\n"},
+        {{"chekc", "x.sts"},
+         "stskit: \"chekc\" is no command of stskit; did you mean check?\n"
+         "stskit: run `stskit help` for the commands\n"},
+        {{"frobnicate"},
+         "stskit: \"frobnicate\" is no command of stskit\n"
+         "stskit: run `stskit help` for the commands\n"},
+        {{},
+         "stskit: a command is required\n"
+         "stskit: run `stskit help` for the commands\n"},
+        {{"--verison"},
+         "stskit: unknown option --verison; did you mean --version?\n"
+         "stskit: run `stskit help` for the commands\n"},
+        {{"info", "--jsno", "x.sts"},
+         "stskit info: unknown option --jsno; did you mean --json?\n"
+         "stskit info: run `stskit help info` for its usage\n"},
+        {{"relink", "--from", "C:/a", "--to", "/b", "--dryrun", "x.sts"},
+         "stskit relink: unknown option --dryrun; did you mean --dry-run?\n"
+         "stskit relink: run `stskit help relink` for its usage\n"},
+        {{"modify", "--main-volum=3", "x.sts"},
+         "stskit modify: unknown option --main-volum; did you mean --main-volume?\n"
+         "stskit modify: run `stskit help modify` for its usage\n"},
+        {{"modify", "--colour", "x.sts"},
+         "stskit modify: unknown option --colour\n"
+         "stskit modify: run `stskit help modify` for its usage\n"},
+        {{"help", "moidfy"},
+         "stskit help: \"moidfy\" is no command of stskit; did you mean modify?\n"
+         "stskit help: run `stskit help` for the commands\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const clitest::RunResult run = Stskit(c.args, dir.Path());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// Every command's help, by `help CMD` or by `CMD --help`, the same text, ending with an example
+// of the command; `help` alone is stskit's own, with its own example.
+TEST(CommandLine, HelpOfEveryCommandShowsAnExample) {
+    fixtures::TempDir dir;
+    const clitest::RunResult top = Stskit({"--help"}, dir.Path());
+    EXPECT_EQ(top.status, 0);
+    EXPECT_NE(top.out.find("Example:\n  stskit info kit.sts\n"), std::string::npos) << top.out;
+    EXPECT_EQ(Stskit({"help"}, dir.Path()).out, top.out);
+    for (const cli::Command& command : cli::Commands()) {
+        const std::string name(command.name);
+        SCOPED_TRACE(name);
+        const clitest::RunResult help = Stskit({name, "--help"}, dir.Path());
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_NE(help.out.find("Usage: stskit " + name), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("Example:\n  stskit " + name + " "), std::string::npos) << help.out;
+        EXPECT_NE(top.out.find("  " + name + " "), std::string::npos) << "not listed";
+        const clitest::RunResult asked = Stskit({"help", name}, dir.Path());
+        EXPECT_EQ(asked.status, 0);
+        EXPECT_EQ(asked.out, help.out);
+    }
+}
+
+// Sets COLUMNS, which the programs run from here inherit; nullptr takes it away.
+void SetColumns(const char* columns) {
+#ifdef _WIN32
+    _putenv_s("COLUMNS", columns == nullptr ? "" : columns);
+#else
+    if (columns == nullptr) {
+        unsetenv("COLUMNS");
+    } else {
+        setenv("COLUMNS", columns, 1);
+    }
+#endif
+}
+
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// The help is wrapped to COLUMNS (80 when it is unset and standard output is no terminal), and
+// wrapping loses no word.
+TEST(CommandLine, HelpIsWrappedToTheTerminalsWidth) {
+    fixtures::TempDir dir;
+    const auto helpAt = [&dir](const char* columns, const std::string& command) {
+        SetColumns(columns);
+        const clitest::RunResult run =
+            Stskit(command.empty() ? std::vector<std::string>{"--help"}
+                                   : std::vector<std::string>{command, "--help"},
+                   dir.Path());
+        SetColumns(nullptr);
+        EXPECT_EQ(run.status, 0);
+        return run.out;
+    };
+    std::vector<std::string> commands{""};
+    for (const cli::Command& command : cli::Commands()) {
+        commands.emplace_back(command.name);
+    }
+    const struct Width {
+        const char* columns;
+        std::size_t width;
+    } widths[] = {{nullptr, 80}, {"40", 40}, {"100", 100}, {"nonsense", 80}, {"5", 80}};
+    for (const std::string& command : commands) {
+        const std::string wide = helpAt("10000", command);
+        for (const Width& w : widths) {
+            SCOPED_TRACE(command + " at " + (w.columns == nullptr ? "(unset)" : w.columns));
+            const std::string text = helpAt(w.columns, command);
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                EXPECT_LE(line.size(), w.width) << line;
+            }
+            EXPECT_EQ(WordsOf(text), WordsOf(wide));
+        }
+    }
+}
+
+// `add` with its set and its wave given the other way round says so, naming both and the counts.
+TEST(AddCommand, ASetAndAWaveGivenTheOtherWayRoundAreNamed) {
+    WaveDir dir;
+    const Bytes set = SetBuilder().AddEmptyKeygroups(2).Build();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("kit.sts"), set));
+    const Bytes wave = ststest::WaveFile();
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("kick.wav"), wave));
+    // A file named as a wave that is too short to be refused as one, as a wave still being
+    // written can be.
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("stub.wav"), Bytes(40, 0)));
+    const std::string swapped =
+        " was given as a wave: were the two swapped? The set goes after "
+        "--set: stskit add --set kit.sts WAVE...\n";
+    const struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"add", "--set", "kick.wav", "kit.sts"},
+         "stskit add: The .sts file kick.wav is not a sample set (it is a wave file). No samples "
+         "were added\nstskit add: kick.wav is a wave file, not a set, and kit.sts" +
+             swapped},
+        {{"add", "--set", "stub.wav", "kit.sts"},
+         "stskit add: Not enough empty keygroups in .sts file. Aborting...\n"
+         "stskit add: stub.wav has 0 empty keygroups for the 1 wave given\n"
+         "stskit add: stub.wav is a wave file, not a set, and kit.sts" +
+             swapped},
+        {{"add", "--set", "kit.sts", "a.wav", "b.wav", "c.wav"},
+         "stskit add: Not enough empty keygroups in .sts file. Aborting...\n"
+         "stskit add: kit.sts has 2 empty keygroups for the 3 waves given\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const clitest::RunResult run = Stskit(c.args, dir.Path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(fixtures::ReadFile(dir.File("kit.sts")), set);
+        EXPECT_EQ(fixtures::ReadFile(dir.File("kick.wav")), wave);
+    }
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ std::string ReadAndRemove(const std::filesystem::path& path) {
 
 }  // namespace
 
-RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+              const std::optional<std::string>& input) {
     RunResult result;
     if (args.empty()) {
         return result;
@@ -93,13 +94,24 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
     const std::wstring stem = L"stskit-run-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     const std::filesystem::path outPath = temp / (stem + L"out");
     const std::filesystem::path errPath = temp / (stem + L"err");
+    const std::filesystem::path inPath = temp / (stem + L"in");
+    HANDLE in = INVALID_HANDLE_VALUE;
+    if (input) {
+        if (std::FILE* file = _wfopen(inPath.c_str(), L"wb")) {
+            std::fwrite(input->data(), 1, input->size(), file);
+            std::fclose(file);
+        }
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        in = CreateFileW(inPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    }
     HANDLE out = InheritableFile(outPath);
     HANDLE err = InheritableFile(errPath);
     if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdInput = input ? in : GetStdHandle(STD_INPUT_HANDLE);
         startup.hStdOutput = out;
         startup.hStdError = err;
         PROCESS_INFORMATION process{};
@@ -121,6 +133,12 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
     if (err != INVALID_HANDLE_VALUE) {
         CloseHandle(err);
     }
+    if (in != INVALID_HANDLE_VALUE) {
+        CloseHandle(in);
+    }
+    if (input) {
+        ReadAndRemove(inPath);
+    }
     result.out = ReadAndRemove(outPath);
     result.err = ReadAndRemove(errPath);
     return result;
@@ -128,12 +146,19 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
 
 #else
 
-RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+              const std::optional<std::string>& input) {
     RunResult result;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    if (out == nullptr || err == nullptr) {
+    std::FILE* in = input ? std::tmpfile() : nullptr;
+    if (out == nullptr || err == nullptr || (input && in == nullptr)) {
         return result;
+    }
+    if (in != nullptr) {
+        std::fwrite(input->data(), 1, input->size(), in);
+        std::fflush(in);
+        std::rewind(in);
     }
     std::vector<char*> argv;
     for (const std::string& arg : args) {
@@ -143,7 +168,8 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
     std::fflush(nullptr);
     result.status = ststest::RunInChild([&] {
         if (chdir(workDir.c_str()) != 0 || dup2(fileno(out), STDOUT_FILENO) < 0 ||
-            dup2(fileno(err), STDERR_FILENO) < 0) {
+            dup2(fileno(err), STDERR_FILENO) < 0 ||
+            (in != nullptr && dup2(fileno(in), STDIN_FILENO) < 0)) {
             return 127;
         }
         execv(argv[0], argv.data());
@@ -151,6 +177,9 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
     });
     result.out = ReadAll(out);
     result.err = ReadAll(err);
+    if (in != nullptr) {
+        std::fclose(in);
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ struct RunResult {
 };
 
 // Runs args[0] with the arguments args[1...] (in the system's own text) in workDir; never
-// through a shell.
-RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir);
+// through a shell. Its standard input is `input`, or this process's own when there is none.
+RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+              const std::optional<std::string>& input = std::nullopt);
 
 }  // namespace clitest
