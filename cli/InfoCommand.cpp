@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/CommandLine.h"
+#include "cli/InOrder.h"
 #include "cli/InfoPrinter.h"
 #include "cli/JsonText.h"
 #include "cli/PathText.h"
@@ -18,38 +19,63 @@ struct InfoOptions {
     std::vector<std::string> files;
 };
 
+// What one file gives: its report's text, or the message that names it.
+struct InfoItem {
+    bool shown = false;
+    std::string text;
+};
+
+InfoItem ReadInfo(const std::string& path, bool json) {
+    InfoItem item;
+    // The file is read whole first, so that a FIFO or a device is refused, not waited on.
+    const jobs::ReportOutcome read =
+        path == kStandardInput ? ReportOfStandardInput() : jobs::ReadReport(path);
+    if (read.result == jobs::ReportOutcome::NotASet) {
+        // Its fields would be bytes of something else: nothing of it is shown.
+        item.text = "\"" + path + "\" is not a sample set (" + read.reason + ")";
+    } else if (!read.Done()) {
+        item.text =
+            "cannot read \"" + path + "\"" + (read.reason.empty() ? "" : ": " + read.reason);
+    } else {
+        item.shown = true;
+        if (json) {
+            AppendReportJson(item.text, read.report, 1);
+        } else {
+            item.text = FormatReport(read.report);
+        }
+    }
+    return item;
+}
+
 // Each file's report is written as soon as it is read, the JSON array too, so that memory stays
-// the same whatever the number of files.
+// the same whatever the number of files; the files that come next are read and formatted on a
+// few threads meanwhile.
 int RunInfo(const InfoOptions& options) {
     int status = kExitCompleted;
+    const std::vector<std::string>& files = options.files;
+    InOrder<InfoItem> items(files.size(),
+                            [&](std::size_t i) { return ReadInfo(files[i], options.json); });
     std::string text;
     bool shown = false;
     if (options.json) {
         text += '[';
     }
-    for (const std::string& path : options.files) {
-        // The file is read whole first, so that a FIFO or a device is refused, not waited on.
-        jobs::ReportOutcome read =
-            path == kStandardInput ? ReportOfStandardInput() : jobs::ReadReport(path);
-        if (read.result == jobs::ReportOutcome::NotASet) {
-            // Its fields would be bytes of something else: nothing of it is shown.
-            ShowText("\"" + path + "\" is not a sample set (" + read.reason + ")");
-            status = kExitFailed;
-            continue;
-        }
-        if (!read.Done()) {
-            ShowText("cannot read \"" + path + "\"" +
-                     (read.reason.empty() ? "" : ": " + read.reason));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        InfoItem item = items.Take(i);
+        if (!item.shown) {
+            std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+            std::cout.flush();
+            ShowText(item.text);
             status = kExitFailed;
             continue;
         }
         if (options.json) {
             text += shown ? ",\n  " : "\n  ";
-            AppendReportJson(text, read.report, 1);
-        } else {
-            text += shown ? "\n" : "";
-            text += FormatReport(read.report);
+        } else if (shown) {
+            text += "\n";
         }
+        text += item.text;
         shown = true;
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
@@ -59,8 +85,8 @@ int RunInfo(const InfoOptions& options) {
     }
     if (options.json) {
         text += shown ? "\n]\n" : "]\n";
-        std::cout << text;
     }
+    std::cout << text;
     std::cout.flush();
     return status;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/BatchReport.h"
 #include "cli/CommandLine.h"
+#include "cli/InOrder.h"
 #include "cli/JsonText.h"
 #include "cli/PathText.h"
 #include "cli/SetInput.h"
@@ -30,10 +31,15 @@ int ForEachListedSet(
     const std::vector<std::string>& sets,
     const std::function<void(const std::string&, const jobs::ListOutcome&)>& each) {
     int status = kExitCompleted;
-    for (const std::string& set : sets) {
-        const jobs::ListOutcome listed =
-            set == kStandardInput ? ListStandardInput() : jobs::ListPaths(set);
+    // The sets that come next are read, and their paths looked for, on a few threads meanwhile.
+    InOrder<jobs::ListOutcome> lists(sets.size(), [&sets](std::size_t i) {
+        return sets[i] == kStandardInput ? ListStandardInput() : jobs::ListPaths(sets[i]);
+    });
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const std::string& set = sets[i];
+        const jobs::ListOutcome listed = lists.Take(i);
         if (!listed.Done()) {
+            std::cout.flush();
             ShowOutcome(listed);
             status = kExitFailed;
             continue;
