@@ -145,9 +145,9 @@ std::string FishValues(ValueKind kind, const CLI::App& app) {
             return "";
         case ValueKind::SetFiles:
         case ValueKind::TemplatePath:
-            return " -k -a '(__fish_complete_suffix .sts)'";
+            return " -a '(__stskit_files sts)'";
         case ValueKind::WaveFiles:
-            return " -k -a '(__fish_complete_suffix .wav)'";
+            return " -a '(__stskit_files wav)'";
         case ValueKind::Folders:
             return " -a '(__fish_complete_directories)'";
         case ValueKind::AnyFile:
@@ -160,9 +160,20 @@ std::string FishValues(ValueKind kind, const CLI::App& app) {
 
 void WriteFishOptions(std::ostream& out, const CLI::App& app, const CLI::App& command,
                       const std::string& condition) {
+    // An argument is completed where no option's value is.
+    std::string valued;
+    for (const CLI::Option* option : ShownOptions(command)) {
+        if (TakesValue(*option)) {
+            for (const std::string& name : option->get_lnames()) {
+                valued += " --" + name;
+            }
+        }
+    }
+    const std::string argument =
+        valued.empty() ? condition : condition + "; and not __fish_prev_arg_in" + valued;
     for (const CLI::Option* option : ShownOptions(command)) {
         if (!option->nonpositional()) {
-            out << "complete -c stskit -n " << SingleQuoted(condition)
+            out << "complete -c stskit -n " << SingleQuoted(argument)
                 << FishValues(KindOf(*option), app) << "\n";
             continue;
         }
@@ -175,7 +186,7 @@ void WriteFishOptions(std::ostream& out, const CLI::App& app, const CLI::App& co
         }
         if (TakesValue(*option)) {
             const ValueKind kind = KindOf(*option);
-            out << (kind == ValueKind::Nothing ? " -x" : " -r") << FishValues(kind, app);
+            out << (kind == ValueKind::AnyFile ? " -r" : " -x") << FishValues(kind, app);
         }
         out << " -d " << SingleQuoted(Summary(option->get_description())) << "\n";
     }
@@ -265,6 +276,13 @@ std::string FishCompletion(const CLI::App& app) {
     std::ostringstream out;
     out << "# fish completion of stskit: its commands, their options, and .sts or .wav file names\n"
            "# where a command takes them. Made by stskit-completion from stskit's command line.\n"
+           "\n"
+           "# The files whose names end in .SUFFIX (in any case), and the folders to reach them.\n"
+           "function __stskit_files --argument-names suffix\n"
+           "    for path in (__fish_complete_path (commandline -ct))\n"
+           "        string match -q -r -i -- \"(/|\\\\.$suffix)(\\t|\\$)\" $path; and echo $path\n"
+           "    end\n"
+           "end\n"
            "\n"
            "complete -c stskit -f\n";
     const std::string commands = CommandNames(app);

@@ -15,6 +15,7 @@ packages=(
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     clang libclang-rt-14-dev clang-format clang-tidy
     desktop-file-utils appstream groff-base man-db shared-mime-info bash-completion librsvg2-bin
+    zsh fish
     dpkg-dev file
 )
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/Completion.h"
 #include "fixtures/SetBuilder.h"
 #include "support/Bytes.h"
 
@@ -640,6 +641,53 @@ TEST(CommandDocs, ReportWhatTheCommandLineNoLongerMatches) {
                 << Joined(problems);
         }
     }
+}
+
+// The zsh and fish completion are written from the command line itself: each command and each
+// option it has, one added to it included, is offered in its command's place.
+TEST(CommandDocs, ZshAndFishCompletionOfferEveryCommandAndOption) {
+    cli::CommandContext context;
+    const std::unique_ptr<CLI::App> app = cli::MakeApp(context);
+    app->get_subcommand("modify")->add_flag("--reverse");
+    app->add_subcommand("merge", "Merge sets")->add_option("--into", "The set")->type_name("FILE");
+    const std::string zsh = cli::ZshCompletion(*app);
+    const std::string fish = cli::FishCompletion(*app);
+    std::vector<std::string> missing;
+    for (const CommandDoc& command : CommandsOf(*app)) {
+        const std::string branch = "        " + command.name + ")\n";
+        const std::size_t start = zsh.find(branch);
+        const std::size_t end = zsh.find("            ;;\n", start);
+        if (start == std::string::npos || end == std::string::npos) {
+            missing.push_back("zsh: " + command.name);
+            continue;
+        }
+        const std::string zshBranch = zsh.substr(start, end - start);
+        if (zsh.find("        '" + command.name + ":") == std::string::npos) {
+            missing.push_back("zsh: " + command.name + " among the commands");
+        }
+        if (fish.find("-a " + command.name + " -d ") == std::string::npos) {
+            missing.push_back("fish: " + command.name + " among the commands");
+        }
+        const std::string condition = "'__fish_seen_subcommand_from " + command.name;
+        for (const OptionDoc& option : command.options) {
+            if (option.positional) {
+                continue;
+            }
+            if (zshBranch.find("'" + option.name + "[") == std::string::npos &&
+                zshBranch.find("'*" + option.name + "[") == std::string::npos) {
+                missing.push_back("zsh: " + command.name + " " + option.name);
+            }
+            bool offered = false;
+            for (const std::string& line : Lines(fish)) {
+                offered = offered || (StartsWith(line, "complete -c stskit -n " + condition) &&
+                                      !WordPlaces(line, "-l " + option.name.substr(2)).empty());
+            }
+            if (!offered) {
+                missing.push_back("fish: " + command.name + " " + option.name);
+            }
+        }
+    }
+    EXPECT_EQ(Joined(missing), "");
 }
 
 }  // namespace
