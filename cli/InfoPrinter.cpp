@@ -136,7 +136,7 @@ void AppendReportJson(std::string& out, const SetReport& report, int level) {
             AppendJsonValue(item.Member(sts::kNameLengthKey), zone.length);
             std::string& name = item.Member(Key(FieldId::ZoneName));
             if (zone.name) {
-                AppendJsonString(name, BytesAsLatin1(*zone.name));
+                AppendJsonLatin1(name, *zone.name);
             } else {
                 name += "null";
             }

@@ -8,19 +8,16 @@
 
 namespace cli {
 
-void AppendJsonString(std::string& out, std::string_view bytes) {
-    if (!jobs::IsUtf8(bytes)) {
-        // Rare: the library's own replacement, U+FFFD where its decoder finds a bad sequence.
-        out += nlohmann::json(std::string(bytes))
-                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        return;
-    }
+namespace {
+
+// Appends the bytes as the inside of a JSON string, each byte from 0x80 on as it is when latin1
+// is false, or as the UTF-8 of the character U+0080 to U+00FF of its value when it is true.
+void AppendEscaped(std::string& out, std::string_view bytes, bool latin1) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
     std::size_t plain = 0;  // where the bytes not yet copied start
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\') {
+        if (byte >= 0x20 && byte != '"' && byte != '\\' && (byte < 0x80 || !latin1)) {
             continue;
         }
         out.append(bytes, plain, i - plain);
@@ -48,12 +45,36 @@ void AppendJsonString(std::string& out, std::string_view bytes) {
                 out += "\\t";
                 break;
             default:
-                out += "\\u00";
-                out += kHex[byte >> 4];
-                out += kHex[byte & 0x0F];
+                if (byte >= 0x80) {
+                    out += static_cast<char>(0xC0 | (byte >> 6));
+                    out += static_cast<char>(0x80 | (byte & 0x3F));
+                } else {
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 0x0F];
+                }
         }
     }
     out.append(bytes, plain, bytes.size() - plain);
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view bytes) {
+    if (!jobs::IsUtf8(bytes)) {
+        // Rare: the library's own replacement, U+FFFD where its decoder finds a bad sequence.
+        out += nlohmann::json(std::string(bytes))
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    AppendEscaped(out, bytes, false);
+    out += '"';
+}
+
+void AppendJsonLatin1(std::string& out, std::string_view bytes) {
+    out += '"';
+    AppendEscaped(out, bytes, true);
     out += '"';
 }
 
@@ -79,8 +100,10 @@ void JsonContainer::Next() {
 
 std::string& JsonContainer::Member(std::string_view key) {
     Next();
-    AppendJsonString(m_out, key);
-    m_out += ": ";
+    // Every key of stskit's documents is a plain ASCII name.
+    m_out += '"';
+    m_out += key;
+    m_out += "\": ";
     return m_out;
 }
 

@@ -14,6 +14,10 @@ namespace cli {
 // makes them.
 void AppendJsonString(std::string& out, std::string_view bytes);
 
+// Appends the bytes as a JSON string of the characters U+0000 to U+00FF of the same values, as
+// AppendJsonString appends their UTF-8 (the form `info` gives names in).
+void AppendJsonLatin1(std::string& out, std::string_view bytes);
+
 void AppendJsonNumber(std::string& out, long number);
 
 template <typename T>
@@ -25,7 +29,8 @@ void AppendJsonValue(std::string& out, const std::optional<T>& value);
 class JsonContainer {
 public:
     JsonContainer(std::string& out, int level, bool object);
-    // Starts a member of an object and answers where its value goes.
+    // Starts a member of an object and answers where its value goes; the key is a plain ASCII
+    // name, written as it is.
     std::string& Member(std::string_view key);
     // Starts an item of an array and answers where its value goes.
     std::string& Item();
