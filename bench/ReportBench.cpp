@@ -114,7 +114,9 @@ double Floor(const std::string& dir, const std::vector<std::string>& sets, bool 
     const Clock::time_point start = Clock::now();
     std::vector<unsigned char> content;
     for (const std::string& set : sets) {
-        const int fd = ::open((dir + "/" + set).c_str(), O_RDONLY | O_CLOEXEC);
+        std::string path = dir;
+        path.append("/").append(set);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || !bench::ReadWhole(fd, content)) {
             std::fprintf(stderr, "floor: cannot read %s\n", set.c_str());
             std::exit(1);
@@ -125,9 +127,11 @@ double Floor(const std::string& dir, const std::vector<std::string>& sets, bool 
             for (const sts::NamedZone& zone : sts::ReadZoneNames(content.data(), content.size())) {
                 paths.insert(zone.name);
             }
-            for (const std::string& path : paths) {
+            for (const std::string& wave : paths) {
+                std::string where = dir;
+                where.append("/").append(wave);
                 struct stat info {};
-                ::stat((dir + "/" + path).c_str(), &info);
+                ::stat(where.c_str(), &info);
             }
         }
     }
@@ -135,7 +139,8 @@ double Floor(const std::string& dir, const std::vector<std::string>& sets, bool 
         ::open((dir + "/floor").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const std::vector<char> block(bench::kBlockSize, 'x');
     for (long long left = bytes; left > 0;) {
-        const auto size = static_cast<std::size_t>(std::min<long long>(left, block.size()));
+        const auto size = static_cast<std::size_t>(
+            std::min<long long>(left, static_cast<long long>(block.size())));
         if (::write(out, block.data(), size) != static_cast<ssize_t>(size)) {
             std::fprintf(stderr, "floor: cannot write\n");
             std::exit(1);
@@ -213,7 +218,8 @@ int main(int argc, char** argv) {
                 floor = round == 0 ? floorNow : std::min(floor, floorNow);
             }
             std::printf("%-14s %8d %10.3f %10.3f %7.2f %10.1f %12.1f\n", report.name, count,
-                        best.seconds, floor, best.seconds / floor, best.peakKiB / 1024.0,
+                        best.seconds, floor, best.seconds / floor,
+                        static_cast<double>(best.peakKiB) / 1024.0,
                         static_cast<double>(best.outputBytes) / (1024.0 * 1024.0));
             std::fflush(stdout);
         }

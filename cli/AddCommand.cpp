@@ -54,10 +54,15 @@ void ShowWhyRefused(const AddOptions& options, const jobs::AddOutcome& outcome) 
                            (read.result == jobs::EmptyKeygroupsOutcome::Read && read.count > 0 &&
                             !jobs::ReadWaveFacts(wave).format);
         if (isSet) {
-            ShowText(set + " is a wave file, not a set, and " + wave +
-                     " was given as a wave: were the two swapped? The set goes after --set: "
-                     "stskit add --set " +
-                     wave + " WAVE...");
+            std::string text = set;
+            text.append(" is a wave file, not a set, and ")
+                .append(wave)
+                .append(
+                    " was given as a wave: were the two swapped? The set goes after --set: "
+                    "stskit add --set ")
+                .append(wave)
+                .append(" WAVE...");
+            ShowText(text);
             return;
         }
     }

@@ -59,7 +59,7 @@ private:
     bool Write(const char* text, std::size_t count);
     bool Drain();
 
-    static constexpr std::size_t kBlock = 64 * 1024;
+    static constexpr std::size_t kBlock = std::size_t{64} * 1024;
     std::vector<char> m_buffer;
     std::streambuf* m_previous = nullptr;
     int m_error = 0;

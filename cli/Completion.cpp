@@ -129,8 +129,8 @@ void WriteZshSpecs(std::ostream& out, const CLI::App& app, const CLI::App& comma
                     group += (group.empty() ? "" : " ") + name;
                     list += (list.empty() ? "" : ",") + name;
                 }
-                spec = SingleQuoted((repeatable ? "*" : "(" + group + ")")) + "{" + list + "}" +
-                       SingleQuoted(tail);
+                spec = SingleQuoted(repeatable ? "*" : "(" + group + ")");
+                spec.append("{").append(list).append("}").append(SingleQuoted(tail));
             }
         }
         out << "                " << spec << " \\\n";

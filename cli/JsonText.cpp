@@ -95,7 +95,7 @@ void JsonContainer::Next() {
     }
     m_empty = false;
     m_out += '\n';
-    m_out.append(static_cast<std::size_t>(2 * (m_level + 1)), ' ');
+    m_out.append(2 * static_cast<std::size_t>(m_level + 1), ' ');
 }
 
 std::string& JsonContainer::Member(std::string_view key) {
@@ -115,7 +115,7 @@ std::string& JsonContainer::Item() {
 void JsonContainer::End() {
     if (!m_empty) {
         m_out += '\n';
-        m_out.append(static_cast<std::size_t>(2 * m_level), ' ');
+        m_out.append(2 * static_cast<std::size_t>(m_level), ' ');
     }
     m_out += m_object ? '}' : ']';
 }

@@ -51,7 +51,9 @@ template <typename T>
 void AppendJsonValue(std::string& out, const std::optional<T>& value) {
     if (!value) {
         out += "null";
-    } else if constexpr (std::is_same_v<T, bool>) {
+        return;
+    }
+    if constexpr (std::is_same_v<T, bool>) {
         out += *value ? "true" : "false";
     } else if constexpr (std::is_same_v<T, std::string>) {
         AppendJsonString(out, *value);

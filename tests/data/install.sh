@@ -31,7 +31,8 @@ ids=(org.stskit.Valdry org.stskit.Mellish org.stskit.Corvane org.stskit.SetDocto
 pages=(stskit valdry mellish corvane setdoctor)
 
 expected=(bin/stskit bin/valdry bin/mellish bin/corvane bin/setdoctor
-    share/bash-completion/completions/stskit share/mime/packages/stskit.xml
+    share/bash-completion/completions/stskit share/zsh/vendor-completions/_stskit
+    share/fish/vendor_completions.d/stskit.fish share/mime/packages/stskit.xml
     share/doc/stskit/copyright share/doc/stskit/LICENSE share/stskit/xxxxxxxxxxxy.sts)
 for id in "${ids[@]}"; do
     expected+=("share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
@@ -156,7 +157,7 @@ if [ -r "$completion" ]; then
         got=$(complete_words "$@")
         [ "$got" = "$want" ] || fail "completing '$*' offers '$got', not '$want'"
     }
-    check_completion "add check collect create info modify name paths relink " stskit ""
+    check_completion "add check collect create help info modify name paths relink " stskit ""
     check_completion "--json " stskit info --j
     check_completion "a.sts " stskit info ""
     check_completion "b.wav " stskit create ""
