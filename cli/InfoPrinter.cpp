@@ -50,20 +50,6 @@ std::string Padded(const std::string& text, std::size_t width, bool right = fals
 
 }  // namespace
 
-std::string BytesAsLatin1(const std::string& bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (byte >> 6));
-            out += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return out;
-}
-
 std::string FormatReport(const SetReport& report) {
     std::ostringstream out;
     out << report.path << "\n";

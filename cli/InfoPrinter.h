@@ -22,7 +22,4 @@ std::string FormatReport(const SetReport& report);
 // U+FFFD.
 void AppendReportJson(std::string& out, const SetReport& report, int level);
 
-// Each byte as the character U+0000 to U+00FF of the same value, in UTF-8.
-std::string BytesAsLatin1(const std::string& bytes);
-
 }  // namespace cli
