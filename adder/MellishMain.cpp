@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "adder/MellishApp.h"
+#include "platform/Translation.h"
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status =
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication application(argc, argv);
+    platform::InstallTranslations(QStringLiteral("mellish"));
     const platform::CommandLine line =
         platform::ReadCommandLine(QCoreApplication::arguments(), kMellishUsage);
     if (line.exitStatus) {

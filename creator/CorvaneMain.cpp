@@ -6,6 +6,7 @@
 #include "creator/CorvaneApp.h"
 #include "creator/StartFiles.h"
 #include "platform/CommandLine.h"
+#include "platform/Translation.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication application(argc, argv);
+    platform::InstallTranslations(QStringLiteral("corvane"));
     const platform::CommandLine line =
         platform::ReadCommandLine(QCoreApplication::arguments(), kCorvaneUsage);
     if (line.exitStatus) {

@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries (Qt 6 Widgets, Gui, Core, the C++ run time) are found by dpkg-shlibdeps;
 # Qt's platform plugins are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 # Set Doctor built with Qt Multimedia plays waves through GStreamer, whose Qt backend needs the
 # base plugins to start at all and the good ones to read a wave.
 if(Qt6Multimedia_FOUND)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/SettingsFile.h"
+#include "platform/Translation.h"
 #include "setdoctor/DoctorApp.h"
 #include "setdoctor/DoctorWindow.h"
 #include "shell/ProgramIcon.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication application(argc, argv);
+    platform::InstallTranslations(QStringLiteral("setdoctor"));
     const platform::CommandLine line =
         platform::ReadCommandLine(QCoreApplication::arguments(), kDoctorUsage);
     if (line.exitStatus) {
