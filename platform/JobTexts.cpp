@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -65,14 +66,16 @@ Pattern MakePattern(const QString& english) {
     return pattern;
 }
 
-// The pattern of each text, made once: the English texts do not change with the language.
+// The pattern of each text, made once: the English texts do not change with the language. A
+// pattern is in use while the parts it captured are translated, which makes the patterns of
+// other texts: the map keeps every pattern where it is as it grows.
 const Pattern& PatternOf(const char* english) {
-    static QHash<const char*, Pattern> made;
+    static std::unordered_map<const char*, Pattern> made;
     auto found = made.find(english);
     if (found == made.end()) {
-        found = made.insert(english, MakePattern(QString::fromUtf8(english)));
+        found = made.emplace(english, MakePattern(QString::fromUtf8(english))).first;
     }
-    return *found;
+    return found->second;
 }
 
 QString Translate(const QString& text, std::span<const char* const> programTexts, int depth);
