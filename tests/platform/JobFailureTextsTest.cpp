@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QTranslator>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "jobs/AddSamples.h"
 #include "jobs/Batch.h"
 #include "modifier/ValdryApp.h"
+#include "platform/GermanTexts.h"
 #include "platform/JobTexts.h"
 #include "platform/Translation.h"
 #include "sts/Layout.h"
@@ -27,13 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Words of the jobs' English texts that German never uses as they are written (case counts:
-// German writes "Set" and "Sample-Set").
-const QRegularExpression kEnglishWord(QStringLiteral(
-    "\\b(it|its|is|the|not|file|folder|has|which|would|could|be|kept|new|names|than|any|far|"
-    "larger|more|sample|set|regular|named|pipe|link|does|exist|read-only|use|by|another|"
-    "program|bytes|long|wave|tag|records|run|past|end)\\b"));
 
 class JobFailureTexts : public ::testing::Test {
 public:
@@ -81,7 +74,7 @@ void ExpectGerman(const std::string& english, const QString& german, const std::
     SCOPED_TRACE(german.toStdString());
     EXPECT_NE(german, QString::fromLocal8Bit(english));
     const QString rest = Rest(german, path, systemReason);
-    EXPECT_FALSE(kEnglishWord.match(rest).hasMatch()) << rest.toStdString();
+    EXPECT_FALSE(ststest::HoldsEnglish(rest)) << rest.toStdString();
 }
 
 TEST_F(JobFailureTexts, RealFailuresComeOutInGermanInValdryAndMellish) {
