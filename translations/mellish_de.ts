@@ -145,11 +145,11 @@ Not tied to the sampler&apos;s maker.</source>
         <translation>Freie Software, Release %1
 Lizenz: GPL-3.0-or-later
 Neue Sets macht Corvane.
-Ohne Bezug zum Sampler-Hersteller.</translation>
+Nicht vom Sampler-Hersteller.</translation>
     </message>
     <message>
         <source>Mellish: sample adder for .sts files</source>
-        <translation>Mellish: fügt Samples in .sts-Dateien ein</translation>
+        <translation>Mellish: Samples in .sts-Dateien</translation>
     </message>
     <message>
         <source>Exit</source>

@@ -145,7 +145,7 @@ Lizenz: GPL-3.0-or-later</translation>
     </message>
     <message>
         <source>Valdry: batch modifier for .sts files</source>
-        <translation>Valdry: ändert viele .sts-Dateien auf einmal</translation>
+        <translation>Valdry: ändert viele .sts-Dateien</translation>
     </message>
     <message>
         <source>&amp;Exit</source>

@@ -64,6 +64,12 @@ void ExpectFits(const QLabel& label) {
         EXPECT_LE(label.sizeHint().height(), box.height());
     }
     const QFontMetrics metrics(label.font());
+    // A text written in lines (an About credit) keeps them: no line is wrapped in two.
+    if (label.text().contains(QLatin1Char('\n'))) {
+        for (const QString& line : label.text().split(QLatin1Char('\n'))) {
+            EXPECT_LE(metrics.horizontalAdvance(line), box.width()) << line.toStdString();
+        }
+    }
     for (const QString& line : label.text().split(QLatin1Char('\n'))) {
         if (!line.isEmpty() && metrics.horizontalAdvance(line) <= box.width()) {
             EXPECT_LT(metrics.tightBoundingRect(line).right(), box.width()) << line.toStdString();
