@@ -48,7 +48,7 @@ public:
     std::unique_ptr<QTranslator> m_mellish;
 
     std::string Set(const std::string& name) {
-        const std::string path = m_dir.File(name);
+        std::string path = m_dir.File(name);
         fixtures::WriteFile(
             path,
             fixtures::SetBuilder().AddKeygroup({"a.wav", "", "", ""}).AddEmptyKeygroups(1).Build());
@@ -85,32 +85,32 @@ TEST_F(JobFailureTexts, RealFailuresComeOutInGermanInValdryAndMellish) {
     const Case cases[] = {
         {"read-only set",
          [](JobFailureTexts& t) {
-             const std::string path = t.Set("read-only.sts");
+             std::string path = t.Set("read-only.sts");
              ::chmod(path.c_str(), 0444);
              return path;
          }},
         {"missing file", [](JobFailureTexts& t) { return t.m_dir.File("missing.sts"); }},
         {"folder",
          [](JobFailureTexts& t) {
-             const std::string path = t.m_dir.File("folder.sts");
+             std::string path = t.m_dir.File("folder.sts");
              fs::create_directory(path);
              return path;
          }},
         {"named pipe",
          [](JobFailureTexts& t) {
-             const std::string path = t.m_dir.File("pipe.sts");
+             std::string path = t.m_dir.File("pipe.sts");
              ::mkfifo(path.c_str(), 0644);
              return path;
          }},
         {"too large",
          [](JobFailureTexts& t) {
-             const std::string path = t.Set("large.sts");
+             std::string path = t.Set("large.sts");
              fs::resize_file(path, static_cast<std::uintmax_t>(sts::kLargestSetBytes) * 4);
              return path;
          }},
         {"hard-linked set",
          [](JobFailureTexts& t) {
-             const std::string path = t.Set("linked.sts");
+             std::string path = t.Set("linked.sts");
              fs::create_hard_link(path, t.m_dir.File("other name.sts"));
              return path;
          }},
