@@ -117,6 +117,9 @@ std::optional<int> AnswerInfoOptions(int argc, char** argv, const ProgramUsage& 
         (!parser.parser.isSet(parser.help) && !parser.parser.isSet(parser.version))) {
         return std::nullopt;
     }
+    if (QCoreApplication::instance() != nullptr) {
+        return AnswerInfoOptions(arguments, usage);
+    }
     // A core application needs no display; it lives only to hold the translators.
     int count = argc;
     const QCoreApplication core(count, argv);

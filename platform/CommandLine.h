@@ -40,7 +40,8 @@ std::optional<int> AnswerInfoOptions(const QStringList& arguments, const Program
 
 // The same from main's argv, before any application object exists, in the desktop's language:
 // when the arguments ask for --help or --version, a core application (no display needed) is
-// made for the time of the answer, with `program`'s translations installed.
+// made for the time of the answer, with `program`'s translations installed (an application that
+// is already there keeps the translations it has).
 std::optional<int> AnswerInfoOptions(int argc, char** argv, const ProgramUsage& usage,
                                      const QString& program);
 

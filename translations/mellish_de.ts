@@ -254,7 +254,7 @@ Nicht vom Sampler-Hersteller.</translation>
     </message>
     <message>
         <source>This file is not a sample set (%1)</source>
-        <translation>Diese Datei ist kein Sample-Set (%1)</translation>
+        <translation>Kein Sample-Set (%1)</translation>
     </message>
     <message>
         <source>no copy could be made in memory</source>

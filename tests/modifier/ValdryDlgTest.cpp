@@ -836,3 +836,37 @@ TEST(ValdryInGerman, EveryWindowShowsItsTextsInGermanAndEnglishStaysAsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValdryInGerman, HelpAndAWrongOptionAreInGerman) {
+    ASSERT_TRUE(platform::InstallTranslations(QStringLiteral("valdry"), QLocale(QLocale::German),
+                                              {QStringLiteral(STSKIT_TRANSLATIONS_DIR)}));
+    testing::internal::CaptureStdout();
+    const std::optional<int> help = platform::AnswerInfoOptions(
+        QStringList{QStringLiteral("valdry"), QStringLiteral("--help")}, kValdryUsage);
+    const std::string helpText = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStderr();
+    const platform::CommandLine wrong = platform::ReadCommandLine(
+        QStringList{QStringLiteral("valdry"), QStringLiteral("--loud")}, kValdryUsage);
+    const std::string wrongText = testing::internal::GetCapturedStderr();
+    platform::InstallTranslations(QStringLiteral("valdry"), QLocale(QLocale::English));
+
+    EXPECT_EQ(help, 0);
+    EXPECT_EQ(wrong.exitStatus, 2);
+    // The usage line, the description, the options and the argument, each in German; the
+    // program's name and the options' names as they are typed.
+    EXPECT_EQ(helpText.rfind("Aufruf: valdry [Optionen] [DATEI...]\n", 0), 0u) << helpText;
+    for (const char* german :
+         {"Schreibt Lautstärken und Ausgänge in viele .sts-Sample-Sets auf einmal.", "-h, --help",
+          "Diese Hilfe zeigen und beenden.", "Die Version zeigen und beenden.", "DATEI"}) {
+        EXPECT_NE(helpText.find(german), std::string::npos) << german << "\n" << helpText;
+    }
+    EXPECT_FALSE(ststest::HoldsEnglish(QString::fromStdString(helpText)
+                                           .remove(QStringLiteral("--help"))
+                                           .remove(QStringLiteral("--version"))))
+        << helpText;
+    EXPECT_NE(wrongText.find("Mehr mit 'valdry --help'."), std::string::npos) << wrongText;
+}
+
+}  // namespace
