@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status =
-            platform::AnswerInfoOptions(platform::RawArguments(argc, argv), kMellishUsage)) {
+            platform::AnswerInfoOptions(argc, argv, kMellishUsage, QStringLiteral("mellish"))) {
         return *status;
     }
     QApplication application(argc, argv);

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status =
-            platform::AnswerInfoOptions(platform::RawArguments(argc, argv), kValdryUsage)) {
+            platform::AnswerInfoOptions(argc, argv, kValdryUsage, QStringLiteral("valdry"))) {
         return *status;
     }
     QApplication application(argc, argv);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace {
 constexpr char kContext[] = "jobs";
 
 // The texts the commit path and the jobs give in every program: the reasons why a file was not
-// read or written.
+// read or written, and why a file is no sample set.
 constexpr const char* kSharedTexts[] = {
     QT_TRANSLATE_NOOP("jobs", "it is a folder, not a file"),
     QT_TRANSLATE_NOOP("jobs", "it is a named pipe, not a regular file"),
@@ -34,6 +35,18 @@ constexpr const char* kSharedTexts[] = {
     QT_TRANSLATE_NOOP("jobs", "its attributes"),
     QT_TRANSLATE_NOOP("jobs", "no file can be made in the folder %1 (%2)"),
     QT_TRANSLATE_NOOP("jobs", "it is %1 bytes, far larger than any sample set"),
+    QT_TRANSLATE_NOOP("jobs", "it is %1 bytes, far more than any sample set"),
+    QT_TRANSLATE_NOOP("jobs", "it is %1 bytes long"),
+    QT_TRANSLATE_NOOP("jobs", "the disk could not be flushed before it (%1)"),
+    QT_TRANSLATE_NOOP("jobs", "the working copy in memory failed"),
+    QT_TRANSLATE_NOOP("jobs", "no working copy could be made"),
+    QT_TRANSLATE_NOOP("jobs", "%1 is a link, and nothing is written through one"),
+    QT_TRANSLATE_NOOP("jobs", "it is not a sample set (%1)"),
+    // Why a file is no sample set.
+    QT_TRANSLATE_NOOP("jobs", "it is larger than %1 MiB"),
+    QT_TRANSLATE_NOOP("jobs", "it is a wave file"),
+    QT_TRANSLATE_NOOP("jobs", "it has no \"CWDT\" tag"),
+    QT_TRANSLATE_NOOP("jobs", "its keygroup records run past its end"),
 };
 
 // A text with %1, %2... in it: the regular expression that finds it in a job's text, and the
@@ -65,14 +78,16 @@ Pattern MakePattern(const QString& english) {
     return pattern;
 }
 
-// The pattern of each text, made once: the English texts do not change with the language.
+// The pattern of each text, made once: the English texts do not change with the language. A
+// pattern is in use while the parts it captured are translated, which makes the patterns of
+// other texts: the map keeps every pattern where it is as it grows.
 const Pattern& PatternOf(const char* english) {
-    static QHash<const char*, Pattern> made;
+    static std::unordered_map<const char*, Pattern> made;
     auto found = made.find(english);
     if (found == made.end()) {
-        found = made.insert(english, MakePattern(QString::fromUtf8(english)));
+        found = made.emplace(english, MakePattern(QString::fromUtf8(english))).first;
     }
-    return *found;
+    return found->second;
 }
 
 QString Translate(const QString& text, std::span<const char* const> programTexts, int depth);
