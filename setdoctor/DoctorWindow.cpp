@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -1435,6 +1436,50 @@ void DoctorWindow::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     OpenPaths(paths);
+}
+
+void DoctorWindow::FitColumns() {
+    const auto widen = [](QTreeView& view, int column, int needed) {
+        view.setColumnWidth(column, std::max(view.columnWidth(column), needed));
+    };
+    m_samples->ensurePolished();
+    const QFontMetrics metrics = m_samples->fontMetrics();
+    // Beside the text: the icon, the cell's margins and the header's sort mark.
+    const int room =
+        style()->pixelMetric(QStyle::PM_SmallIconSize) + 4 * metrics.averageCharWidth();
+    int status = metrics.horizontalAdvance(
+        m_samples->model()->headerData(SampleModel::kStatus, Qt::Horizontal).toString());
+    for (std::size_t s = 0; s < jobs::kSampleStatuses; ++s) {
+        status = std::max(
+            status, metrics.horizontalAdvance(StatusWords(static_cast<jobs::SampleStatus>(s))));
+    }
+    widen(*m_samples, SampleModel::kStatus, status + room);
+    for (const int column : {SampleModel::kZones, SampleModel::kSets}) {
+        widen(*m_samples, column,
+              metrics.horizontalAdvance(
+                  m_samples->model()->headerData(column, Qt::Horizontal).toString()) +
+                  room);
+    }
+    const QString zone = tr("keygroup %1 zone %2").arg(99).arg(99);
+    m_uses->ensurePolished();
+    widen(*m_uses, 0,
+          m_uses->fontMetrics().horizontalAdvance(zone) + 2 * m_uses->indentation() + room);
+    m_planView->ensurePolished();
+    widen(*m_planView, 0,
+          m_planView->fontMetrics().horizontalAdvance(zone) + 2 * m_planView->indentation() +
+              style()->pixelMetric(QStyle::PM_IndicatorWidth) + room);
+}
+
+void DoctorWindow::showEvent(QShowEvent* event) {
+    FitColumns();
+    QMainWindow::showEvent(event);
+}
+
+void DoctorWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        FitColumns();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void DoctorWindow::closeEvent(QCloseEvent* event) {

@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>found under another folder</source>
-        <translation>unter einem anderen Ordner gefunden</translation>
+        <translation>in anderem Ordner gefunden</translation>
     </message>
     <message>
         <source>found with another case</source>
-        <translation>in anderer Groß-/Kleinschreibung gefunden</translation>
+        <translation>anders geschrieben gefunden</translation>
     </message>
     <message>
         <source>outside the set&apos;s folder</source>
@@ -906,7 +906,7 @@ Lizenz: GPL-3.0-or-later</translation>
     </message>
     <message>
         <source>Plan Samples Found by &amp;Name</source>
-        <translation>Nach &amp;Namen gefundene Samples planen</translation>
+        <translation>&amp;Namensfunde planen</translation>
     </message>
     <message>
         <source>Plan &amp;Case Fixes</source>
@@ -918,7 +918,7 @@ Lizenz: GPL-3.0-or-later</translation>
     </message>
     <message>
         <source>&amp;Undo Last Apply</source>
-        <translation>Letztes Anwenden rückgängig &amp;machen</translation>
+        <translation>Anwenden &amp;zurücknehmen</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
@@ -1239,7 +1239,7 @@ Tools &gt; Collect for Sharing copies sets and their samples into one folder; To
 2. Fügen Sie die Ordner hinzu, in denen Ihre Samples jetzt liegen (Suchen &gt; Suchordner hinzufügen). Fehlende Samples, die dort nach Namen gefunden werden, werden so markiert.
 3. Wählen Sie ein fehlendes Sample und suchen Sie seine Datei (Suchen &gt; Sample finden). Die Ordnerregel daraus wird für alle anderen fehlenden Samples angeboten.
 4. Mehrere Dateien gleichen Namens: Wählen Sie eine (Suchen &gt; Kandidat wählen).
-5. Prüfen Sie den Plan: Entfernen Sie die Kreuze bei dem, was Sie nicht wollen, dann Anwenden. Jedes Set wird ganz oder gar nicht geändert. Plan &gt; Letztes Anwenden rückgängig machen setzt die Pfade zurück.
+5. Prüfen Sie den Plan: Entfernen Sie die Kreuze bei dem, was Sie nicht wollen, dann Anwenden. Jedes Set wird ganz oder gar nicht geändert. Plan &gt; Anwenden zurücknehmen setzt die Pfade zurück.
 6. Der Bericht sagt, was neu verknüpft wurde, was noch fehlt und was fehlschlug.
 
 Werkzeuge &gt; Zum Weitergeben sammeln kopiert Sets und ihre Samples in einen Ordner; Werkzeuge &gt; Portabilität prüfen sagt, was auf einem anderen Computer nicht mehr ginge.</translation>
