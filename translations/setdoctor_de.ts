@@ -918,7 +918,7 @@ Lizenz: GPL-3.0-or-later</translation>
     </message>
     <message>
         <source>&amp;Undo Last Apply</source>
-        <translation>Anwenden &amp;zurücknehmen</translation>
+        <translation>R&amp;ückgängig</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
@@ -1239,7 +1239,7 @@ Tools &gt; Collect for Sharing copies sets and their samples into one folder; To
 2. Fügen Sie die Ordner hinzu, in denen Ihre Samples jetzt liegen (Suchen &gt; Suchordner hinzufügen). Fehlende Samples, die dort nach Namen gefunden werden, werden so markiert.
 3. Wählen Sie ein fehlendes Sample und suchen Sie seine Datei (Suchen &gt; Sample finden). Die Ordnerregel daraus wird für alle anderen fehlenden Samples angeboten.
 4. Mehrere Dateien gleichen Namens: Wählen Sie eine (Suchen &gt; Kandidat wählen).
-5. Prüfen Sie den Plan: Entfernen Sie die Kreuze bei dem, was Sie nicht wollen, dann Anwenden. Jedes Set wird ganz oder gar nicht geändert. Plan &gt; Anwenden zurücknehmen setzt die Pfade zurück.
+5. Prüfen Sie den Plan: Entfernen Sie die Kreuze bei dem, was Sie nicht wollen, dann Anwenden. Jedes Set wird ganz oder gar nicht geändert. Plan &gt; Rückgängig setzt die Pfade zurück.
 6. Der Bericht sagt, was neu verknüpft wurde, was noch fehlt und was fehlschlug.
 
 Werkzeuge &gt; Zum Weitergeben sammeln kopiert Sets und ihre Samples in einen Ordner; Werkzeuge &gt; Portabilität prüfen sagt, was auf einem anderen Computer nicht mehr ginge.</translation>
