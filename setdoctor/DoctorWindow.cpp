@@ -488,7 +488,7 @@ void DoctorWindow::BuildMenus() {
         help, QString::fromUtf8(TranslatedDoctorInfo().aboutEntry), "about", {},
         [this] { ShowAbout(); }, false);
 
-    QToolBar* bar = addToolBar(QStringLiteral("Main"));
+    QToolBar* bar = addToolBar(tr("Main"));
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char* name :

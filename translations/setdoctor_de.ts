@@ -1244,6 +1244,10 @@ Tools &gt; Collect for Sharing copies sets and their samples into one folder; To
 
 Werkzeuge &gt; Zum Weitergeben sammeln kopiert Sets und ihre Samples in einen Ordner; Werkzeuge &gt; Portabilität prüfen sagt, was auf einem anderen Computer nicht mehr ginge.</translation>
     </message>
+    <message>
+        <source>Main</source>
+        <translation>Hauptleiste</translation>
+    </message>
 </context>
 <context>
     <name>setdoctor::SampleModel</name>

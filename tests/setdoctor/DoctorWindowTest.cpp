@@ -408,7 +408,9 @@ std::map<std::string, QString> WindowTexts(setdoctor::DoctorWindow& window) {
             }
         }
     }
-    for (QAction* button : window.findChild<QToolBar*>(QStringLiteral("toolbar"))->actions()) {
+    auto* toolbar = window.findChild<QToolBar*>(QStringLiteral("toolbar"));
+    texts["toolbar"] = toolbar->windowTitle();  // in the window's menu of bars
+    for (QAction* button : toolbar->actions()) {
         texts["toolbar " + button->objectName().toStdString()] = button->iconText();
     }
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabs"));
