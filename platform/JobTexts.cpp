@@ -102,7 +102,8 @@ bool TranslateBy(std::span<const char* const> texts, const QString& text,
         }
     }
     for (const char* english : texts) {
-        const Pattern& pattern = PatternOf(english);
+        // A copy: translating the parts below may add patterns to the table, which moves them.
+        const Pattern pattern = PatternOf(english);
         if (pattern.numbers.empty()) {
             continue;
         }

@@ -37,7 +37,9 @@ update_one() {
     for folder in $folders; do
         sources+=("$folder")
     done
-    (cd "$top" && "$lupdate" -silent -locations none -extensions cpp,h "${options[@]}" \
+    # The includes are found from the top, as the compiler finds them: only so does lupdate know
+    # the namespace of a class whose tr() it reads ("setdoctor::DoctorWindow", as Qt looks it up).
+    (cd "$top" && "$lupdate" -silent -locations none -extensions cpp,h -I "$top" "${options[@]}" \
         "${sources[@]}" -ts "$ts")
 }
 
