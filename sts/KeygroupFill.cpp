@@ -138,19 +138,29 @@ public:
 
     long At(std::size_t index) const { return m_at[index] + (index >= m_from ? m_shift : 0); }
 
-    // The first entry after position, or Count().
+    // The first entry after position, or Count(). Looked for from where the last answer was, as
+    // the fill's changes move towards the end a few entries at a time.
     std::size_t After(long position) const {
-        std::size_t low = 0;
-        std::size_t high = m_at.size();
-        while (low < high) {
-            const std::size_t middle = low + (high - low) / 2;
-            if (At(middle) <= position) {
-                low = middle + 1;
-            } else {
-                high = middle;
+        std::size_t at = std::min(m_hint, m_at.size());
+        if (at < m_at.size() && At(at) <= position) {
+            const std::size_t far = std::min(at + 8, m_at.size());
+            while (at < far && At(at) <= position) {
+                ++at;
+            }
+            if (at == far && at < m_at.size() && At(at) <= position) {
+                at = Search(at, m_at.size(), position);
+            }
+        } else {
+            const std::size_t near = at >= 8 ? at - 8 : 0;
+            while (at > near && At(at - 1) > position) {
+                --at;
+            }
+            if (at == near && at > 0 && At(at - 1) > position) {
+                at = Search(0, at, position);
             }
         }
-        return low;
+        m_hint = at;
+        return at;
     }
 
     void Add(long end) { m_at.push_back(end); }
@@ -191,7 +201,21 @@ public:
     }
 
 private:
+    // The first entry in [low, high) after position, by halving.
+    std::size_t Search(std::size_t low, std::size_t high, long position) const {
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (At(middle) <= position) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
+    }
+
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    mutable std::size_t m_hint = 0;
     std::vector<long> m_at;
     std::size_t m_from = kNone;
     long m_shift = 0;
