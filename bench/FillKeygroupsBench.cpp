@@ -8,7 +8,7 @@
 // commit's and is measured with the jobs). The floor: the same file read the same way, and the
 // filled set's bytes written the same way. Both run in the same pass, and `ratio` is the fill's
 // time over the floor's. `memory_ratio` leaves the files out: the fill on the working copy alone
-// against copying the empty set's bytes once and the filled set's once in memory.
+// against copying the empty set's bytes into a new buffer once and the filled set's into another.
 //
 // The sets: an 80-byte header, the tag, one parameter record a keygroup, then the keygroups,
 // empty, each with a tail of zero bytes; each path is 240 bytes, stored twice. 16, 64 and 255
@@ -162,7 +162,6 @@ void FillAgainstFloor(benchmark::State& state, Fill kind) {
     }
     std::vector<unsigned char> read;
     std::vector<unsigned char> taken;
-    std::vector<unsigned char> copied;
     double fillSeconds = 0;
     double floorSeconds = 0;
     double memoryFillSeconds = 0;
@@ -184,12 +183,13 @@ void FillAgainstFloor(benchmark::State& state, Fill kind) {
         const auto memoryEnd = Clock::now();
         filled = bytes != nullptr && WriteSet(set.Out(), bytes->data(), bytes->size());
         const auto fillEnd = Clock::now();
-        // The in-memory floor: the empty set's bytes copied once, the filled set's once.
+        // The in-memory floor: the empty set's bytes copied once into a new buffer (as into a
+        // working copy), the filled set's once into another (as out of it).
         const auto copyStart = Clock::now();
-        copied.assign(set.Fresh().begin(), set.Fresh().end());
-        benchmark::DoNotOptimize(copied.data());
-        copied.assign(set.Expected().begin(), set.Expected().end());
-        benchmark::DoNotOptimize(copied.data());
+        std::vector<unsigned char> readCopy(set.Fresh());
+        benchmark::DoNotOptimize(readCopy.data());
+        std::vector<unsigned char> writtenCopy(set.Expected());
+        benchmark::DoNotOptimize(writtenCopy.data());
         const auto copyEnd = Clock::now();
         if (!floorDone || !filled || *bytes != set.Expected()) {
             state.SkipWithError("the fill or its floor failed, or the set is not filled right");
