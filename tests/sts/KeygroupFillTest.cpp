@@ -50,7 +50,7 @@ Filled InOnePass(const Bytes& set, const std::vector<std::string>& paths) {
 // Both fills of the set; the one-pass fill's answer, once it is the reference's.
 Filled ExpectSameFill(const Bytes& set, const std::vector<std::string>& paths) {
     const Filled reference = WithReference(set, paths);
-    const Filled fast = InOnePass(set, paths);
+    Filled fast = InOnePass(set, paths);
     EXPECT_EQ(fast.empty, reference.empty);
     EXPECT_EQ(fast.result.stop, reference.result.stop);
     EXPECT_EQ(fast.result.keygroup, reference.result.keygroup);
@@ -257,7 +257,7 @@ TEST(KeygroupFill, FillsAFileStreamAsAMemoryStream) {
 // short or miscounted now and then, filled with paths of such bytes too.
 TEST(KeygroupFill, MatchesTheReferenceOnRandomSets) {
     std::mt19937 random(20261225);
-    const std::string alphabet = "CWDTaC/\0W";
+    const std::string alphabet{'C', 'W', 'D', 'T', 'a', 'C', '/', '\0', 'W'};
     const auto pick = [&](int most) { return static_cast<int>(random() % (most + 1)); };
     const auto text = [&](int most) {
         std::string s(static_cast<std::size_t>(pick(most)), 'a');
