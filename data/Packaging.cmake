@@ -37,4 +37,14 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "shared-mime-info, desktop-file-utils, hicolor-icon-theme${STSKIT_PLAYBACK_RECOMMENDS}")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 
+# The source package, `cmake --build build --target package_source`: stskit-VERSION.tar.gz with
+# the files git tracks and nothing else (cmake/SourcePackage.cmake).
+find_program(STSKIT_GIT git)
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION})
+set(CPACK_STSKIT_GIT ${STSKIT_GIT})
+set(CPACK_STSKIT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_STSKIT_BINARY_DIR ${PROJECT_BINARY_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/SourcePackage.cmake)
+
 include(CPack)
