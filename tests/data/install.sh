@@ -207,6 +207,24 @@ else
     skipped=1
 fi
 
+# Taking the install away leaves nothing of the suite's, only what the MIME database was built
+# into, and keeps the build folder's list of what was installed last.
+manifest=$build/install_manifest.txt
+kept=$(cat "$manifest" 2> /dev/null)
+if cmake -DBUILD="$build" -DPREFIX="$prefix" -P "$(dirname "$0")/../../cmake/Uninstall.cmake" \
+    > /dev/null; then
+    left=$(cd "$prefix" && find . \( -type f -o -type l \) \( ! -path './share/mime/*' -o \
+        -path './share/mime/packages/*' \))
+    [ -z "$left" ] || fail "uninstalling leaves: $left"
+    for folder in share/stskit share/doc/stskit; do
+        [ ! -e "$prefix/$folder" ] || fail "uninstalling leaves the folder $folder"
+    done
+    [ "$(cat "$manifest" 2> /dev/null)" = "$kept" ] ||
+        fail "uninstalling changes $manifest"
+else
+    fail "cmake -P cmake/Uninstall.cmake"
+fi
+
 if [ "$failed" -ne 0 ]; then
     exit 1
 fi
