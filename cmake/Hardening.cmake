@@ -1,11 +1,11 @@
 # The hardening flags that Debian's dpkg-buildflags gives a package (with hardening=+all): the
 # stack protector, fortified C library calls where the compiler optimises, format-string checks,
 # and a read-only relocation table bound at start-up. Every Linux build gets them, the package's
-# included; a sanitizer or fuzzing build does not (AddressSanitizer replaces the fortified calls
-# with its own), nor a Windows one (its linker has no -z options and its run time no fortified
-# calls).
+# included; a sanitizer or fuzzing build does not (AddressSanitizer checks those C library calls
+# itself, and their fortified forms would pass it by), nor a Windows one (its linker has no -z
+# options and its run time no fortified calls).
 option(STSKIT_HARDENING
-       "Build with the distribution's hardening flags; never with sanitizers, fuzzing or for Windows (default ON)"
+       "Build with the distribution's hardening flags, except with sanitizers, fuzzing or for Windows (default ON)"
        ON)
 
 if(STSKIT_HARDENING AND NOT STSKIT_SANITIZE AND NOT STSKIT_BUILD_FUZZ AND NOT WIN32)
