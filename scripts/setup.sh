@@ -14,8 +14,9 @@ packages=(
     qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n fonts-dejavu-core xvfb xauth strace procps bsdutils
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     clang libclang-rt-14-dev clang-format clang-tidy
-    desktop-file-utils appstream groff-base man-db shared-mime-info bash-completion librsvg2-bin
-    dpkg-dev file
+    desktop-file-utils appstream groff-base man-db shared-mime-info libglib2.0-bin bash-completion
+    librsvg2-bin
+    dpkg-dev file lintian git
 )
 
 "$top/scripts/install-packages.sh" "${packages[@]}"
