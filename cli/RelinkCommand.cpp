@@ -193,8 +193,8 @@ void AddRelinkCommand(CLI::App* command, CommandContext& context) {
             ->check(NotEmpty());
     command
         ->add_option("--from-codepage", options->fromCodePage,
-                     "The code page the sets store their paths in (1252, 932, 936, 950), read "
-                     "before matching --from")
+                     "The code page the sets store their paths in (1252, 932, 936, 950, 65001), "
+                     "read before matching --from")
         ->type_name("N")
         ->needs(from)
         ->check(CLI::Validator(

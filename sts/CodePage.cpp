@@ -21,6 +21,8 @@
 namespace sts {
 namespace {
 
+constexpr unsigned kUtf8CodePage = 65001;  // UTF-8, as the sets made on Linux store paths
+
 // The length of the UTF-8 sequence that begins at text[at], or 0 when none well-formed does
 // (overlong forms, surrogates and code points above U+10FFFF are no UTF-8).
 std::size_t SequenceAt(std::string_view text, std::size_t at, std::uint32_t* point = nullptr) {
@@ -63,6 +65,17 @@ std::size_t SequenceAt(std::string_view text, std::size_t at, std::uint32_t* poi
         *point = value;
     }
     return length;
+}
+
+bool IsUtf8Text(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = SequenceAt(text, at);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
 }
 
 #ifdef _WIN32
@@ -267,6 +280,8 @@ std::optional<std::string> DecodeCodePage(std::string_view bytes, unsigned page)
             return DecodeIconv(bytes, "CP936");
         case 950:
             return DecodeIconv(bytes, "CP950");
+        case kUtf8CodePage:
+            return IsUtf8Text(bytes) ? std::optional<std::string>(bytes) : std::nullopt;
         default:
             return std::nullopt;
     }
@@ -275,11 +290,11 @@ std::optional<std::string> DecodeCodePage(std::string_view bytes, unsigned page)
 #endif
 
 bool IsKnownCodePage(unsigned page) {
-    return page == 1252 || page == 932 || page == 936 || page == 950;
+    return page == 1252 || page == 932 || page == 936 || page == 950 || page == kUtf8CodePage;
 }
 
 std::string KnownCodePages() {
-    return "1252, 932, 936 and 950";
+    return "1252, 932, 936, 950 and 65001";
 }
 
 std::string CodePointText(std::string_view character) {

@@ -39,10 +39,11 @@ std::string CodePageRefusalText(std::string_view path, std::string_view missing,
                                 std::string_view consequence);
 
 // True for the code pages DecodeCodePage reads: 1252 (Western European), 932 (Japanese), 936
-// (Simplified Chinese), 950 (Traditional Chinese).
+// (Simplified Chinese), 950 (Traditional Chinese) and 65001 (UTF-8, as sets made on Linux store
+// their paths).
 bool IsKnownCodePage(unsigned page);
 
-// The known code pages, for a message: "1252, 932, 936 and 950".
+// The known code pages, for a message: "1252, 932, 936, 950 and 65001".
 std::string KnownCodePages();
 
 // bytes, 8-bit text of the code page `page`, as UTF-8; nothing when the page is not known or

@@ -22,6 +22,10 @@ TEST(CodePage, DecodesTheKnownPagesIntoUtf8) {
         {950, "\xaa\xed\\a", "表\\a"},
         {932, "plain.wav", "plain.wav"},
         {1252, "", ""},
+        {65001,
+         "/home/me/Gl\xC3\xB6"
+         "ckner.wav",
+         "/home/me/Glöckner.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.page) + ": " + c.want);
@@ -36,7 +40,11 @@ TEST(CodePage, RefusesBytesThatAreNoTextOfThePageAndPagesItDoesNotKnow) {
     // A lead byte without its trail byte, at the end of a path.
     EXPECT_FALSE(sts::DecodeCodePage("C:\\a\\\x95", 932).has_value());
     EXPECT_FALSE(sts::DecodeCodePage("C:\\a\\\xb1", 936).has_value());
-    for (const unsigned page : {0u, 437u, 1250u, 65001u}) {
+    EXPECT_FALSE(sts::DecodeCodePage("/home/me/Gl\xF6"
+                                     "ckner.wav",
+                                     65001)
+                     .has_value());
+    for (const unsigned page : {0u, 437u, 1250u, 65000u}) {
         EXPECT_FALSE(sts::IsKnownCodePage(page)) << page;
         EXPECT_FALSE(sts::DecodeCodePage("abc", page).has_value()) << page;
     }
