@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "jobs/SamplePaths.h"
+#include "sts/CodePage.h"
 #include "sts/Fields.h"
 
 namespace cli {
@@ -67,6 +69,17 @@ std::string BytesAsLatin1(const std::string& bytes) {
     return out;
 }
 
+std::string NameText(const std::string& bytes) {
+    // On Windows a name is read in the ANSI code page it was stored in; elsewhere, and where its
+    // bytes are no text of that page, each byte is the character of its value.
+    if (sts::SystemCodePage() != 0) {
+        if (std::string text = sts::TextOfStoredPath(bytes); jobs::IsUtf8(text)) {
+            return text;
+        }
+    }
+    return BytesAsLatin1(bytes);
+}
+
 std::string FormatReport(const SetReport& report) {
     std::ostringstream out;
     out << report.path << "\n";
@@ -126,7 +139,7 @@ nlohmann::json ReportToJson(const SetReport& report) {
         for (const ZoneReport& zone : keygroup.zones) {
             zones.push_back({
                 {Key(FieldId::ZoneName),
-                 zone.name ? nlohmann::json(BytesAsLatin1(*zone.name)) : nullptr},
+                 zone.name ? nlohmann::json(NameText(*zone.name)) : nullptr},
                 {std::string(sts::kNameLengthKey), JsonValue(zone.length)},
             });
         }

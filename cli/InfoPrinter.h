@@ -18,7 +18,7 @@ std::string FormatReport(const SetReport& report);
 
 // The report as one JSON object with the keys path, length, setName, mainIndOut, mainVolume,
 // keygroupCount, indOutVolume, tagOffset, keygroups and problems; a missing value is null and
-// name bytes become the characters U+0000 to U+00FF of the same values.
+// a zone name is NameText of its bytes.
 nlohmann::json ReportToJson(const SetReport& report);
 
 // The reports as one JSON array, indented, ending with a line feed. Path bytes that are not
@@ -27,5 +27,9 @@ std::string FormatJson(const std::vector<SetReport>& reports);
 
 // Each byte as the character U+0000 to U+00FF of the same value, in UTF-8.
 std::string BytesAsLatin1(const std::string& bytes);
+
+// A zone name's bytes as the JSON report gives them: on Windows the text of the ANSI code page
+// they are in (when they are text of it); otherwise BytesAsLatin1.
+std::string NameText(const std::string& bytes);
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "jobs/Run.h"
+#include "sts/CodePage.h"
 #include "sts/KeygroupFill.h"
 #include "sts/PathSyntax.h"
 #include "sts/ZoneNamePolicy.h"
@@ -67,7 +68,15 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
             std::vector<std::string> zonePaths;
             zonePaths.reserve(wavePaths.size());
             for (const std::string& wavePath : wavePaths) {
-                zonePaths.push_back(sts::ZonePathFor(wavePath));
+                // Stored in the code page the sets here are written in, or refused whole.
+                sts::StoredPath stored = sts::StoredPathOf(sts::ZonePathFor(wavePath));
+                if (!stored.missing.empty()) {
+                    outcome.path = wavePath;
+                    return Edit::Refuse(
+                        AddOutcome::PathRefused,
+                        sts::CodePageRefusalText(wavePath, stored.missing, kNoneAdded));
+                }
+                zonePaths.push_back(std::move(stored.bytes));
                 if (const sts::NameRefusal refusal = sts::CheckZoneName(zonePaths.back());
                     refusal != sts::NameRefusal::None) {
                     outcome.path = wavePath;
