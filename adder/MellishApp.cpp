@@ -1,6 +1,7 @@
 // Mellish's application object: names the program and runs the adder dialog.
 #include "adder/MellishApp.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,14 +12,14 @@ const shell::ProgramInfo kMellishInfo = {
     "Mellish",
     STSKIT_VERSION,
     "org.stskit.Mellish",
-    "&About Mellish...",
-    "About Mellish",
-    "Mellish Version 1.0b",
-    "Free software, release " STSKIT_VERSION
-    "\n"
-    "License: GPL-3.0-or-later\n"
-    "For new sets, try Corvane.\n"
-    "Not tied to the sampler's maker.",
+    QT_TRANSLATE_NOOP("DialogTable", "&About Mellish..."),
+    QT_TRANSLATE_NOOP("DialogTable", "About Mellish"),
+    QT_TRANSLATE_NOOP("DialogTable", "Mellish Version 1.0b"),
+    QT_TRANSLATE_NOOP("DialogTable",
+                      "Free software, release %1\n"
+                      "License: GPL-3.0-or-later\n"
+                      "For new sets, try Corvane.\n"
+                      "Not tied to the sampler's maker."),
     40,
     71,
 };
@@ -26,8 +27,13 @@ const shell::ProgramInfo kMellishInfo = {
 // No control container to enable before the rest of the start-up: Qt's dialogs host no
 // embedded controls of that kind (DialogApp::Run notes the other start-up settings).
 const platform::ProgramUsage kMellishUsage = {
-    "mellish", "Adds .wav samples to the empty keygroups of a .sts sample set.",
-    "FILE",    "The sample-set file to add to, chosen and remembered as with \"Select .sts\".",
+    "mellish",
+    QT_TRANSLATE_NOOP("CommandLine",
+                      "Adds .wav samples to the empty keygroups of a .sts sample set."),
+    QT_TRANSLATE_NOOP("CommandLine", "FILE"),
+    QT_TRANSLATE_NOOP(
+        "CommandLine",
+        "The sample-set file to add to, chosen and remembered as with \"Select .sts\"."),
     false,
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "platform/CommandLine.h"
 #include "shell/DialogApp.h"
@@ -11,6 +12,10 @@
 extern const shell::ProgramInfo kMellishInfo;
 // Mellish's command line: the set file to add to.
 extern const platform::ProgramUsage kMellishUsage;
+
+// A text of the adding or of the set's facts (a message or a reason), written in English by the
+// job, in the installed language.
+QString MellishJobText(const std::string& text);
 
 class CMellishApp : public shell::DialogApp {
 public:

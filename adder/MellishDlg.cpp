@@ -20,6 +20,7 @@
 #include "jobs/SetFacts.h"
 #include "platform/BatchProgress.h"
 #include "platform/FileDrop.h"
+#include "platform/JobTexts.h"
 #include "platform/Modal.h"
 #include "platform/TextFit.h"
 #include "platform/WaitCursor.h"
@@ -44,15 +45,15 @@ constexpr unsigned kLine = platform::kNoWordWrap;
 // taller than the five controls above them need.
 // clang-format off
 const platform::DialogTemplate kDialog102 = {CMellishDlg::kTemplateId,
-    "Mellish: sample adder for .sts files", 192, 93, "MS Sans Serif", 8, {
-    // id                        kind      text                x   y    w   h  style
-    {kIdOk,                      kDefault, "Exit",           135, 50,  50, 14, kTab},
-    {kIdStatic,                  kStatic,  "Adding files to:", 7,  7, 113,  8, kPlain},
-    {CMellishDlg::kSetPathLabel, kStatic,  "No file selected", 7, 19, 171, 26, kPlain},
-    {CMellishDlg::kSelectSts,    kButton,  "Select .sts",      5, 50,  60, 15, kTab},
-    {CMellishDlg::kSelectWav,    kButton,  "Select .wav",     70, 50,  60, 15, kTab},
-    {CMellishDlg::kEmptyLine,    kStatic,  "",                 7, 71, 178,  8, kLine},
-    {CMellishDlg::kBatchLine,    kStatic,  "",                 7, 81, 178,  8, kLine},
+    QT_TRANSLATE_NOOP("DialogTable", "Mellish: sample adder for .sts files"), 192, 93, "MS Sans Serif", 8, {
+    // id                        kind      text                                                      x    y    w   h  style
+    {kIdOk,                      kDefault, QT_TRANSLATE_NOOP("DialogTable", "Exit"),              135,  50,  50, 14, kTab},
+    {kIdStatic,                  kStatic,  QT_TRANSLATE_NOOP("DialogTable", "Adding files to:"),    7,   7, 113,  8, kPlain},
+    {CMellishDlg::kSetPathLabel, kStatic,  QT_TRANSLATE_NOOP("DialogTable", "No file selected"),    7,  19, 171, 26, kPlain},
+    {CMellishDlg::kSelectSts,    kButton,  QT_TRANSLATE_NOOP("DialogTable", "Select .sts"),         5,  50,  60, 15, kTab},
+    {CMellishDlg::kSelectWav,    kButton,  QT_TRANSLATE_NOOP("DialogTable", "Select .wav"),        70,  50,  60, 15, kTab},
+    {CMellishDlg::kEmptyLine,    kStatic,  "",                                                      7,  71, 178,  8, kLine},
+    {CMellishDlg::kBatchLine,    kStatic,  "",                                                      7,  81, 178,  8, kLine},
 }};
 // clang-format on
 
@@ -75,20 +76,65 @@ QString FileName(const std::string& path) {
     return FileName(Decoded(path));
 }
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("CMellishDlg", text);
-}
+// The adding's and the set's texts, which the jobs write in English with the paths, counts and
+// reasons put in.
+constexpr const char* kMellishJobTexts[] = {
+    QT_TRANSLATE_NOOP("jobs", "You must specifiy a .sts file first"),
+    QT_TRANSLATE_NOOP("jobs", "Could not open the .sts file you specified\n"),
+    QT_TRANSLATE_NOOP("jobs", "Not enough empty keygroups in .sts file. Aborting..."),
+    QT_TRANSLATE_NOOP("jobs",
+                      "Could not add %1 to the .sts file. The files before it were "
+                      "added. Aborting..."),
+    QT_TRANSLATE_NOOP("jobs", "Cancelled. No samples were added to the .sts file %1"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "The .sts file %1 is in use by another program. No samples were "
+                      "added"),
+    QT_TRANSLATE_NOOP("jobs", "The .sts file %1 is not a sample set (%2). No samples were added"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "The .sts file %1 was written but could not be flushed to the "
+                      "disk, so the samples added may be lost if the power fails"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "Could not write the .sts file %1. It was left as it was. No "
+                      "samples were added"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "Could not write the .sts file %1. It could not be put back as it "
+                      "was"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "An empty path cannot be stored in a .sts file. No samples were "
+                      "added"),
+    QT_TRANSLATE_NOOP("jobs", "The path %1 is longer than %2 characters. No samples were added"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "The path %1 contains CW, which a .sts file cannot store. No "
+                      "samples were added"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "The path %1 would form CW with the bytes beside it, which a .sts "
+                      "file cannot store. No samples were added"),
+    // Why a wave could not be placed.
+    QT_TRANSLATE_NOOP("jobs", "no empty keygroup was left for it"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "its name would form CW with the bytes beside it in keygroup %1, or "
+                      "that keygroup begins at a stray CW"),
+    QT_TRANSLATE_NOOP("jobs", "its name could not be written into keygroup %1"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "the TailFlag of keygroup %1 lies beyond the end of the file or "
+                      "could not be written"),
+    // The set's empty keygroups, when they cannot be counted.
+    QT_TRANSLATE_NOOP("jobs", "This set cannot be read"),
+    QT_TRANSLATE_NOOP("jobs", "This file is not a sample set (%1)"),
+    QT_TRANSLATE_NOOP("jobs", "no copy could be made in memory"),
+};
 
 QString KeygroupCount(int count) {
     if (count == 0) {
-        return QStringLiteral("no empty keygroup");
+        return CMellishDlg::tr("no empty keygroup");
     }
-    return count == 1 ? QStringLiteral("1 empty keygroup")
-                      : QStringLiteral("%1 empty keygroups").arg(count);
+    return count == 1 ? CMellishDlg::tr("1 empty keygroup")
+                      : CMellishDlg::tr("%1 empty keygroups").arg(count);
 }
 
 QString WaveCount(std::size_t count) {
-    return count == 1 ? Tr("1 wave file was") : Tr("%1 wave files were").arg(count);
+    return count == 1 ? CMellishDlg::tr("1 wave file was")
+                      : CMellishDlg::tr("%1 wave files were").arg(count);
 }
 
 // "2", "2 and 4", "2, 4 and 5".
@@ -98,7 +144,8 @@ QString NumberList(const std::vector<int>& numbers) {
         all.push_back(QString::number(number));
     }
     const QString last = all.takeLast();
-    return all.isEmpty() ? last : Tr("%1 and %2").arg(all.join(QStringLiteral(", ")), last);
+    return all.isEmpty() ? last
+                         : CMellishDlg::tr("%1 and %2").arg(all.join(QStringLiteral(", ")), last);
 }
 
 // What the message box says under the job's text: the file the message is about (the fixed texts
@@ -106,30 +153,31 @@ QString NumberList(const std::vector<int>& numbers) {
 QString MessageDetails(const jobs::AddOutcome& outcome, const std::string& setPath,
                        std::size_t chosen) {
     const QString set = Decoded(setPath);
-    QString reason = QString::fromLocal8Bit(outcome.reason);
+    QString reason = MellishJobText(outcome.reason);
     switch (outcome.result) {
         case jobs::AddOutcome::OpenFailed:
-            return reason.isEmpty() ? set : Tr("%1: %2").arg(set, reason);
+            return reason.isEmpty() ? set : CMellishDlg::tr("%1: %2").arg(set, reason);
         case jobs::AddOutcome::NotEnoughKeygroups:
-            return Tr("The set %1 has %2; %3 chosen.")
+            return CMellishDlg::tr("The set %1 has %2; %3 chosen.")
                 .arg(set, KeygroupCount(outcome.emptyKeygroups), WaveCount(chosen));
         case jobs::AddOutcome::PathRefused:
-            return Tr("The set %1 was left as it was.").arg(set);
+            return CMellishDlg::tr("The set %1 was left as it was.").arg(set);
         case jobs::AddOutcome::WriteFailed: {
             // The samples before the wave are committed: the job answers Done for the set only
             // once they are written and flushed.
             const std::size_t placed = outcome.keygroups.size();
             const QString before =
                 placed == 0
-                    ? Tr("No wave was placed before it, so %1 holds no new sample.").arg(set)
+                    ? CMellishDlg::tr("No wave was placed before it, so %1 holds no new sample.")
+                          .arg(set)
                 : placed == 1
-                    ? Tr("1 wave was placed in %1 before it, into keygroup %2.")
+                    ? CMellishDlg::tr("1 wave was placed in %1 before it, into keygroup %2.")
                           .arg(set, NumberList(outcome.keygroups))
-                    : Tr("%1 waves were placed in %2 before it, into keygroups %3.")
+                    : CMellishDlg::tr("%1 waves were placed in %2 before it, into keygroups %3.")
                           .arg(QString::number(placed), set, NumberList(outcome.keygroups));
-            return reason.isEmpty()
-                       ? before
-                       : Tr("It could not be placed: %1.").arg(reason) + QLatin1Char('\n') + before;
+            return reason.isEmpty() ? before
+                                    : CMellishDlg::tr("It could not be placed: %1.").arg(reason) +
+                                          QLatin1Char('\n') + before;
         }
         default:
             // The job's own text names the set (in use, not a set, not written, cancelled).
@@ -149,7 +197,7 @@ QString DropRefusal(const QMimeData* data) {
         files.push_back(url.toLocalFile());
     }
     if (files.isEmpty() || files.contains(QString())) {
-        return Tr(
+        return CMellishDlg::tr(
             "Only files can be dropped here: one .sts file to add to, or .wav files to "
             "add.");
     }
@@ -158,13 +206,15 @@ QString DropRefusal(const QMimeData* data) {
         if (file.endsWith(QStringLiteral(".sts"), Qt::CaseInsensitive)) {
             ++sets;
         } else if (!file.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive)) {
-            return Tr("%1 is neither a .sts nor a .wav file.").arg(FileName(file));
+            return CMellishDlg::tr("%1 is neither a .sts nor a .wav file.").arg(FileName(file));
         }
     }
     if (sets == files.size()) {
-        return Tr("Mellish adds to one set at a time: drop one .sts file, not %1.").arg(sets);
+        return CMellishDlg::tr("Mellish adds to one set at a time: drop one .sts file, not %1.")
+            .arg(sets);
     }
-    return Tr("Drop one .sts file to add to it, or .wav files to add them, not both at once.");
+    return CMellishDlg::tr(
+        "Drop one .sts file to add to it, or .wav files to add them, not both at once.");
 }
 
 // A wave the batch placed, as its line shows it.
@@ -174,7 +224,7 @@ struct Placed {
 };
 
 QString PlacedText(const QString& name, int keygroup) {
-    return Tr("%1 to %2").arg(name).arg(keygroup);
+    return CMellishDlg::tr("%1 to %2").arg(name).arg(keygroup);
 }
 
 // The batch line's lines: the lead-in, then the first `count` entries and `last`, each line
@@ -247,7 +297,7 @@ void ShowBatchLine(platform::TableDialog& dialog, const QString& leadIn,
 
     Wrapped wrapped = Wrap(metrics, table.width(), leadIn, entries, entries.size(), {}, maxLines);
     for (std::size_t shown = wrapped.used; wrapped.lines.size() > maxLines; --shown) {
-        const QString more = Tr("and %1 more").arg(entries.size() - shown);
+        const QString more = CMellishDlg::tr("and %1 more").arg(entries.size() - shown);
         wrapped = Wrap(metrics, table.width(), leadIn, entries, shown, more, maxLines);
         if (shown == 0) {
             break;
@@ -270,6 +320,10 @@ void ShowBatchLine(platform::TableDialog& dialog, const QString& leadIn,
 }
 
 }  // namespace
+
+QString MellishJobText(const std::string& text) {
+    return platform::TranslateJobText(QString::fromLocal8Bit(text), kMellishJobTexts);
+}
 
 CMellishDlg::CMellishDlg(QWidget* parent)
     : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon(kMellishInfo)) {
@@ -307,11 +361,11 @@ void CMellishDlg::ShowEmptyKeygroups() {
         // Read only, to count: nothing is written until samples are added, and a set that is no
         // regular file is refused at once rather than waited on.
         const jobs::EmptyKeygroupsOutcome empty = jobs::CountEmptyKeygroups(m_setPath);
-        text = empty.Done() ? QStringLiteral("This set has ") + KeygroupCount(empty.count)
-                            : QString::fromLocal8Bit(empty.text);
+        text = empty.Done() ? CMellishDlg::tr("This set has %1").arg(KeygroupCount(empty.count))
+                            : MellishJobText(empty.text);
         // The line says only that the set cannot be read; its tooltip names it and says why.
         if (empty.result == jobs::EmptyKeygroupsOutcome::ReadFailed && !empty.reason.empty()) {
-            tip = Tr("%1: %2").arg(Decoded(m_setPath), QString::fromLocal8Bit(empty.reason));
+            tip = CMellishDlg::tr("%1: %2").arg(Decoded(m_setPath), MellishJobText(empty.reason));
         }
     }
     ShowLine(*ControlAs<QLabel>(kEmptyLine), text, tip.isEmpty() ? text : tip);
@@ -320,7 +374,7 @@ void CMellishDlg::ShowEmptyKeygroups() {
 void CMellishDlg::OnSelectSts() {
     const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
         this,
-        {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Single});
+        {CMellishDlg::tr("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Single});
     if (!selection) {
         return;
     }
@@ -347,7 +401,7 @@ void CMellishDlg::ChooseSetFile(const std::string& path) {
 void CMellishDlg::OnSelectWav() {
     const std::optional<platform::FileSelection> selection = platform::AskOpenFiles(
         this,
-        {QStringLiteral("wav files"), QStringLiteral("*.wav"), platform::SelectionMode::Multiple});
+        {CMellishDlg::tr("wav files"), QStringLiteral("*.wav"), platform::SelectionMode::Multiple});
     if (!selection) {
         return;
     }
@@ -360,7 +414,7 @@ void CMellishDlg::AddWaves(const std::vector<std::string>& wavePaths) {
         platform::WaitCursor wait;
         // One set, committed in one step: the dialog shows only if the job reports progress for
         // long, and Cancel stops it only where the job looks at the flag.
-        platform::BatchProgress progress(this, QStringLiteral("Adding the samples..."));
+        platform::BatchProgress progress(this, CMellishDlg::tr("Adding the samples..."));
         jobs::RunOptions options;
         options.progress = [&progress](const jobs::Progress& done) {
             progress.Step(done.done, done.total);
@@ -375,20 +429,22 @@ void CMellishDlg::AddWaves(const std::vector<std::string>& wavePaths) {
         QStringList tips;
         for (std::size_t i = 0; i < outcome.keygroups.size() && i < wavePaths.size(); ++i) {
             placed.push_back({FileName(wavePaths[i]), outcome.keygroups[i]});
-            tips.push_back(
-                Tr("%1 into keygroup %2").arg(Decoded(wavePaths[i])).arg(outcome.keygroups[i]));
+            tips.push_back(CMellishDlg::tr("%1 into keygroup %2")
+                               .arg(Decoded(wavePaths[i]))
+                               .arg(outcome.keygroups[i]));
         }
         if (placed.empty()) {
-            ShowBatchLine(*this, Tr("Nothing added"), {}, Tr("Nothing added"));
+            ShowBatchLine(*this, CMellishDlg::tr("Nothing added"), {},
+                          CMellishDlg::tr("Nothing added"));
         } else {
-            ShowBatchLine(*this, Tr("Added into keygroups: "), placed,
+            ShowBatchLine(*this, CMellishDlg::tr("Added into keygroups: "), placed,
                           tips.join(QLatin1Char('\n')));
         }
     }
     ShowEmptyKeygroups();
     // The wait cursor has ended before the message shows, so the box gets the normal one.
     if (!outcome.text.empty()) {
-        platform::ShowMessage(this, QString::fromLocal8Bit(outcome.text),
+        platform::ShowMessage(this, MellishJobText(outcome.text),
                               MessageDetails(outcome, m_setPath, wavePaths.size()));
     }
 }

@@ -2,13 +2,15 @@
 #include <QApplication>
 
 #include "adder/MellishApp.h"
+#include "platform/Translation.h"
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status =
-            platform::AnswerInfoOptions(platform::RawArguments(argc, argv), kMellishUsage)) {
+            platform::AnswerInfoOptions(argc, argv, kMellishUsage, QStringLiteral("mellish"))) {
         return *status;
     }
     QApplication application(argc, argv);
+    platform::InstallTranslations(QStringLiteral("mellish"));
     const platform::CommandLine line =
         platform::ReadCommandLine(QCoreApplication::arguments(), kMellishUsage);
     if (line.exitStatus) {

@@ -1,21 +1,30 @@
-// Measures filling all 255 empty keygroups of a set the way the sample adder does, on a fresh
-// copy each iteration: per path FindEmptyKeygroup, WriteZoneName into zones 1 and 2, and
-// SetTailFlag(k, 2, 3). The floor is plain 64 KiB block reads (fread) of the bytes that job must
-// move: every keygroup test scans from byte 0 to its keygroup's marker (the library answers a
-// keygroup's four zone tests from one scan, so one scan per keygroup tested), each WriteZoneName
-// and SetTailFlag scans once to the marker, and each InsertText copies the tail out and back (its
-// tail counted twice). The single bytes read and written (NameLength, count byte, the flag) are
-// left out of the floor, and so is the adder's one CountEmptyKeygroups per batch. The job
-// benchmark times the floor in the same run and prints "ratio".
+// Measures filling every empty keygroup of a set the way the sample adder does, against reading the
+// set once and writing it once.
 //
-// The set: an 80-byte header, the tag, 255 parameter records, then 255 empty keygroups whose
-// tails are padded to 514 bytes. Before filling it holds 184,732 bytes; 255 paths of 240 bytes,
-// stored twice each, bring it to 307,132 bytes (about 300 KB).
+// The fill: the empty set read from its file (64 KiB freads into one buffer), a working copy made
+// of it (sts::MemoryStream, as the runner makes one), the one-scan fill run on it (StreamFill: the
+// count of empty keygroups, then one path into zones 1 and 2 of every keygroup and each TailFlag
+// set), and the filled set written whole into a file (fwrite, closed; no flush, which is the
+// commit's and is measured with the jobs). The floor: the same file read the same way, and the
+// filled set's bytes written the same way. Both run in the same pass, and `ratio` is the fill's
+// time over the floor's. `memory_ratio` leaves the files out: the fill on the working copy alone
+// against copying the empty set's bytes into a new buffer once and the filled set's into another.
+//
+// The sets: an 80-byte header, the tag, one parameter record a keygroup, then the keygroups,
+// empty, each with a tail of zero bytes; each path is 240 bytes, stored twice. 16, 64 and 255
+// keygroups with 514-byte tails (about 300 KB when 255 are full), and 255 keygroups with tails of
+// 4 KiB and 32 KiB (about 1.2 and 8.4 MB), to show the time growing with the set's bytes:
+// `ns_per_KiB` is the fill's time over the filled set's size.
+//
+// The rescanning fill (sts::ReferenceFillKeygroups on the same working copy, every step scanning
+// the set from its start), at 16, 64 and 255 keygroups, against the same floor, is what the fill
+// used to cost.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,20 +32,15 @@
 #include "Sets.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
-#include "sts/Access.h"
-#include "sts/File.h"
-#include "sts/Layout.h"
-#include "sts/Occupancy.h"
+#include "sts/KeygroupFill.h"
+#include "sts/Stream.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int kKeygroups = 255;
-constexpr std::size_t kPathLength = 240;
-constexpr std::size_t kTailLength = 514;
 using bench::kBlockSize;
-using bench::ReadPrefix;
+
+constexpr std::size_t kPathLength = 240;
 
 // The path the adder stores into keygroup k: exactly kPathLength bytes, one "C", no "CW".
 std::string SamplePath(int keygroup) {
@@ -49,217 +53,195 @@ std::string SamplePath(int keygroup) {
     return path + ".wav";
 }
 
-// The set after the adder has filled keygroups 1 to `filled`; their TailFlag is 0x01.
-fixtures::SetBuilder FilledSet(int filled) {
-    return bench::AdderSet(kKeygroups, filled, kTailLength, SamplePath);
-}
-
-// The adder's loop over all 255 paths. Answers the keygroup it wrongly chose, or 0 when each
-// path went into the keygroup of its number.
-int FillAll(std::FILE* file, const std::vector<std::string>& paths) {
-    int wrong = 0;
-    for (int i = 1; i <= kKeygroups; ++i) {
-        const int k = sts::FindEmptyKeygroup(file);
-        const std::string& path = paths[static_cast<std::size_t>(i - 1)];
-        sts::WriteZoneName(file, k, 1, path);
-        sts::WriteZoneName(file, k, 2, path);
-        sts::SetTailFlag(file, k, sts::kTailFlagPosition, sts::kTailModeSet);
-        if (k != i && wrong == 0) {
-            wrong = k == 0 ? -1 : k;
+// Reads a whole file in 64 KiB blocks into a new buffer of room for `expected` bytes; false when
+// it cannot be read.
+bool ReadSet(const std::string& path, std::size_t expected, std::vector<unsigned char>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    bytes = {};
+    bytes.reserve(expected);
+    unsigned char block[kBlockSize];
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, file);
+        bytes.insert(bytes.end(), block, block + got);
+        if (got < sizeof block) {
+            break;
         }
     }
-    return wrong;
+    const bool read = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && read;
 }
 
-class FillSet {
+// Writes bytes into the file at path, replacing what it held.
+bool WriteSet(const std::string& path, const unsigned char* bytes, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+enum class Fill { OnePass, Rescanning };
+
+// The fill on the working copy `copy` of a set; true when every path was placed, each into the
+// keygroup of its number.
+bool RunFill(Fill kind, sts::MemoryStream& copy, const std::vector<std::string>& paths) {
+    sts::FillResult result;
+    if (kind == Fill::OnePass) {
+        sts::StreamFill fill(copy.get());
+        if (!fill.Read() || fill.EmptyKeygroups() != static_cast<int>(paths.size())) {
+            return false;
+        }
+        result = fill.Place(paths);
+    } else {
+        result = sts::ReferenceFillKeygroups(copy.get(), paths);
+    }
+    if (result.stop != sts::FillResult::AllPlaced || result.keygroups.size() != paths.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (result.keygroups[i] != static_cast<int>(i) + 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The working copy's bytes where it holds them, or taken out into `taken`; null when it failed.
+const std::vector<unsigned char>* Filled(sts::MemoryStream& copy,
+                                         std::vector<unsigned char>& taken) {
+    if (const std::vector<unsigned char>* bytes = copy.View()) {
+        return bytes;
+    }
+    return copy.Take(taken) ? &taken : nullptr;
+}
+
+class FillCase {
 public:
-    FillSet() : m_work(m_dir.File("fill.sts")) {
-        m_fresh = FilledSet(0).Build();
-        m_expected = FilledSet(kKeygroups).Build();
-        for (int k = 1; k <= kKeygroups; ++k) {
+    FillCase(int keygroups, std::size_t tailLength)
+        : m_in(m_dir.File("empty.sts")), m_out(m_dir.File("filled.sts")) {
+        m_fresh = bench::AdderSet(keygroups, 0, tailLength, SamplePath).Build();
+        m_expected = bench::AdderSet(keygroups, keygroups, tailLength, SamplePath).Build();
+        for (int k = 1; k <= keygroups; ++k) {
             m_paths.push_back(SamplePath(k));
         }
-        Plan();
-        Check();
+        if (!fixtures::WriteFile(m_in, m_fresh)) {
+            m_error = "cannot write " + m_in;
+        }
     }
 
-    const std::string& Work() const { return m_work; }
-    const fixtures::Bytes& Fresh() const { return m_fresh; }
+    const std::string& In() const { return m_in; }
+    const std::string& Out() const { return m_out; }
+    const std::vector<unsigned char>& Fresh() const { return m_fresh; }
+    const std::vector<unsigned char>& Expected() const { return m_expected; }
     const std::vector<std::string>& Paths() const { return m_paths; }
-    const std::vector<long>& Reads() const { return m_reads; }
-    long Moved() const { return m_moved; }
-    long Scanned() const { return m_scanned; }
     const std::string& Error() const { return m_error; }
-    long FreshLength() const { return static_cast<long>(m_fresh.size()); }
-    long FilledLength() const { return static_cast<long>(m_expected.size()); }
 
 private:
-    // The reads of the floor, path by path: before path i keygroups 1 to i - 1 are filled.
-    void Plan() {
-        const long name = static_cast<long>(kPathLength);
-        for (int i = 1; i <= kKeygroups; ++i) {
-            const fixtures::SetBuilder before = FilledSet(i - 1);
-            const long length = static_cast<long>(before.Build().size());
-            // FindEmptyKeygroup tests keygroups 1 to i, each from one scan.
-            for (int k = 1; k <= i; ++k) {
-                AddScan(before.ZoneListOffset(k));
-            }
-            const long list = before.ZoneListOffset(i);
-            m_markers.push_back(list);
-            m_lengths.push_back(length);
-            // Zone 1: a scan, then the tail behind zone 1's ZoneData out and back.
-            AddScan(list);
-            AddCopy(length - (list + sts::kZoneEntryHeader));
-            // Zone 2: the file is one name longer; its name goes behind zone 2's ZoneData.
-            AddScan(list);
-            AddCopy(length + name - (list + 2 * sts::kZoneEntryHeader + name));
-            // SetTailFlag: one scan to the marker.
-            AddScan(list);
-        }
-    }
-
-    void AddScan(long bytes) {
-        m_reads.push_back(bytes);
-        m_scanned += bytes;
-        m_moved += bytes;
-    }
-
-    void AddCopy(long bytes) {
-        m_reads.push_back(bytes);
-        m_reads.push_back(bytes);
-        m_moved += 2 * bytes;
-    }
-
-    // One run of the job, checked at every step: the floor counts the bytes of this job only if
-    // the library finds what the plan expects, and the result must be the filled set.
-    void Check() {
-        if (!fixtures::WriteFile(m_work, m_fresh)) {
-            m_error = "cannot write " + m_work;
-            return;
-        }
-        sts::File file = sts::File::Open(m_work, "r+b");
-        if (!file) {
-            m_error = "cannot open " + m_work;
-            return;
-        }
-        for (int i = 1; i <= kKeygroups; ++i) {
-            const std::size_t at = static_cast<std::size_t>(i - 1);
-            if (sts::FileLength(file.get()) != m_lengths[at] ||
-                sts::FindKeygroup(file.get(), i) != m_markers[at]) {
-                m_error = "the set before path " + std::to_string(i) + " is not as planned";
-                return;
-            }
-            const int k = sts::FindEmptyKeygroup(file.get());
-            if (k != i || sts::WriteZoneName(file.get(), k, 1, m_paths[at]) != 1 ||
-                sts::WriteZoneName(file.get(), k, 2, m_paths[at]) != 1 ||
-                sts::SetTailFlag(file.get(), k, sts::kTailFlagPosition, sts::kTailModeSet) != 1) {
-                m_error = "filling keygroup " + std::to_string(i) + " failed";
-                return;
-            }
-        }
-        file.Close();
-        if (fixtures::ReadFile(m_work) != m_expected) {
-            m_error = "the filled set differs from the expected bytes";
-        }
-    }
-
     fixtures::TempDir m_dir;
-    std::string m_work;
-    fixtures::Bytes m_fresh;
-    fixtures::Bytes m_expected;
+    std::string m_in;
+    std::string m_out;
+    std::vector<unsigned char> m_fresh;
+    std::vector<unsigned char> m_expected;
     std::vector<std::string> m_paths;
-    std::vector<long> m_markers;  // keygroup i's zone list before path i
-    std::vector<long> m_lengths;  // the file length before path i
-    std::vector<long> m_reads;
-    long m_scanned = 0;
-    long m_moved = 0;
     std::string m_error;
 };
 
-const FillSet& TheFillSet() {
-    static const FillSet set;
-    return set;
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
 }
 
-void SetSizeCounters(benchmark::State& state, const FillSet& set) {
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * set.Moved());
-    state.counters["fresh_KiB"] = static_cast<double>(set.FreshLength()) / 1024.0;
-    state.counters["filled_KiB"] = static_cast<double>(set.FilledLength()) / 1024.0;
-    state.counters["scan_GiB"] = static_cast<double>(set.Scanned()) / (1024.0 * 1024.0 * 1024.0);
-    state.counters["moved_GiB"] = static_cast<double>(set.Moved()) / (1024.0 * 1024.0 * 1024.0);
-}
-
-// Reads the floor's bytes from the filled set, which is at least as long as every read.
-long ReadFloor(const FillSet& set, std::FILE* file, unsigned char* block) {
-    long read = 0;
-    for (long count : set.Reads()) {
-        read += ReadPrefix(file, count, block);
-    }
-    return read;
-}
-
-void BM_FillEmptyKeygroups(benchmark::State& state) {
-    const FillSet& set = TheFillSet();
+void FillAgainstFloor(benchmark::State& state, Fill kind) {
+    const FillCase set(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     if (!set.Error().empty()) {
         state.SkipWithError(set.Error().c_str());
         return;
     }
-    std::vector<unsigned char> block(kBlockSize);
-    double jobSeconds = 0;
+    std::vector<unsigned char> read;
+    std::vector<unsigned char> taken;
+    double fillSeconds = 0;
     double floorSeconds = 0;
+    double memoryFillSeconds = 0;
+    double memoryFloorSeconds = 0;
     for ([[maybe_unused]] auto _ : state) {
-        if (!fixtures::WriteFile(set.Work(), set.Fresh())) {
-            state.SkipWithError("cannot write the fresh copy");
-            break;
+        // The floor: read the set once, write the filled set once.
+        const auto floorStart = Clock::now();
+        const bool floorDone = ReadSet(set.In(), set.Fresh().size(), read) &&
+                               WriteSet(set.Out(), set.Expected().data(), set.Expected().size());
+        const auto floorEnd = Clock::now();
+        // The fill, between the same read and write.
+        const auto fillStart = Clock::now();
+        bool filled = ReadSet(set.In(), set.Fresh().size(), read);
+        const auto memoryStart = Clock::now();
+        std::optional<sts::MemoryStream> copy;
+        copy.emplace(std::move(read));
+        filled = filled && RunFill(kind, *copy, set.Paths());
+        const std::vector<unsigned char>* bytes = filled ? Filled(*copy, taken) : nullptr;
+        const auto memoryEnd = Clock::now();
+        filled = bytes != nullptr && WriteSet(set.Out(), bytes->data(), bytes->size());
+        const auto fillEnd = Clock::now();
+        // The in-memory floor: the empty set's bytes copied once into a new buffer (as into a
+        // working copy), the filled set's once into another (as out of it).
+        const auto copyStart = Clock::now();
+        std::vector<unsigned char> readCopy(set.Fresh());
+        benchmark::DoNotOptimize(readCopy.data());
+        std::vector<unsigned char> writtenCopy(set.Expected());
+        benchmark::DoNotOptimize(writtenCopy.data());
+        const auto copyEnd = Clock::now();
+        if (!floorDone || !filled || *bytes != set.Expected()) {
+            state.SkipWithError("the fill or its floor failed, or the set is not filled right");
+            return;
         }
-        sts::File file = sts::File::Open(set.Work(), "r+b");
-        if (!file) {
-            state.SkipWithError("cannot open the fresh copy");
-            break;
-        }
-        const auto start = Clock::now();
-        const int wrong = FillAll(file.get(), set.Paths());
-        const auto filled = Clock::now();
-        file.Close();
-        if (wrong != 0) {
-            state.SkipWithError("a path went into the wrong keygroup");
-            break;
-        }
-        sts::File reader = sts::File::Open(set.Work(), "rb");
-        const auto readStart = Clock::now();
-        benchmark::DoNotOptimize(ReadFloor(set, reader.get(), block.data()));
-        const auto readDone = Clock::now();
-        const double job = std::chrono::duration<double>(filled - start).count();
-        state.SetIterationTime(job);
-        jobSeconds += job;
-        floorSeconds += std::chrono::duration<double>(readDone - readStart).count();
+        copy.reset();
+        read.clear();
+        state.SetIterationTime(Seconds(fillStart, fillEnd));
+        fillSeconds += Seconds(fillStart, fillEnd);
+        floorSeconds += Seconds(floorStart, floorEnd);
+        memoryFillSeconds += Seconds(memoryStart, memoryEnd);
+        memoryFloorSeconds += Seconds(copyStart, copyEnd);
     }
-    SetSizeCounters(state, set);
-    state.counters["floor_ms"] =
-        benchmark::Counter(floorSeconds * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floorSeconds > 0 ? jobSeconds / floorSeconds : 0;
+    const auto perPass = benchmark::Counter::kAvgIterations;
+    state.counters["fill_us"] = benchmark::Counter(fillSeconds * 1e6, perPass);
+    state.counters["floor_us"] = benchmark::Counter(floorSeconds * 1e6, perPass);
+    state.counters["ratio"] = floorSeconds > 0 ? fillSeconds / floorSeconds : 0;
+    state.counters["memory_fill_us"] = benchmark::Counter(memoryFillSeconds * 1e6, perPass);
+    state.counters["memory_floor_us"] = benchmark::Counter(memoryFloorSeconds * 1e6, perPass);
+    state.counters["memory_ratio"] =
+        memoryFloorSeconds > 0 ? memoryFillSeconds / memoryFloorSeconds : 0;
+    state.counters["filled_KiB"] = static_cast<double>(set.Expected().size()) / 1024.0;
+    state.counters["ns_per_KiB"] = benchmark::Counter(
+        fillSeconds * 1e9 / (static_cast<double>(set.Expected().size()) / 1024.0), perPass);
 }
-// One pass takes most of a second; a longer minimum time gives the ratio a few passes.
-BENCHMARK(BM_FillEmptyKeygroups)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
-// The floor on its own, for a second look at the figure that the ratio above divides by.
-void BM_FillEmptyKeygroups_Floor(benchmark::State& state) {
-    const FillSet& set = TheFillSet();
-    if (!set.Error().empty()) {
-        state.SkipWithError(set.Error().c_str());
-        return;
-    }
-    sts::File reader = sts::File::Open(set.Work(), "rb");
-    if (!reader) {
-        state.SkipWithError("cannot open the filled set");
-        return;
-    }
-    std::vector<unsigned char> block(kBlockSize);
-    for ([[maybe_unused]] auto _ : state) {
-        benchmark::DoNotOptimize(ReadFloor(set, reader.get(), block.data()));
-    }
-    SetSizeCounters(state, set);
+void BM_FillKeygroups(benchmark::State& state) {
+    FillAgainstFloor(state, Fill::OnePass);
 }
-BENCHMARK(BM_FillEmptyKeygroups_Floor)->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillKeygroups)
+    ->ArgNames({"keygroups", "tail"})
+    ->Args({16, 514})
+    ->Args({64, 514})
+    ->Args({255, 514})
+    ->Args({255, 4096})
+    ->Args({255, 32768})
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMicrosecond);
+
+// What the fill cost when every step rescanned the set; a pass at 255 keygroups takes about a
+// tenth of a second.
+void BM_FillKeygroups_Rescanning(benchmark::State& state) {
+    FillAgainstFloor(state, Fill::Rescanning);
+}
+BENCHMARK(BM_FillKeygroups_Rescanning)
+    ->ArgNames({"keygroups", "tail"})
+    ->Args({16, 514})
+    ->Args({64, 514})
+    ->Args({255, 514})
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

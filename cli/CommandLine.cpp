@@ -90,12 +90,23 @@ StandardOutput* g_output = nullptr;  // the one that lives, if any
 
 }  // namespace
 
-StandardOutput::StandardOutput() : m_previous(std::cout.rdbuf(this)) {
+StandardOutput::StandardOutput() {
+#ifdef _WIN32
+    // A console is written in UTF-16 by the buffer main gives std::cout for it.
+    DWORD mode = 0;
+    if (GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+        return;
+    }
+#endif
+    m_previous = std::cout.rdbuf(this);
     m_buffer.reserve(kBlock);
     g_output = this;
 }
 
 StandardOutput::~StandardOutput() {
+    if (m_previous == nullptr) {
+        return;
+    }
     Drain();
     std::cout.rdbuf(m_previous);
     g_output = nullptr;

@@ -40,7 +40,7 @@ void ShowText(const std::string& text);
 
 // While it lives, std::cout writes standard output with the system's own writes, a block at a
 // time, and keeps the reason of the first write that failed; once one has failed, the rest of the
-// output is dropped and std::cout is bad.
+// output is dropped and std::cout is bad. A Windows console is left to the buffer std::cout has.
 class StandardOutput : public std::streambuf {
 public:
     StandardOutput();

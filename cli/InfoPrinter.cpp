@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "cli/JsonText.h"
-
+#include "jobs/SamplePaths.h"
+#include "sts/CodePage.h"
 #include "sts/Fields.h"
 
 namespace cli {
@@ -49,6 +50,31 @@ std::string Padded(const std::string& text, std::size_t width, bool right = fals
 }
 
 }  // namespace
+
+std::string BytesAsLatin1(const std::string& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string NameText(const std::string& bytes) {
+    // On Windows a name is read in the ANSI code page it was stored in; elsewhere, and where its
+    // bytes are no text of that page, each byte is the character of its value.
+    if (sts::SystemCodePage() != 0) {
+        if (std::string text = sts::TextOfStoredPath(bytes); jobs::IsUtf8(text)) {
+            return text;
+        }
+    }
+    return BytesAsLatin1(bytes);
+}
 
 std::string FormatReport(const SetReport& report) {
     std::ostringstream out;
@@ -121,10 +147,12 @@ void AppendReportJson(std::string& out, const SetReport& report, int level) {
             JsonContainer item(zones.Item(), zones.Inner(), true);
             AppendJsonValue(item.Member(sts::kNameLengthKey), zone.length);
             std::string& name = item.Member(Key(FieldId::ZoneName));
-            if (zone.name) {
-                AppendJsonLatin1(name, *zone.name);
-            } else {
+            if (!zone.name) {
                 name += "null";
+            } else if (sts::SystemCodePage() != 0) {
+                AppendJsonString(name, NameText(*zone.name));
+            } else {
+                AppendJsonLatin1(name, *zone.name);  // NameText's own form, written as it goes
             }
             item.End();
         }

@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PathText.h"
 #include "jobs/PathJobs.h"
+#include "sts/CodePage.h"
 
 namespace cli {
 namespace {
@@ -23,6 +24,7 @@ struct RelinkOptions {
     std::string to;
     std::vector<std::string> folders;
     std::string rulesFile;
+    unsigned fromCodePage = 0;  // 0: the stored paths read as this system reads them
     ReportOptions report;
     std::vector<std::string> sets;
 };
@@ -89,7 +91,8 @@ int RunRelink(const RelinkOptions& options) {
             control.Options({.dryRun = dryRun, .listChanges = options.report.json});
         relinked = index     ? jobs::RelinkSetsBySearch(options.sets, *index, run)
                    : byRules ? jobs::RelinkSetsByRules(options.sets, rules, run)
-                             : jobs::RelinkSets(options.sets, options.from, options.to, run);
+                             : jobs::RelinkSets(options.sets, options.from, options.to, run,
+                                                options.fromCodePage);
     }
     int status = relinked.batch.cancelled ? InterruptedStatus() : kExitCompleted;
     if (options.report.json) {
@@ -190,6 +193,20 @@ void AddRelinkCommand(CLI::App* command, CommandContext& context) {
                          "it")
             ->type_name("FILE")
             ->check(NotEmpty());
+    command
+        ->add_option("--from-codepage", options->fromCodePage,
+                     "The code page the sets store their paths in (1252, 932, 936, 950, 65001), "
+                     "read before matching --from")
+        ->type_name("N")
+        ->needs(from)
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const bool known = !text.empty() && text.size() < 6 &&
+                                   text.find_first_not_of("0123456789") == std::string::npos &&
+                                   sts::IsKnownCodePage(static_cast<unsigned>(std::stoul(text)));
+                return known ? "" : "is no code page stskit reads (" + sts::KnownCodePages() + ")";
+            },
+            ""));
     from->needs(to);
     to->needs(from);
     search->excludes(from);

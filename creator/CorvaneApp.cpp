@@ -40,7 +40,9 @@ bool CCorvaneApp::InitInstance(const QStringList& arguments) {
         m_document->OnNewDocument();
     } else if (!OpenDocumentFile(files.documents.front(), &reason)) {
         platform::ShowMessage(
-            nullptr, QStringLiteral("Could not open the document ") + files.documents.front(),
+            nullptr,
+            QCoreApplication::translate("CCorvaneApp", "Could not open the document %1")
+                .arg(files.documents.front()),
             reason);
         m_pMainWnd.reset();
         return false;
@@ -89,7 +91,7 @@ void CCorvaneApp::OnFileSave() {
     // The template names no filter and no extension: every file is offered and none is added.
     // The dialog asks even when the document has a file, so that a file named on the command
     // line is never emptied without a question.
-    QFileDialog dialog(m_pMainWnd.get(), QStringLiteral("Save As"));
+    QFileDialog dialog(m_pMainWnd.get(), QCoreApplication::translate("CCorvaneApp", "Save As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(m_document->PathName().isEmpty() ? m_document->Title()
@@ -100,8 +102,10 @@ void CCorvaneApp::OnFileSave() {
     const QString path = dialog.selectedFiles().front();
     QString reason;
     if (!m_document->OnSaveDocument(path, &reason)) {
-        platform::ShowMessage(m_pMainWnd.get(),
-                              QStringLiteral("Could not save the document ") + path, reason);
+        platform::ShowMessage(
+            m_pMainWnd.get(),
+            QCoreApplication::translate("CCorvaneApp", "Could not save the document %1").arg(path),
+            reason);
         return;
     }
     m_recentFiles->Add(m_document->PathName());

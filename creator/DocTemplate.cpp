@@ -1,6 +1,8 @@
 // Reading the document template string.
 #include "creator/DocTemplate.h"
 
+#include <QCoreApplication>
+
 namespace corvane {
 
 DocTemplateString::DocTemplateString(const QString& text)
@@ -12,7 +14,7 @@ QString DocTemplateString::Get(Part part) const {
 
 QString DocTemplateString::UntitledTitle() const {
     const QString name = Get(DocName);
-    return name.isEmpty() ? QStringLiteral("Untitled") : name;
+    return name.isEmpty() ? QCoreApplication::translate("corvane", "Untitled") : name;
 }
 
 QString FrameCaption(const QString& documentTitle, const QString& windowTitle) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "creator/CorvaneDoc.h"
+#include "creator/CorvaneJobTexts.h"
 #include "creator/CorvaneView.h"
 #include "creator/DocTemplate.h"
 #include "creator/Resources.h"
@@ -35,6 +36,7 @@
 #include "jobs/Selection.h"
 #include "platform/BatchProgress.h"
 #include "platform/FileDrop.h"
+#include "platform/JobTexts.h"
 #include "platform/Modal.h"
 #include "platform/WaitCursor.h"
 
@@ -42,9 +44,17 @@ using namespace corvane;
 
 namespace {
 
-const std::string kNoStartupDirText =
-    std::string("The directory Corvane was started in could not be read, so the template file ") +
-    jobs::kTemplateName + " cannot be found. Operation aborted";
+QString NoStartupDirText() {
+    return QCoreApplication::translate("CMainFrame",
+                                       "The directory Corvane was started in could not be read, so "
+                                       "the template file %1 cannot be found. Operation aborted")
+        .arg(QLatin1String(jobs::kTemplateName));
+}
+
+// A text of the conversion in the installed language.
+QString JobText(const std::string& text) {
+    return platform::TranslateJobText(QString::fromLocal8Bit(text), kCorvaneJobTexts);
+}
 
 QString Text(const std::string& path) {
     return QString::fromLocal8Bit(path);
@@ -326,7 +336,7 @@ std::string CMainFrame::TemplateFolderForRun() {
         folder = TemplateFolder();
     }
     if (folder.empty()) {
-        platform::ShowMessage(this, QString::fromLocal8Bit(kNoStartupDirText));
+        platform::ShowMessage(this, NoStartupDirText());
     }
     return folder;
 }
@@ -385,8 +395,7 @@ void CMainFrame::Convert(const std::vector<std::string>& wavePaths,
     {
         platform::WaitCursor wait;
         // A long conversion shows its progress; Cancel stops it between two waves.
-        platform::BatchProgress progress(this,
-                                         QStringLiteral("Making a set from each wave file..."));
+        platform::BatchProgress progress(this, tr("Making a set from each wave file..."));
         jobs::RunOptions options;
         options.progress = [&progress](const jobs::Progress& done) {
             progress.Step(done.done, done.total);
@@ -405,14 +414,13 @@ void CMainFrame::Convert(const std::vector<std::string>& wavePaths,
     bool quiet = false;
     for (const jobs::CreateOutcome& outcome : outcomes) {
         const QString path = QString::fromLocal8Bit(outcome.path);
-        const QString reason = QString::fromLocal8Bit(outcome.reason);
+        const QString reason = JobText(outcome.reason);
         if (outcome.Done()) {
             ++made;
-            m_view->AddLine(
-                (outcome.replaced ? QStringLiteral("Replaced ") : QStringLiteral("Made ")) + path);
+            m_view->AddLine((outcome.replaced ? tr("Replaced %1") : tr("Made %1")).arg(path));
             continue;
         }
-        const QString text = QString::fromLocal8Bit(outcome.text);
+        const QString text = JobText(outcome.text);
         m_view->AddLine(text.trimmed() +
                         (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + ")"));
         if (!quiet) {
@@ -426,13 +434,12 @@ void CMainFrame::Convert(const std::vector<std::string>& wavePaths,
             ++failed;
         }
     }
-    QString status =
-        made == 1 ? QStringLiteral("1 set made") : QStringLiteral("%1 sets made").arg(made);
+    QString status = made == 1 ? tr("1 set made") : tr("%1 sets made").arg(made);
     if (failed > 0) {
-        status += QStringLiteral(", %1 failed").arg(failed);
+        status += tr(", %1 failed").arg(failed);
     }
     if (cancelled) {
-        status += QStringLiteral(", cancelled");
+        status += tr(", cancelled");
     }
     SetStatusText(status);
 }
@@ -443,14 +450,14 @@ void CMainFrame::ReportTemplate() {
     QString problem;
     const std::string folder = TemplateFolder();
     if (folder.empty()) {
-        problem = QString::fromLocal8Bit(kNoStartupDirText);
+        problem = NoStartupDirText();
     } else {
         const QString path = Text(jobs::TemplatePath(folder));
         const QString reason = OpenReason(path);
         if (!reason.isEmpty()) {
-            problem = QStringLiteral("Could not open the template file ") + path +
-                      QStringLiteral(": no set can be made until it is there (") + reason +
-                      QStringLiteral(")");
+            problem = tr("Could not open the template file %1: no set can be made until it is "
+                         "there (%2)")
+                          .arg(path, reason);
         }
     }
     if (!problem.isEmpty()) {
@@ -460,7 +467,7 @@ void CMainFrame::ReportTemplate() {
                                  "example template %1")
                                   .arg(m_exampleTemplate)
                             : tr("File > Choose Template... chooses another one"));
-        SetStatusText(QStringLiteral("Template file missing"));
+        SetStatusText(tr("Template file missing"));
     }
 }
 

@@ -18,16 +18,16 @@ namespace {
 const std::map<int, const char*> kStringTable = {
     {kIdResource,      "Corvane\n\nCorvane\n\n\nCorvane.Document\nCorvane Document"},
     {kIdsAppTitle,     "Corvane - sample sets from wave files"},
-    {kIdsIdleMessage,  "Ready"},
-    {kIdFileOpen,      "Make a sample set from each chosen wave file\nMake sample sets"},
+    {kIdsIdleMessage,  QT_TRANSLATE_NOOP("corvane", "Ready")},
+    {kIdFileOpen,      QT_TRANSLATE_NOOP("corvane", "Make a sample set from each chosen wave file\nMake sample sets")},
     {kIdFileTemplate,  QT_TRANSLATE_NOOP("corvane", "Choose the template the new sets are copied from\nChoose Template")},
-    {kIdAppAbout,      "Display program information, version number and copyright\nAbout"},
-    {kIdAppExit,       "Quit the application; prompts to save documents\nExit"},
-    {kIdViewToolbar,   "Show or hide the toolbar\nToggle ToolBar"},
-    {kIdViewStatusBar, "Show or hide the status bar\nToggle StatusBar"},
-    {kIdIndicatorCaps, "CAP"},
-    {kIdIndicatorNum,  "NUM"},
-    {kIdIndicatorScrl, "SCRL"},
+    {kIdAppAbout,      QT_TRANSLATE_NOOP("corvane", "Display program information, version number and copyright\nAbout")},
+    {kIdAppExit,       QT_TRANSLATE_NOOP("corvane", "Quit the application; prompts to save documents\nExit")},
+    {kIdViewToolbar,   QT_TRANSLATE_NOOP("corvane", "Show or hide the toolbar\nToggle ToolBar")},
+    {kIdViewStatusBar, QT_TRANSLATE_NOOP("corvane", "Show or hide the status bar\nToggle StatusBar")},
+    {kIdIndicatorCaps, QT_TRANSLATE_NOOP("corvane", "CAP")},
+    {kIdIndicatorNum,  QT_TRANSLATE_NOOP("corvane", "NUM")},
+    {kIdIndicatorScrl, QT_TRANSLATE_NOOP("corvane", "SCRL")},
 };
 // clang-format on
 
@@ -36,19 +36,19 @@ const std::map<int, const char*> kStringTable = {
 // The File popup's two separators follow each other, and both are kept.
 // clang-format off
 const std::vector<Popup> kMenu128 = {
-    {"&File", {
-        {kIdFileOpen,      "&Open...\tCtrl+O",    false},
+    {QT_TRANSLATE_NOOP("corvane", "&File"), {
+        {kIdFileOpen,      QT_TRANSLATE_NOOP("corvane", "&Open...\tCtrl+O"),    false},
         {kIdFileTemplate,  QT_TRANSLATE_NOOP("corvane", "Choose &Template..."), false},
         {kIdSeparator,     "",                    false},
         {kIdSeparator,     "",                    false},
-        {kIdAppExit,       "E&xit",               false},
+        {kIdAppExit,       QT_TRANSLATE_NOOP("corvane", "E&xit"),               false},
     }},
-    {"&View", {
-        {kIdViewToolbar,   "&Toolbar",            true},
-        {kIdViewStatusBar, "&Status Bar",         true},
+    {QT_TRANSLATE_NOOP("corvane", "&View"), {
+        {kIdViewToolbar,   QT_TRANSLATE_NOOP("corvane", "&Toolbar"),            true},
+        {kIdViewStatusBar, QT_TRANSLATE_NOOP("corvane", "&Status Bar"),         true},
     }},
-    {"&Help", {
-        {kIdAppAbout,      "&About Corvane...",   false},
+    {QT_TRANSLATE_NOOP("corvane", "&Help"), {
+        {kIdAppAbout,      QT_TRANSLATE_NOOP("corvane", "&About Corvane..."),   false},
     }},
 };
 
@@ -76,12 +76,12 @@ const std::vector<int> kIndicators = {kIdSeparator, kIdIndicatorCaps, kIdIndicat
                                       kIdIndicatorScrl};
 
 // clang-format off
-const platform::DialogTemplate kDialog100 = {100, "About Corvane", 172, 46, "MS Sans Serif", 8, {
+const platform::DialogTemplate kDialog100 = {100, QT_TRANSLATE_NOOP("corvane", "About Corvane"), 172, 46, "MS Sans Serif", 8, {
     // id                 kind                                 text                    x   y    w   h  style
-    {platform::kIdStatic, platform::ControlKind::Static,        "Corvane Version 1.0b", 10, 10, 119,  8, platform::kPlain},
+    {platform::kIdStatic, platform::ControlKind::Static,        QT_TRANSLATE_NOOP("corvane", "Corvane Version 1.0b"), 10, 10, 119,  8, platform::kPlain},
     {platform::kIdStatic, platform::ControlKind::Static,
         "Free software, release " STSKIT_VERSION "\nLicense: GPL-3.0-or-later",        10, 20, 119, 19, platform::kPlain},
-    {platform::kIdOk,     platform::ControlKind::DefaultButton, "OK",                 135,  5,  32, 14, platform::kTabStop},
+    {platform::kIdOk,     platform::ControlKind::DefaultButton, QT_TRANSLATE_NOOP("corvane", "OK"),                 135,  5,  32, 14, platform::kTabStop},
     // The program's icon, in the free corner under OK so that the other controls keep their places.
     {platform::kIdStatic, platform::ControlKind::Icon,          "",                   141, 23,  20, 20, platform::kPlain},
 }};

@@ -29,8 +29,11 @@
 #include "sts/Access.h"
 #include "sts/Fields.h"
 #include "sts/File.h"
+#include "sts/KeygroupFill.h"
 #include "sts/Layout.h"
 #include "sts/Occupancy.h"
+#include "sts/PathSyntax.h"
+#include "sts/Stream.h"
 #include "tests/support/ReferenceScan.h"
 
 namespace {
@@ -314,9 +317,8 @@ void CheckApplySettings(const Bytes& content, const std::uint8_t* args) {
     }
 }
 
-// Mellish's adding: the set grows by both copies of every sample placed, and a sample is
-// placed whole or not at all.
-void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
+// Up to three wave paths cut from the start of the content, their lengths from the arguments.
+std::vector<std::string> WavesFrom(const Bytes& content, const std::uint8_t* args) {
     std::vector<std::string> waves;
     std::size_t at = 0;
     for (int i = 0; i < args[0] % 4 && at < content.size(); ++i) {
@@ -325,6 +327,38 @@ void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
                            content.begin() + static_cast<long>(at + length));
         at += length;
     }
+    return waves;
+}
+
+// The fill from one scan and the fill made with the stream routines alone, rescanning at every
+// step: the same count of empty keygroups, the same result and the same bytes, for any bytes and
+// any paths (the paths as they are, and as the adder stores them).
+void CheckFill(const Bytes& content, const std::vector<std::string>& paths) {
+    sts::MemoryStream reference(content);
+    const int empty = sts::CountEmptyKeygroups(reference.get());
+    const sts::FillResult expected = sts::ReferenceFillKeygroups(reference.get(), paths);
+    Bytes expectedBytes;
+    Check(reference.Take(expectedBytes), "the reference's working copy reads back");
+    sts::MemoryStream stream(content);
+    sts::StreamFill fill(stream.get());
+    Check(fill.Read(), "the one-scan fill reads the set");
+    Check(fill.EmptyKeygroups() == empty, "the one-scan fill counts the empty keygroups alike");
+    Check(fill.Place(paths) == expected, "the one-scan fill ends as the reference does");
+    Bytes bytes;
+    Check(fill.Written() && stream.Take(bytes) && bytes == expectedBytes,
+          "the one-scan fill leaves the reference's bytes");
+}
+
+// Mellish's adding: the set grows by both copies of every sample placed, and a sample is
+// placed whole or not at all.
+void CheckAddSamples(const Bytes& content, const std::uint8_t* args) {
+    const std::vector<std::string> waves = WavesFrom(content, args);
+    std::vector<std::string> zonePaths;
+    for (const std::string& wave : waves) {
+        zonePaths.push_back(sts::ZonePathFor(wave));
+    }
+    CheckFill(content, waves);
+    CheckFill(content, zonePaths);
     Fresh(content);
     const jobs::AddOutcome outcome = jobs::AddSamples(ScratchPath(), waves);
     const sts::File reread = sts::File::Open(ScratchPath(), "rb");

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "jobs/Run.h"
-#include "sts/Access.h"
-#include "sts/Layout.h"
-#include "sts/Occupancy.h"
+#include "sts/CodePage.h"
+#include "sts/KeygroupFill.h"
 #include "sts/PathSyntax.h"
 #include "sts/ZoneNamePolicy.h"
 
@@ -20,40 +19,24 @@ constexpr char kNotEnoughText[] = "Not enough empty keygroups in .sts file. Abor
 
 constexpr char kNoneAdded[] = "No samples were added";
 
-// Fills the lowest-numbered empty keygroup with one path and answers its number; 0 when there
-// is none or a write fails, with `why` saying which. A sample is placed whole or not at all: a
-// failure takes back the names already stored for it.
-int PlaceSample(std::FILE* file, const std::string& zonePath, std::string& why) {
-    const int keygroup = sts::FindEmptyKeygroup(file);
-    if (keygroup < 1) {
-        why = "no empty keygroup was left for it";
-        return 0;
+// Why the path after the placed ones could not be placed whole.
+std::string WhyNotPlaced(const sts::FillResult& placed) {
+    const std::string where = "keygroup " + std::to_string(placed.keygroup);
+    switch (placed.stop) {
+        case sts::FillResult::AllPlaced:
+            break;
+        case sts::FillResult::NoEmptyKeygroup:
+            return "no empty keygroup was left for it";
+        case sts::FillResult::NameRefused:
+            return "its name would form CW with the bytes beside it in " + where +
+                   ", or that keygroup begins at a stray CW";
+        case sts::FillResult::WriteFailed:
+            return "its name could not be written into " + where;
+        case sts::FillResult::FlagFailed:
+            return "the TailFlag of " + where +
+                   " lies beyond the end of the file or could not be written";
     }
-    const std::string where = "keygroup " + std::to_string(keygroup);
-    // Asked before the write, so that a refusal of the format is told from a write that failed.
-    const auto refusedOrFailed = [&](int zone) {
-        return sts::CanWriteZoneName(file, keygroup, zone, zonePath) != 1
-                   ? "its name would form CW with the bytes beside it in " + where +
-                         ", or that keygroup begins at a stray CW"
-                   : "its name could not be written into " + where;
-    };
-    if (sts::WriteZoneName(file, keygroup, 1, zonePath) != 1) {
-        why = refusedOrFailed(1);
-        return 0;
-    }
-    if (sts::WriteZoneName(file, keygroup, 2, zonePath) != 1) {
-        why = refusedOrFailed(2);
-        sts::ClearZoneName(file, keygroup, 1);
-        return 0;
-    }
-    if (sts::SetTailFlag(file, keygroup, sts::kTailFlagPosition, sts::kTailModeSet) != 1) {
-        why =
-            "the TailFlag of " + where + " lies beyond the end of the file or could not be written";
-        sts::ClearZoneName(file, keygroup, 2);
-        sts::ClearZoneName(file, keygroup, 1);
-        return 0;
-    }
-    return keygroup;
+    return {};
 }
 
 }  // namespace
@@ -70,14 +53,30 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
     BatchRun batch = EditSets(
         {set},
         [&](std::FILE* file, std::size_t) {
-            outcome.emptyKeygroups = sts::CountEmptyKeygroups(file);
+            // One scan of the working copy answers the count and plans every path's place.
+            sts::StreamFill fill(file);
+            if (!fill.Read()) {
+                outcome.path = set;
+                Edit edit = Edit::Refuse(AddOutcome::OpenFailed, kOpenFailedText);
+                edit.reason = "the working copy in memory could not be read";
+                return edit;
+            }
+            outcome.emptyKeygroups = fill.EmptyKeygroups();
             if (outcome.emptyKeygroups < static_cast<long long>(wavePaths.size())) {
                 return Edit::Refuse(AddOutcome::NotEnoughKeygroups, kNotEnoughText);
             }
             std::vector<std::string> zonePaths;
             zonePaths.reserve(wavePaths.size());
             for (const std::string& wavePath : wavePaths) {
-                zonePaths.push_back(sts::ZonePathFor(wavePath));
+                // Stored in the code page the sets here are written in, or refused whole.
+                sts::StoredPath stored = sts::StoredPathOf(sts::ZonePathFor(wavePath));
+                if (!stored.missing.empty()) {
+                    outcome.path = wavePath;
+                    return Edit::Refuse(
+                        AddOutcome::PathRefused,
+                        sts::CodePageRefusalText(wavePath, stored.missing, kNoneAdded));
+                }
+                zonePaths.push_back(std::move(stored.bytes));
                 if (const sts::NameRefusal refusal = sts::CheckZoneName(zonePaths.back());
                     refusal != sts::NameRefusal::None) {
                     outcome.path = wavePath;
@@ -85,17 +84,17 @@ AddOutcome AddSamples(std::string_view setPath, const std::vector<std::string>& 
                                         sts::RefusalText(refusal, wavePath, kNoneAdded));
                 }
             }
+            // A stream that fails while the bytes go back is told by the runner at the commit.
+            const sts::FillResult placed = fill.Place(zonePaths);
+            outcome.keygroups = placed.keygroups;
             Edit edit;
-            for (std::size_t i = 0; i < wavePaths.size(); ++i) {
-                const int keygroup = PlaceSample(file, zonePaths[i], edit.reason);
-                if (keygroup < 1) {
-                    outcome.path = wavePaths[i];
-                    edit.code = AddOutcome::WriteFailed;
-                    edit.text = "Could not add " + wavePaths[i] +
-                                " to the .sts file. The files before it were added. Aborting...";
-                    break;
-                }
-                outcome.keygroups.push_back(keygroup);
+            if (placed.stop != sts::FillResult::AllPlaced) {
+                const std::string& wave = wavePaths[placed.keygroups.size()];
+                outcome.path = wave;
+                edit.code = AddOutcome::WriteFailed;
+                edit.text = "Could not add " + wave +
+                            " to the .sts file. The files before it were added. Aborting...";
+                edit.reason = WhyNotPlaced(placed);
             }
             return edit;
         },

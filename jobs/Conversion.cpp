@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "jobs/Run.h"
+#include "sts/CodePage.h"
 #include "sts/Layout.h"
 #include "sts/PathSyntax.h"
 #include "sts/SetName.h"
@@ -161,7 +162,13 @@ NewSet MakeSet(std::string_view wavePath, std::string_view startupDir, NewFiles&
     }
 
     const std::string setPath = SetPathFor(wavePath);
-    const std::string zonePath = sts::ZonePathFor(wavePath);
+    // The path is stored in the code page the sets here are written in, or no set is made.
+    const sts::StoredPath stored = sts::StoredPathOf(sts::ZonePathFor(wavePath));
+    if (!stored.missing.empty()) {
+        return Refused(CreateOutcome::PathRefused, setPath,
+                       sts::CodePageRefusalText(wavePath, stored.missing, kNoSetMade));
+    }
+    const std::string& zonePath = stored.bytes;
     if (std::string refusal = RefusalFor(wavePath, zonePath); !refusal.empty()) {
         return Refused(CreateOutcome::PathRefused, setPath, std::move(refusal));
     }

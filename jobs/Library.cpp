@@ -551,15 +551,35 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
 
     // Whether each file is there, and there as spelt and no link (PlainFile), and whether its
     // path is a plain absolute one.
+    // A cancel that stopped the reading leaves the sets read, whose waves are looked at in full.
+    // One that comes while the waves of a library read whole are looked at leaves the library
+    // empty: a sample not yet looked at would show as missing.
+    const bool readWhole = !library.cancelled;
+    const auto cancelled = [&options, readWhole] {
+        return readWhole && options.cancel != nullptr &&
+               options.cancel->load(std::memory_order_relaxed);
+    };
+    const auto dropAll = [&library] {
+        library.sets.clear();
+        library.samples.clear();
+        library.cancelled = true;
+        return std::move(library);
+    };
     std::vector<char> plainFile(library.samples.size());
     std::vector<char> plainPath(library.samples.size());
     ForEachOnThreads(library.samples.size(), [&](std::size_t i) {
+        if (cancelled()) {
+            return;
+        }
         LibrarySample& sample = library.samples[i];
         bool plain = false;
         sample.exists = WaveLooks::Exists(sample.file, plain);
         plainFile[i] = plain ? 1 : 0;
         plainPath[i] = IsPlainAbsolute(sample.file) ? 1 : 0;
     });
+    if (cancelled()) {
+        return dropAll();
+    }
 
     PathLookup lookup;
     WaveLooks looks(lookup);
@@ -571,6 +591,9 @@ Library OpenLibrary(const std::vector<std::string>& setsAndFolders, const Librar
     // set's folder to give that file), so its spelling is asked once.
     std::vector<std::pair<std::string, std::optional<std::string>>> asked;
     for (std::size_t i = 0; i < library.samples.size(); ++i) {
+        if (cancelled()) {
+            return dropAll();
+        }
         LibrarySample& sample = library.samples[i];
         inside.clear();
         asked.clear();

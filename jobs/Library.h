@@ -93,7 +93,9 @@ struct Library {
 struct LibraryOptions {
     // Called after each set is read: sets read of sets found.
     std::function<void(const Progress&)> progress;
-    // Looked at between two sets: once true, no further set is read (`cancelled`).
+    // Looked at between two sets: once true, no further set is read (`cancelled`), and the sets
+    // read are the library, their waves looked at. When every set was read, it is looked at
+    // while their waves are, too: once true then, the library comes back empty and `cancelled`.
     const std::atomic<bool>* cancel = nullptr;
 };
 

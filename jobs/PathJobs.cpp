@@ -14,6 +14,7 @@
 #include "jobs/Run.h"
 #include "store/Reads.h"
 #include "sts/Access.h"
+#include "sts/CodePage.h"
 #include "sts/Layout.h"
 #include "sts/SetCheck.h"
 #include "sts/Stream.h"
@@ -26,13 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // The zones of keygroups 1 to KeygroupCount that hold a name, `exists` not yet asked, from a
-// set's bytes.
+// set's bytes; each name as the suite's text (decoded from the code page the sets here store).
 std::vector<ZonePath> ReadZones(const std::vector<unsigned char>& bytes) {
     std::vector<ZonePath> zones;
     std::vector<sts::NamedZone> named = sts::ReadZoneNames(bytes.data(), bytes.size());
     zones.reserve(named.size());
     for (sts::NamedZone& zone : named) {
-        zones.push_back({zone.keygroup, zone.zone, std::move(zone.name), false});
+        zones.push_back({zone.keygroup, zone.zone, sts::TextOfStoredPath(zone.name), false});
     }
     return zones;
 }
@@ -47,7 +48,7 @@ std::vector<ZonePath> ReadZones(std::FILE* file) {
     for (int keygroup = 1; keygroup <= count; ++keygroup) {
         for (int zone = 1; zone <= 4; ++zone) {
             if (std::string name = sts::ReadZoneName(file, keygroup, zone); !name.empty()) {
-                zones.push_back({keygroup, zone, std::move(name), false});
+                zones.push_back({keygroup, zone, sts::TextOfStoredPath(name), false});
             }
         }
     }
@@ -100,13 +101,19 @@ std::optional<std::string> StoreChanges(std::FILE* file, const std::string& set,
                ", so changing a path there would change another. " + consequence;
     }
     for (const PathChange& change : changes) {
-        const sts::NameRefusal refusal = sts::CheckZoneName(change.to);
+        const sts::StoredPath stored = sts::StoredPathOf(change.to);
+        if (!stored.missing.empty()) {
+            refused = change;
+            return ZoneText(set, change.keygroup, change.zone) + ": " +
+                   sts::CodePageRefusalText(change.to, stored.missing, consequence);
+        }
+        const sts::NameRefusal refusal = sts::CheckZoneName(stored.bytes);
         if (refusal != sts::NameRefusal::None) {
             refused = change;
             return ZoneText(set, change.keygroup, change.zone) + ": " +
                    sts::RefusalText(refusal, change.to, consequence);
         }
-        if (sts::ReplaceZoneName(file, change.keygroup, change.zone, change.to) != 1) {
+        if (sts::ReplaceZoneName(file, change.keygroup, change.zone, stored.bytes) != 1) {
             refused = change;
             return ZoneText(set, change.keygroup, change.zone) + ": The path " + change.to +
                    " cannot be stored there: it would form CW with the bytes beside it, or a "
@@ -254,10 +261,23 @@ ListOutcome ListPaths(const std::string& setPath, bool lookForFiles) {
 }
 
 RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from,
-                     std::string_view to, const RunOptions& options) {
-    return Relink(sets, options, [&](const std::string&, const ZonePath& zone, RelinkOutcome&) {
-        return RelinkPath(zone.name, from, to);
-    });
+                     std::string_view to, const RunOptions& options, unsigned fromCodePage) {
+    return Relink(sets, options,
+                  [&](const std::string&, const ZonePath& zone,
+                      RelinkOutcome&) -> std::optional<std::string> {
+                      if (fromCodePage == 0) {
+                          return RelinkPath(zone.name, from, to);
+                      }
+                      // The bytes the zone stores, read as text of the page the set was made in;
+                      // a path that is no text there is left as it is.
+                      const sts::StoredPath stored = sts::StoredPathOf(zone.name);
+                      const std::optional<std::string> text =
+                          sts::DecodeCodePage(stored.bytes, fromCodePage);
+                      if (!stored.missing.empty() || !text) {
+                          return std::nullopt;
+                      }
+                      return RelinkPath(*text, from, to);
+                  });
 }
 
 RelinkRun RelinkSetsBySearch(const std::vector<std::string>& sets, const WaveIndex& index,

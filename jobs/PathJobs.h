@@ -17,8 +17,8 @@
 
 namespace jobs {
 
-// One zone that holds a path: its keygroup (1 to KeygroupCount), zone (1 to 4) and the path
-// exactly as stored.
+// One zone that holds a path: its keygroup (1 to KeygroupCount), zone (1 to 4) and the path as
+// stored, read as text (sts::TextOfStoredPath: on Windows decoded from the ANSI code page).
 struct ZonePath {
     int keygroup = 0;
     int zone = 0;
@@ -103,9 +103,12 @@ struct RelinkRun {
 // Each set is all or nothing: every new path is checked against the zone-name rules, in place,
 // before the one commit; a refused one leaves the set byte-identical. A failing set does not stop
 // the batch. A dry run opens and locks each set as the change would, finds and checks the same
-// changes and writes nothing.
+// changes and writes nothing. With fromCodePage (one sts::IsKnownCodePage answers true for),
+// each stored path is read as text of that code page before it is matched, and the new path is
+// stored as the sets here store paths; one that is no text of that page is left as it is.
 RelinkRun RelinkSets(const std::vector<std::string>& sets, std::string_view from,
-                     std::string_view to, const RunOptions& options = {});
+                     std::string_view to, const RunOptions& options = {},
+                     unsigned fromCodePage = 0);
 
 // Relinks every path that names no existing file (a relative one looked for from the set's
 // folder) to the absolute path of the file the index holds of its name: the one file, or among

@@ -69,8 +69,8 @@ RuleFind ApplyRules(const RuleTable& rules, std::string_view stored);
 // UTF-8 text (a byte-order mark at its start is passed over), one rule a line: FROM, one tab, TO,
 // taken exactly as written (spaces are part of a path). A line that is empty or holds only
 // spaces and tabs is blank, and one whose first character other than those is `#` is a comment;
-// both are passed over. A carriage return ending a line is dropped. On Windows the paths are
-// turned into the system's ANSI text, as the sets made there store them.
+// both are passed over. A carriage return ending a line is dropped. The paths are the suite's
+// text (UTF-8 on Windows too), matched against each stored path as the path jobs read it.
 
 // A line that holds no rule, and why.
 struct RuleLineError {

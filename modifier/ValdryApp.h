@@ -1,7 +1,9 @@
 // Valdry's application object and the texts it gives the shell.
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <string>
 
 #include "platform/CommandLine.h"
 #include "shell/DialogApp.h"
@@ -11,6 +13,10 @@
 extern const shell::ProgramInfo kValdryInfo;
 // Valdry's command line: the set files to change.
 extern const platform::ProgramUsage kValdryUsage;
+
+// A text of the batch (a stop's message or a reason), written in English by the job, in the
+// installed language.
+QString ValdryJobText(const std::string& text);
 
 class CValdryApp : public shell::DialogApp {
 public:

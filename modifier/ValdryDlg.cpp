@@ -17,6 +17,7 @@
 #include "platform/BatchProgress.h"
 #include "platform/FileDrop.h"
 #include "platform/IntegerFields.h"
+#include "platform/JobTexts.h"
 #include "platform/Modal.h"
 #include "platform/Notification.h"
 #include "platform/WaitCursor.h"
@@ -46,44 +47,44 @@ constexpr unsigned kLines = platform::kNoWordWrap;
 // dialog gives them a font small enough to fit.
 // clang-format off
 const platform::DialogTemplate kDialog102 = {CValdryDlg::kTemplateId,
-    "Valdry: batch modifier for .sts files", 212, 166, "MS Sans Serif", 8, {
-    // id        kind     text                                                  x    y    w   h  style
-    {kIdCancel, kButton, "&Exit",                                             155, 144,  50, 14, kTab},
-    {kIdStatic, kStatic, "Set the following properties of all selected files", 10,   5, 165, 10, kPlain},
-    {kIdStatic, kStatic, "Main Volume",                                        10,  25,  50,  8, kPlain},
-    {1001,      kEdit,   "",                                                   66,  25,  20, 12, kField},
-    {kIdStatic, kStatic, "0 - 99",                                             91,  25,  25, 10, kPlain},
-    {kIdStatic, kStatic, "Ind Out Volume",                                     10,  39,  50,  8, kPlain},
-    {1002,      kEdit,   "",                                                   66,  39,  20, 12, kField},
-    {kIdStatic, kStatic, "0 - 99",                                             92,  39,  25, 10, kPlain},
-    {kIdStatic, kStatic, "Zone 1 indout",                                      10,  66,  50,  8, kPlain},
-    {1003,      kEdit,   "",                                                   66,  66,  20, 12, kField},
-    {kIdStatic, kStatic, "0 - 14",                                             92,  66,  25, 10, kPlain},
-    {kIdStatic, kStatic, "Zone 2 indout",                                      10,  80,  50,  8, kPlain},
-    {1004,      kEdit,   "",                                                   66,  80,  20, 12, kField},
-    {kIdStatic, kStatic, "0 - 14",                                             92,  80,  25, 10, kPlain},
-    {kIdStatic, kStatic, "Zone 3 indout",                                      10,  94,  50,  8, kPlain},
-    {1005,      kEdit,   "",                                                   66,  94,  20, 12, kField},
-    {kIdStatic, kStatic, "0 - 14",                                             92,  94,  25, 10, kPlain},
-    {kIdStatic, kStatic, "Zone 4 indout",                                      10, 108,  50,  8, kPlain},
-    {1006,      kEdit,   "",                                                   66, 108,  20, 12, kField},
-    {kIdStatic, kStatic, "0 - 14",                                             92, 108,  25, 10, kPlain},
-    {kIdStatic, kStatic, "Only affects KG 1",                                 147,  65,  55,  8, kPlain},
-    {kIdOk,     kButton, "Do It",                                             147,  20,  55, 35, kTab},
-    {kIdStatic, kStatic, "Main Ind Out",                                       10,  52,  42,  8, kPlain},
-    {1007,      kEdit,   "",                                                   66,  52,  20, 12, kField},
-    {kIdStatic, kStatic, "0 - 14",                                             92,  52,  25, 10, kPlain},
-    {1008,      kCheck,  "Check1",                                            120,  25,  10, 10, kTab},
-    {1009,      kCheck,  "Check1",                                            120,  39,  10, 10, kTab},
-    {1010,      kCheck,  "Check1",                                            120,  52,  10, 10, kTab},
-    {1011,      kCheck,  "Check1",                                            120,  66,  10, 10, kTab},
-    {1012,      kCheck,  "Check1",                                            120,  80,  10, 10, kTab},
-    {1013,      kCheck,  "Check1",                                            120,  95,  10, 10, kTab},
-    {1014,      kCheck,  "Check1",                                            120, 109,  10, 10, kTab},
-    {kIdStatic, kStatic, "Main Ind Out adds +1 to all zone ind out when\n"
-                         "activated by the sampler itself",                     7, 136, 145, 20, kLines},
-    {kIdStatic, kStatic, "Duplicate zone 1 -> zone 2 for mono samples",         7, 125, 143,  8, kLines},
-    {1015,      kCheck,  "Check8",                                            155, 125,  10, 10, kOff},
+    QT_TRANSLATE_NOOP("DialogTable", "Valdry: batch modifier for .sts files"), 212, 166, "MS Sans Serif", 8, {
+    // id        kind     text                                                                                       x    y    w   h  style
+    {kIdCancel, kButton, QT_TRANSLATE_NOOP("DialogTable", "&Exit"),                                               155, 144,  50, 14, kTab},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Set the following properties of all selected files"),   10,   5, 165, 10, kPlain},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Main Volume"),                                          10,  25,  50,  8, kPlain},
+    {1001,      kEdit,   "",                                                                                       66,  25,  20, 12, kField},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "0 - 99"),                                               91,  25,  25, 10, kPlain},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Ind Out Volume"),                                       10,  39,  50,  8, kPlain},
+    {1002,      kEdit,   "",                                                                                       66,  39,  20, 12, kField},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "0 - 99"),                                               92,  39,  25, 10, kPlain},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Zone 1 indout"),                                        10,  66,  50,  8, kPlain},
+    {1003,      kEdit,   "",                                                                                       66,  66,  20, 12, kField},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "0 - 14"),                                               92,  66,  25, 10, kPlain},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Zone 2 indout"),                                        10,  80,  50,  8, kPlain},
+    {1004,      kEdit,   "",                                                                                       66,  80,  20, 12, kField},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "0 - 14"),                                               92,  80,  25, 10, kPlain},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Zone 3 indout"),                                        10,  94,  50,  8, kPlain},
+    {1005,      kEdit,   "",                                                                                       66,  94,  20, 12, kField},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "0 - 14"),                                               92,  94,  25, 10, kPlain},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Zone 4 indout"),                                        10, 108,  50,  8, kPlain},
+    {1006,      kEdit,   "",                                                                                       66, 108,  20, 12, kField},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "0 - 14"),                                               92, 108,  25, 10, kPlain},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Only affects KG 1"),                                   147,  65,  55,  8, kPlain},
+    {kIdOk,     kButton, QT_TRANSLATE_NOOP("DialogTable", "Do It"),                                               147,  20,  55, 35, kTab},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Main Ind Out"),                                         10,  52,  42,  8, kPlain},
+    {1007,      kEdit,   "",                                                                                       66,  52,  20, 12, kField},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "0 - 14"),                                               92,  52,  25, 10, kPlain},
+    {1008,      kCheck,  "Check1",                                                                                120,  25,  10, 10, kTab},
+    {1009,      kCheck,  "Check1",                                                                                120,  39,  10, 10, kTab},
+    {1010,      kCheck,  "Check1",                                                                                120,  52,  10, 10, kTab},
+    {1011,      kCheck,  "Check1",                                                                                120,  66,  10, 10, kTab},
+    {1012,      kCheck,  "Check1",                                                                                120,  80,  10, 10, kTab},
+    {1013,      kCheck,  "Check1",                                                                                120,  95,  10, 10, kTab},
+    {1014,      kCheck,  "Check1",                                                                                120, 109,  10, 10, kTab},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Main Ind Out adds +1 to all zone ind out when\n"
+                                                      "activated by the sampler itself"),           7, 136, 145, 20, kLines},
+    {kIdStatic, kStatic, QT_TRANSLATE_NOOP("DialogTable", "Duplicate zone 1 -> zone 2 for mono samples"),           7, 125, 143,  8, kLines},
+    {1015,      kCheck,  "Check8",                                                                                155, 125,  10, 10, kOff},
 }};
 // clang-format on
 
@@ -94,62 +95,90 @@ struct OptionBox {
     int box;
     int edit;
     const jobs::ModifierField* field;
-    const char* label;  // the row's static, which names the value in messages
+    const char* label;  // the row's static, which names the value in messages (a table text)
 };
 
 constexpr const auto& kFields = jobs::kModifierFields;
 
 // clang-format off
 constexpr std::array<OptionBox, 7> kOptions = {{
-    {1008, 1001, &kFields[0], "Main Volume"},
-    {1009, 1002, &kFields[1], "Ind Out Volume"},
-    {1010, 1007, &kFields[2], "Main Ind Out"},
-    {1011, 1003, &kFields[3], "Zone 1 indout"},
-    {1012, 1004, &kFields[4], "Zone 2 indout"},
-    {1013, 1005, &kFields[5], "Zone 3 indout"},
-    {1014, 1006, &kFields[6], "Zone 4 indout"},
+    {1008, 1001, &kFields[0], QT_TRANSLATE_NOOP("DialogTable", "Main Volume")},
+    {1009, 1002, &kFields[1], QT_TRANSLATE_NOOP("DialogTable", "Ind Out Volume")},
+    {1010, 1007, &kFields[2], QT_TRANSLATE_NOOP("DialogTable", "Main Ind Out")},
+    {1011, 1003, &kFields[3], QT_TRANSLATE_NOOP("DialogTable", "Zone 1 indout")},
+    {1012, 1004, &kFields[4], QT_TRANSLATE_NOOP("DialogTable", "Zone 2 indout")},
+    {1013, 1005, &kFields[5], QT_TRANSLATE_NOOP("DialogTable", "Zone 3 indout")},
+    {1014, 1006, &kFields[6], QT_TRANSLATE_NOOP("DialogTable", "Zone 4 indout")},
 }};
 // clang-format on
 
 constexpr int kDuplicateIndicator = 1015;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("CValdryDlg", text);
-}
+// The batch's texts, which the job writes in English with the paths, counts and reasons put in.
+constexpr const char* kValdryJobTexts[] = {
+    QT_TRANSLATE_NOOP("jobs", "Could not open one of the .sts files you specified\n"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "The file %1 Could not be proccessed. It has no keygroups. "
+                      "Operation aborted"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "The file %1 Could not be proccessed. It is not a sample set (%2). "
+                      "Operation aborted"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "Could not write the file %1. It was left as it was. Operation "
+                      "aborted"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "The file %1 is in use by another program. It was left as it was. "
+                      "Operation aborted"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "Could not write the file %1, and it could not be put back as it "
+                      "was. Operation aborted"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "The changed files could not be flushed to the disk. Operation "
+                      "aborted"),
+    QT_TRANSLATE_NOOP("jobs",
+                      "Cancelled after %1 of %2 files. The files before %3 were changed; "
+                      "it and the ones after it were left as they were"),
+};
 
 // How many sets were changed and how many already held the values, in a sentence; `beforeIt`
 // counts those before the set a batch stopped at.
 QString SetsDone(std::size_t changed, std::size_t unchanged, bool beforeIt) {
     if (unchanged == 0) {
         if (changed == 0) {
-            return beforeIt ? Tr("No set before it was changed.") : Tr("No set was changed.");
+            return beforeIt ? CValdryDlg::tr("No set before it was changed.")
+                            : CValdryDlg::tr("No set was changed.");
         }
         if (changed == 1) {
-            return beforeIt ? Tr("1 set before it was changed.") : Tr("1 set was changed.");
+            return beforeIt ? CValdryDlg::tr("1 set before it was changed.")
+                            : CValdryDlg::tr("1 set was changed.");
         }
-        return (beforeIt ? Tr("%1 sets before it were changed.") : Tr("%1 sets were changed."))
+        return (beforeIt ? CValdryDlg::tr("%1 sets before it were changed.")
+                         : CValdryDlg::tr("%1 sets were changed."))
             .arg(changed);
     }
-    const QString held = unchanged == 1 ? Tr("already held the values and was left as it was.")
-                                        : Tr("already held the values and were left as they were.");
+    const QString held =
+        unchanged == 1 ? CValdryDlg::tr("already held the values and was left as it was.")
+                       : CValdryDlg::tr("already held the values and were left as they were.");
     if (changed == 0) {
-        const QString sets =
-            unchanged == 1
-                ? (beforeIt ? Tr("The set before it") : Tr("The set"))
-                : (beforeIt ? Tr("The %1 sets before it") : Tr("The %1 sets")).arg(unchanged);
+        const QString sets = unchanged == 1 ? (beforeIt ? CValdryDlg::tr("The set before it")
+                                                        : CValdryDlg::tr("The set"))
+                                            : (beforeIt ? CValdryDlg::tr("The %1 sets before it")
+                                                        : CValdryDlg::tr("The %1 sets"))
+                                                  .arg(unchanged);
         return sets + QLatin1Char(' ') + held;
     }
-    const QString done =
-        changed == 1
-            ? (beforeIt ? Tr("1 set before it was changed") : Tr("1 set was changed"))
-            : (beforeIt ? Tr("%1 sets before it were changed") : Tr("%1 sets were changed"))
-                  .arg(changed);
-    return done + QStringLiteral("; ") + Tr("%1 more").arg(unchanged) + QLatin1Char(' ') + held;
+    const QString done = changed == 1 ? (beforeIt ? CValdryDlg::tr("1 set before it was changed")
+                                                  : CValdryDlg::tr("1 set was changed"))
+                                      : (beforeIt ? CValdryDlg::tr("%1 sets before it were changed")
+                                                  : CValdryDlg::tr("%1 sets were changed"))
+                                            .arg(changed);
+    return done + QStringLiteral("; ") + CValdryDlg::tr("%1 more").arg(unchanged) +
+           QLatin1Char(' ') + held;
 }
 
 // What the notice of a completed batch says.
 platform::Notice DoneNotice(const jobs::BatchOutcome& outcome) {
-    return {Tr("Valdry has written the values"),
+    return {CValdryDlg::tr("Valdry has written the values"),
             SetsDone(outcome.changed.size(), outcome.unchanged.size(), false),
             QString::fromUtf8(kValdryInfo.desktopName)};
 }
@@ -159,7 +188,7 @@ platform::Notice DoneNotice(const jobs::BatchOutcome& outcome) {
 QString StopDetails(const jobs::BatchOutcome& outcome) {
     QStringList lines;
     const QString path = QString::fromLocal8Bit(outcome.path);
-    const QString reason = QString::fromLocal8Bit(outcome.reason);
+    const QString reason = ValdryJobText(outcome.reason);
     if (!reason.isEmpty()) {
         lines << (path.isEmpty() ? reason : path + QStringLiteral(": ") + reason);
     } else if (!path.isEmpty() && outcome.text.find(outcome.path) == std::string::npos) {
@@ -180,20 +209,27 @@ QString StopDetails(const jobs::BatchOutcome& outcome) {
 // What a message about a field's value says under it after its row's box was clicked: which
 // field it is, and whether it can be corrected as it stands.
 QString OptionDetails(const OptionBox& option, int clicked, bool readOnly) {
-    const QString name = QString::fromUtf8(option.label);
+    const QString name = platform::TableText(option.label);
     if (option.box == clicked) {
         return readOnly
-                   ? Tr("\"%1\" is now switched off: its value is left alone in the files, "
-                        "but it must still be a valid number. Tick its box again to correct "
-                        "it.")
+                   ? CValdryDlg::tr(
+                         "\"%1\" is now switched off: its value is left alone in the files, "
+                         "but it must still be a valid number. Tick its box again to correct "
+                         "it.")
                          .arg(name)
-                   : Tr("\"%1\" is now switched on: correct its value in its field.").arg(name);
+                   : CValdryDlg::tr("\"%1\" is now switched on: correct its value in its field.")
+                         .arg(name);
     }
-    return readOnly ? platform::ReadOnlyFieldDetails(name)
-                    : Tr("The value of \"%1\" is to be corrected in its field.").arg(name);
+    return readOnly
+               ? platform::ReadOnlyFieldDetails(name)
+               : CValdryDlg::tr("The value of \"%1\" is to be corrected in its field.").arg(name);
 }
 
 }  // namespace
+
+QString ValdryJobText(const std::string& text) {
+    return platform::TranslateJobText(QString::fromLocal8Bit(text), kValdryJobTexts);
+}
 
 CValdryDlg::CValdryDlg(QWidget* parent)
     : TableDialog(kDialog102, parent), m_hIcon(shell::ProgramIcon(kValdryInfo)) {
@@ -281,8 +317,9 @@ void CValdryDlg::ChooseFiles(const QStringList& paths) {
     m_chosenFiles = std::move(files);
     // Started with its files, the dialog's natural answer is "Do It": Enter presses it, and the
     // title tells how many sets it will change.
-    setWindowTitle(paths.size() == 1 ? Tr("Valdry: 1 set to change")
-                                     : Tr("Valdry: %1 sets to change").arg(paths.size()));
+    setWindowTitle(paths.size() == 1
+                       ? CValdryDlg::tr("Valdry: 1 set to change")
+                       : CValdryDlg::tr("Valdry: %1 sets to change").arg(paths.size()));
     Control(kIdOk)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -293,7 +330,7 @@ void CValdryDlg::OnOK() {
     std::optional<std::vector<std::string>> files = m_chosenFiles;
     if (!files) {
         const std::optional<platform::FileSelection> selection =
-            platform::AskOpenFiles(this, {QStringLiteral("sts files"), QStringLiteral("*.sts"),
+            platform::AskOpenFiles(this, {CValdryDlg::tr("sts files"), QStringLiteral("*.sts"),
                                           platform::SelectionMode::Multiple});
         if (selection) {
             files = jobs::SplitSelection(selection->folder, selection->names);
@@ -313,7 +350,7 @@ bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
         platform::WaitCursor wait;
         // A long batch shows its progress; Cancel stops it between two files.
         platform::BatchProgress progress(this,
-                                         QStringLiteral("Writing the values into the files..."));
+                                         CValdryDlg::tr("Writing the values into the files..."));
         jobs::RunOptions options;
         options.progress = [&progress](const jobs::Progress& done) {
             progress.Step(done.done, done.total);
@@ -322,7 +359,8 @@ bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
         outcome = jobs::RunBatch(paths, SettingsToApply(), options);
     }
     // The window closes after a batch; a user who started Valdry from a terminal reads there
-    // what it did to each set, a failed batch included.
+    // what it did to each set, a failed batch included. The lines are for scripts and logs as
+    // well, so they stay English in every language.
     for (const jobs::SetRun& run : outcome.batch.sets) {
         if (run.Ok()) {
             std::printf("%s %s\n", run.changed ? "Changed" : "Unchanged", run.path.c_str());
@@ -331,7 +369,7 @@ bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
     std::fflush(stdout);
     // The wait cursor has ended before the message shows, so the box gets the normal one.
     if (outcome.result != jobs::BatchOutcome::Completed) {
-        platform::ShowMessage(this, QString::fromLocal8Bit(jobs::OutcomeText(outcome)),
+        platform::ShowMessage(this, ValdryJobText(jobs::OutcomeText(outcome)),
                               StopDetails(outcome));
         return false;
     }
@@ -341,10 +379,11 @@ bool CValdryDlg::RunBatchOn(const std::vector<std::string>& paths) {
 }
 
 void CValdryDlg::dragEnterEvent(QDragEnterEvent* event) {
-    m_drag.Enter(this, event,
-                 platform::DroppedFiles(event->mimeData(), u".sts").isEmpty()
-                     ? Tr("Valdry takes only .sts files, and this holds something else.")
-                     : QString());
+    m_drag.Enter(
+        this, event,
+        platform::DroppedFiles(event->mimeData(), u".sts").isEmpty()
+            ? CValdryDlg::tr("Valdry takes only .sts files, and this holds something else.")
+            : QString());
 }
 
 void CValdryDlg::dragMoveEvent(QDragMoveEvent* event) {

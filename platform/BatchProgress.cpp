@@ -34,7 +34,8 @@ BatchProgress::BatchProgress(QWidget* parent, const QString& label)
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setLabelText(label);
     auto* bar = new QProgressBar(m_dialog.get());
-    bar->setFormat(QStringLiteral("%v of %m"));
+    // "3 of 10": the value and the maximum.
+    bar->setFormat(QCoreApplication::translate("BatchProgress", "%v of %m"));
     m_dialog->setBar(bar);
     // It stays until its owner takes it away when the batch is over, whatever the steps said.
     m_dialog->setAutoReset(false);

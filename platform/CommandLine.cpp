@@ -2,7 +2,10 @@
 #include "platform/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cstdio>
+
+#include "platform/Translation.h"
 
 namespace platform {
 
@@ -10,6 +13,11 @@ namespace {
 
 constexpr int kExitDone = 0;
 constexpr int kExitUsage = 2;
+
+// A text of a program's usage, marked QT_TRANSLATE_NOOP("CommandLine", ...) where it is written.
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CommandLine", text);
+}
 
 void Print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
@@ -22,19 +30,18 @@ void Print(std::FILE* stream, const QString& text) {
 struct Parser {
     explicit Parser(const ProgramUsage& usage)
         : help({QStringLiteral("h"), QStringLiteral("help")},
-               QStringLiteral("Show this help and exit.")),
+               QCoreApplication::translate("CommandLine", "Show this help and exit.")),
           version({QStringLiteral("v"), QStringLiteral("version")},
-                  QStringLiteral("Show the release and exit.")) {
-        parser.setApplicationDescription(QString::fromUtf8(usage.description));
+                  QCoreApplication::translate("CommandLine", "Show the release and exit.")) {
+        parser.setApplicationDescription(Tr(usage.description));
         parser.addOption(help);
         parser.addOption(version);
-        parser.addPositionalArgument(QString::fromUtf8(usage.argument),
-                                     QString::fromUtf8(usage.argumentHelp), Syntax(usage));
+        parser.addPositionalArgument(Tr(usage.argument), Tr(usage.argumentHelp), Syntax(usage));
     }
 
     // "[FILE]" or "[FILE...]".
     static QString Syntax(const ProgramUsage& usage) {
-        return QStringLiteral("[%1%2]").arg(QString::fromUtf8(usage.argument),
+        return QStringLiteral("[%1%2]").arg(Tr(usage.argument),
                                             usage.many ? QStringLiteral("...") : QString());
     }
 
@@ -45,7 +52,7 @@ struct Parser {
             // Qt's text names the executable by its path; the usage line shows its bare name.
             const qsizetype end = text.indexOf(QLatin1Char('\n'));
             text.replace(0, end,
-                         QStringLiteral("Usage: %1 [options] %2")
+                         QCoreApplication::translate("CommandLine", "Usage: %1 [options] %2")
                              .arg(QString::fromUtf8(usage.program), Syntax(usage)));
             Print(stdout, text);
             return kExitDone;
@@ -77,8 +84,8 @@ CommandLine ReadCommandLine(const QStringList& arguments, const ProgramUsage& us
     Parser parser(usage);
     const QString program = QString::fromUtf8(usage.program);
     if (!parser.parser.parse(arguments)) {
-        Print(stderr,
-              QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, parser.parser.errorText()));
+        Print(stderr, QCoreApplication::translate("CommandLine", "%1: %2\nTry '%1 --help'.\n")
+                          .arg(program, parser.parser.errorText()));
         return {{}, kExitUsage};
     }
     if (const std::optional<int> status = parser.Answer(usage)) {
@@ -86,9 +93,9 @@ CommandLine ReadCommandLine(const QStringList& arguments, const ProgramUsage& us
     }
     const QStringList files = parser.parser.positionalArguments();
     if (!usage.many && files.size() > 1) {
-        Print(stderr,
-              QStringLiteral("%1: takes one %2, not %3\nTry '%1 --help'.\n")
-                  .arg(program, QString::fromUtf8(usage.argument), files.join(QLatin1Char(' '))));
+        Print(stderr, QCoreApplication::translate("CommandLine",
+                                                  "%1: takes one %2, not %3\nTry '%1 --help'.\n")
+                          .arg(program, Tr(usage.argument), files.join(QLatin1Char(' '))));
         return {{}, kExitUsage};
     }
     return {files, std::nullopt};
@@ -100,6 +107,24 @@ std::optional<int> AnswerInfoOptions(const QStringList& arguments, const Program
         return std::nullopt;
     }
     return parser.Answer(usage);
+}
+
+std::optional<int> AnswerInfoOptions(int argc, char** argv, const ProgramUsage& usage,
+                                     const QString& program) {
+    const QStringList arguments = RawArguments(argc, argv);
+    Parser parser(usage);
+    if (!parser.parser.parse(arguments) ||
+        (!parser.parser.isSet(parser.help) && !parser.parser.isSet(parser.version))) {
+        return std::nullopt;
+    }
+    if (QCoreApplication::instance() != nullptr) {
+        return AnswerInfoOptions(arguments, usage);
+    }
+    // A core application needs no display; it lives only to hold the translators.
+    int count = argc;
+    const QCoreApplication core(count, argv);
+    InstallTranslations(program);
+    return AnswerInfoOptions(arguments, usage);
 }
 
 }  // namespace platform

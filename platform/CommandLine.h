@@ -1,12 +1,15 @@
 // A program's command line: --help, --version and the files it is started with.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace platform {
 
 // What a program takes on its command line, for the parser and its --help.
+// The texts are marked QT_TRANSLATE_NOOP("CommandLine", ...) and printed in the installed
+// language.
 struct ProgramUsage {
     const char* program;       // the executable's name, as --version prints it
     const char* description;   // what the program does, one line
@@ -34,5 +37,12 @@ CommandLine ReadCommandLine(const QStringList& arguments, const ProgramUsage& us
 // otherwise (an argument the parser does not know may be one of Qt's own, such as -platform, and
 // is left to ReadCommandLine once the application has taken those away).
 std::optional<int> AnswerInfoOptions(const QStringList& arguments, const ProgramUsage& usage);
+
+// The same from main's argv, before any application object exists, in the desktop's language:
+// when the arguments ask for --help or --version, a core application (no display needed) is
+// made for the time of the answer, with `program`'s translations installed (an application that
+// is already there keeps the translations it has).
+std::optional<int> AnswerInfoOptions(int argc, char** argv, const ProgramUsage& usage,
+                                     const QString& program);
 
 }  // namespace platform

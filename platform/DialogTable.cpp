@@ -2,6 +2,7 @@
 #include "platform/DialogTable.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ protected:
 };
 
 QWidget* MakeControl(const ControlTemplate& control, QWidget* parent) {
-    const QString text = QString::fromUtf8(control.text);
+    const QString text = TableText(control.text);
     switch (control.kind) {
         case ControlKind::PushButton:
         case ControlKind::DefaultButton: {
@@ -72,6 +73,10 @@ QWidget* MakeControl(const ControlTemplate& control, QWidget* parent) {
 
 }  // namespace
 
+QString TableText(const char* text) {
+    return QCoreApplication::translate(kTableContext, text);
+}
+
 void SetReadOnly(QLineEdit& edit, bool readOnly) {
     edit.setReadOnly(readOnly);
     if (!readOnly) {
@@ -98,7 +103,7 @@ TableDialog::TableDialog(const DialogTemplate& table, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_units(1, 1) {
     setObjectName(QString::number(table.id));
-    setWindowTitle(QString::fromUtf8(table.caption));
+    setWindowTitle(TableText(table.caption));
     m_layOutSoon.setSingleShot(true);
     m_layOutSoon.setInterval(0);
     connect(&m_layOutSoon, &QTimer::timeout, this, &TableDialog::LayOut);
@@ -175,6 +180,19 @@ void TableDialog::LayOut() {
             place.shrunk = true;
         }
     }
+}
+
+void TableDialog::SetControlText(std::size_t index, const QString& text) {
+    if (index >= m_controls.size()) {
+        return;
+    }
+    QWidget* widget = m_controls[index].second;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    }
+    LayOut();
 }
 
 QWidget* TableDialog::Control(int id) const {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,15 @@ namespace platform {
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 inline constexpr int kIdStatic = -1;
+
+// The translation context of every text a dialog table holds: a table marks its caption and
+// control texts with QT_TRANSLATE_NOOP("DialogTable", ...), so that its program's .ts file holds
+// them, and the dialog shows them translated.
+inline constexpr char kTableContext[] = "DialogTable";
+
+// A table's text in the installed language; a text no translation knows (such as a check box's
+// caption that never shows) stays as it is.
+QString TableText(const char* text);
 
 enum class ControlKind {
     PushButton,
@@ -67,7 +77,8 @@ struct DialogTemplate {
 // A fixed-size dialog built from a table. It is drawn in the desktop's font (the application's
 // font, or the one a style sheet gives the dialog), not the table's, and its dialog units are
 // measured from that font, so the table's places and sizes grow with it. Every control's object
-// name is its id in decimal ("-1" for statics), the dialog's own is the table's id. A static whose
+// name is its id in decimal ("-1" for statics), the dialog's own is the table's id. The caption
+// and the controls' texts are shown in the installed language (TableText). A static whose
 // text does not fit its box at its font is given a smaller font, never a larger box. The button
 // with id 1 runs OnOK; the button with id 2, Escape and the close box reject the dialog without
 // reading its values. When the desktop's font or style sheet changes while it is open, it is laid
@@ -98,6 +109,10 @@ protected:
 
     // The OK command: reads the values and closes the dialog as accepted when they all pass.
     virtual void OnOK();
+
+    // Gives the static or button at `index` in template order the text, fitted to its box as the
+    // table's own texts are (a text put together from a table's text and a value).
+    void SetControlText(std::size_t index, const QString& text);
 
     bool event(QEvent* event) override;
 

@@ -1,6 +1,7 @@
 // Reading, checking and writing integer edit fields.
 #include "platform/IntegerFields.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <limits>
 
@@ -55,17 +56,21 @@ std::optional<int> ParseInteger(const QString& text) {
 }
 
 QString NotAnIntegerMessage() {
-    return QStringLiteral("Please enter an integer.");
+    return QCoreApplication::translate("IntegerFields", "Please enter an integer.");
 }
 
 QString OutOfRangeMessage(int min, int max) {
-    return QStringLiteral("Please enter an integer between %1 and %2.").arg(min).arg(max);
+    return QCoreApplication::translate("IntegerFields",
+                                       "Please enter an integer between %1 and %2.")
+        .arg(min)
+        .arg(max);
 }
 
 QString ReadOnlyFieldDetails(const QString& name) {
-    return QStringLiteral(
-               "\"%1\" is switched off, so its field is read-only: switch it on to "
-               "correct the value.")
+    return QCoreApplication::translate(
+               "IntegerFields",
+               "\"%1\" is switched off, so its field is read-only: switch it on to correct the "
+               "value.")
         .arg(name);
 }
 
@@ -96,7 +101,7 @@ bool ReadIntegerFields(TableDialog& dialog, std::span<const IntegerField> fields
         if (!message.isEmpty()) {
             const bool named = edit->isReadOnly() && field.name != nullptr;
             ShowMessage(&dialog, message,
-                        named ? ReadOnlyFieldDetails(QString::fromUtf8(field.name)) : QString());
+                        named ? ReadOnlyFieldDetails(TableText(field.name)) : QString());
             edit->setFocus(Qt::OtherFocusReason);
             edit->selectAll();
             return false;

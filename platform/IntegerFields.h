@@ -10,7 +10,7 @@ namespace platform {
 class TableDialog;
 
 // An edit control bound to an int member that must lie within [min, max], and the field's name
-// as its label shows it (may be null).
+// as its label's table text (shown translated, as the label is; may be null).
 struct IntegerField {
     int id;
     int* value;

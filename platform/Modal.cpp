@@ -96,7 +96,7 @@ std::optional<FileSelection> AskOpenFiles(QWidget* parent, const OpenFileRequest
 }
 
 QString QuietChoiceText() {
-    return QStringLiteral("Do not show further messages for this run");
+    return QCoreApplication::translate("Modal", "Do not show further messages for this run");
 }
 
 void ShowMessage(QWidget* parent, const QString& text, const QString& details) {

@@ -3,13 +3,31 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/Translation.h"
+
 namespace platform {
 
 namespace {
+
+// The font the environment asks for, set on the application once; false when it asks for none.
+bool UseScreenshotFont() {
+    bool given = false;
+    const int points = qEnvironmentVariableIntValue(kScreenshotPointsVariable, &given);
+    if (!given || points <= 0) {
+        return false;
+    }
+    QFont font = QApplication::font();
+    if (font.pointSize() != points) {
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    return true;
+}
 
 void Wait(int milliseconds) {
     QElapsedTimer timer;
@@ -21,7 +39,17 @@ void Wait(int milliseconds) {
 
 }  // namespace
 
+void SetUpScreenshotDesktop(const QString& program) {
+    InstallTranslations(program);
+    UseScreenshotFont();
+}
+
 bool SaveScreenshot(QWidget& window, const QString& path) {
+    // A font put in place only now reaches the windows made before it on the event loop's next
+    // turns: a table dialog lays itself out again in it.
+    if (UseScreenshotFont()) {
+        QApplication::processEvents();
+    }
     window.show();
     window.raise();
     window.activateWindow();

@@ -2,7 +2,8 @@
 //
 // The frame is shown after one run over example waves in a scratch folder: two sets made and one
 // wave path refused, as its view lists them. The failure's box is answered by the scripted
-// stand-in, so no box is shown.
+// stand-in, so no box is shown. The windows are in the desktop's language (LANG=de_DE.UTF-8
+// gives German), as the program shows them.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,9 +16,11 @@
 #include "jobs/Conversion.h"
 #include "platform/Screenshot.h"
 #include "platform/ScriptedModals.h"
+#include "platform/Translation.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    platform::InstallTranslations(QStringLiteral("corvane"));
     if (argc != 3) {
         std::fprintf(stderr, "usage: corvane_screenshot FRAME.png ABOUT.png\n");
         return 2;

@@ -2,7 +2,8 @@
 //
 // The dialog shows an example set in a scratch folder, remembered in a settings file of the
 // tool's own, so that neither the user's settings nor their sets appear in the pictures, after a
-// batch of two waves has gone into it.
+// batch of two waves has gone into it. The windows are in the environment's language, and at the
+// font size it gives (platform/Screenshot.h).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mellish_screenshot DIALOG.png ABOUT.png\n");
         return 2;
     }
+    platform::SetUpScreenshotDesktop(QStringLiteral("mellish"));
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/mellish-XXXXXX"));
     const std::string set = scratch.filePath(QStringLiteral("Studio kit.sts")).toStdString();
     fixtures::SetBuilder example;

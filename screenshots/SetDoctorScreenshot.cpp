@@ -3,7 +3,8 @@
 // The window shows a small library made in a scratch folder: sets that name their waves under
 // C:\Samples, and the waves moved to Music/Samples. The folder is searched, one wave is located
 // and the rule it gives is taken, so that the picture shows the list, its statuses and a plan.
-// A settings file of the tool's own keeps the user's folders out of the pictures.
+// A settings file of the tool's own keeps the user's folders out of the pictures. The windows are
+// in the desktop's language (LANG=de_DE.UTF-8 gives German), as the program shows them.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "fixtures/SetBuilder.h"
 #include "platform/Screenshot.h"
 #include "platform/ScriptedModals.h"
+#include "platform/Translation.h"
 #include "setdoctor/DoctorApp.h"
 #include "setdoctor/DoctorWindow.h"
 #include "shell/AboutDlg.h"
@@ -42,6 +44,7 @@ void WaitWhileBusy(const setdoctor::DoctorWindow& window) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    platform::InstallTranslations(QStringLiteral("setdoctor"));
     if (argc != 3) {
         std::fprintf(stderr, "usage: setdoctor_screenshot WINDOW.png ABOUT.png\n");
         return 2;
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
         }
     }
     bool saved = platform::SaveScreenshot(window, QString::fromLocal8Bit(argv[1]));
-    shell::CAboutDlg about(kDoctorInfo, &window);
+    shell::CAboutDlg about(TranslatedDoctorInfo(), &window);
     saved = platform::SaveScreenshot(about, QString::fromLocal8Bit(argv[2])) && saved;
     return saved ? 0 : 1;
 }

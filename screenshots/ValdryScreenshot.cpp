@@ -1,6 +1,7 @@
 // Screenshot tool for the documentation: saves pictures of Valdry's dialog and About dialog.
 //
-// One value is switched off, so that the picture shows how its read-only field looks.
+// One value is switched off, so that the picture shows how its read-only field looks. The windows
+// are in the environment's language, and at the font size it gives (platform/Screenshot.h).
 #include <QApplication>
 #include <QCheckBox>
 #include <cstdio>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: valdry_screenshot DIALOG.png ABOUT.png\n");
         return 2;
     }
+    platform::SetUpScreenshotDesktop(QStringLiteral("valdry"));
     CValdryApp app;
     CValdryDlg dialog;
     dialog.ControlAs<QCheckBox>(1009)->click();  // Ind Out Volume: left alone

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the programs' icons, data/icons/*.svg, into the PNG files kept beside them
-# (data/icons/16, 32 and 48). Run it after changing a picture; it needs rsvg-convert
+# Renders the programs' icons and the sample-set type's, data/icons/*.svg, into the PNG files kept
+# beside them (data/icons/16, 32 and 48). Run it after changing a picture; it needs rsvg-convert
 # (Debian: librsvg2-bin).
 set -euo pipefail
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the tree against the project's style: clang-format over every tracked .cpp and .h file,
+# Checks the tree against the project's style: every text of the programs in its translations
+# (scripts/translations.sh check), clang-format over every tracked .cpp and .h file,
 # the layers (which folder may include which), and, with --tidy or STSKIT_TIDY=1, clang-tidy (the checks in .clang-tidy) over every source the
 # build compiles, the benchmarks and the fuzz target included. Exits 1 on any finding; an
 # unformatted file stops it before clang-tidy runs.
@@ -31,6 +32,9 @@ for arg in "$@"; do
 done
 
 cd "$top"
+
+echo "== Translations (every text of the programs in every .ts file, translated)"
+"$top/scripts/translations.sh" check
 
 echo "== Format (clang-format --dry-run --Werror)"
 if ! git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror; then

@@ -11,12 +11,12 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev nlohmann-json3-dev
-    qt6-base-dev fonts-dejavu-core xvfb xauth strace procps bsdutils
+    qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n fonts-dejavu-core xvfb xauth strace procps bsdutils
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     clang libclang-rt-14-dev clang-format clang-tidy
-    desktop-file-utils appstream groff-base man-db shared-mime-info bash-completion librsvg2-bin
-    zsh fish
-    dpkg-dev file
+    desktop-file-utils appstream groff-base man-db shared-mime-info libglib2.0-bin bash-completion
+    librsvg2-bin zsh fish
+    dpkg-dev file lintian git
 )
 
 "$top/scripts/install-packages.sh" "${packages[@]}"

@@ -1,6 +1,7 @@
 // The candidates of a missing wave, for the user to pick among.
 #include "setdoctor/CandidateDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHeaderView>
@@ -23,9 +24,9 @@ namespace {
 QString Evidence(jobs::FactMatch match) {
     switch (match) {
         case jobs::FactMatch::Same:
-            return QStringLiteral("same");
+            return QCoreApplication::translate("setdoctor::CandidateDialog", "same");
         case jobs::FactMatch::Differs:
-            return QStringLiteral("differs");
+            return QCoreApplication::translate("setdoctor::CandidateDialog", "differs");
         case jobs::FactMatch::Unknown:
             break;
     }
@@ -34,17 +35,18 @@ QString Evidence(jobs::FactMatch match) {
 
 QString FormatText(const jobs::RankedCandidate& candidate) {
     if (!candidate.facts.format) {
-        return candidate.formatProblem.empty() ? QStringLiteral("unknown")
-                                               : Shown(candidate.formatProblem);
+        return candidate.formatProblem.empty()
+                   ? QCoreApplication::translate("setdoctor::CandidateDialog", "unknown")
+                   : JobText(candidate.formatProblem);
     }
     const jobs::WaveFormat& f = *candidate.facts.format;
-    QString text = QStringLiteral("%1 ch, %2 Hz, %3 bit")
+    QString text = QCoreApplication::translate("setdoctor::CandidateDialog", "%1 ch, %2 Hz, %3 bit")
                        .arg(f.channels)
                        .arg(f.sampleRate)
                        .arg(f.bitsPerSample);
     if (f.sampleRate > 0) {
-        text +=
-            QStringLiteral(", %1 s").arg(static_cast<double>(f.frames) / f.sampleRate, 0, 'f', 2);
+        text += QCoreApplication::translate("setdoctor::CandidateDialog", ", %1 s")
+                    .arg(static_cast<double>(f.frames) / f.sampleRate, 0, 'f', 2);
     }
     return text;
 }
@@ -54,36 +56,31 @@ QString FormatText(const jobs::RankedCandidate& candidate) {
 CandidateDialog::CandidateDialog(const std::string& stored,
                                  const std::vector<std::string>& candidates, QWidget* parent)
     : QDialog(parent), m_ranked(jobs::RankCandidates(stored, candidates)) {
-    setWindowTitle(QStringLiteral("Choose a Candidate"));
+    setWindowTitle(tr("Choose a Candidate"));
     auto* layout = new QVBoxLayout(this);
-    auto* label =
-        new QLabel(QStringLiteral("Files that may be %1, best first:").arg(Shown(stored)), this);
+    auto* label = new QLabel(tr("Files that may be %1, best first:").arg(Shown(stored)), this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     layout->addWidget(label);
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("candidates"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Folder"),
-                             QStringLiteral("Name"), QStringLiteral("Size"),
-                             QStringLiteral("Format")});
+    m_list->setHeaderLabels({tr("File"), tr("Folder"), tr("Name"), tr("Size"), tr("Format")});
     for (const jobs::RankedCandidate& candidate : m_ranked) {
         const std::size_t slash = candidate.path.rfind('/');
         const QString name =
             Shown(slash == std::string::npos ? candidate.path : candidate.path.substr(slash + 1));
         const QString folder =
             Shown(slash == std::string::npos ? std::string() : candidate.path.substr(0, slash));
-        const QString size = candidate.facts.size
-                                 ? QStringLiteral("%1 bytes").arg(*candidate.facts.size)
-                                 : QStringLiteral("unknown");
+        const QString size =
+            candidate.facts.size ? tr("%1 bytes").arg(*candidate.facts.size) : tr("unknown");
         auto* item = new QTreeWidgetItem(
             m_list, {name, folder,
-                     candidate.name == jobs::NameMatch::Exact ? QStringLiteral("same case")
-                                                              : QStringLiteral("other case"),
+                     candidate.name == jobs::NameMatch::Exact ? tr("same case") : tr("other case"),
                      size, FormatText(candidate)});
         item->setToolTip(0, Shown(candidate.path));
         if (!Evidence(candidate.format).isEmpty()) {
-            item->setToolTip(4, QStringLiteral("format %1").arg(Evidence(candidate.format)));
+            item->setToolTip(4, tr("format %1").arg(Evidence(candidate.format)));
         }
     }
     for (int column = 0; column < 5; ++column) {
@@ -94,10 +91,9 @@ CandidateDialog::CandidateDialog(const std::string& stored,
     }
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Use This File"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Use This File"));
 #ifdef STSKIT_HAVE_MULTIMEDIA
-    QPushButton* listen =
-        buttons->addButton(QStringLiteral("&Listen"), QDialogButtonBox::ActionRole);
+    QPushButton* listen = buttons->addButton(tr("&Listen"), QDialogButtonBox::ActionRole);
     connect(listen, &QPushButton::clicked, this, [this] { Listen(); });
 #endif
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

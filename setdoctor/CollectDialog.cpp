@@ -19,13 +19,13 @@ namespace setdoctor {
 CollectDialog::CollectDialog(const std::vector<std::string>& sets,
                              const std::vector<bool>& incomplete, QWidget* parent)
     : QDialog(parent), m_paths(sets) {
-    setWindowTitle(QStringLiteral("Collect for Sharing"));
+    setWindowTitle(tr("Collect for Sharing"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        QStringLiteral("The ticked sets are copied into the folder and the waves they name into "
-                       "its samples folder; the sets themselves are not changed. A set that names "
-                       "a missing wave is not collected."),
-        this);
+    auto* intro =
+        new QLabel(tr("The ticked sets are copied into the folder and the waves they name into "
+                      "its samples folder; the sets themselves are not changed. A set that names "
+                      "a missing wave is not collected."),
+                   this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
     m_sets = new QListWidget(this);
@@ -33,8 +33,7 @@ CollectDialog::CollectDialog(const std::vector<std::string>& sets,
     for (std::size_t i = 0; i < sets.size(); ++i) {
         const bool missing = i < incomplete.size() && incomplete[i];
         auto* item = new QListWidgetItem(
-            Shown(sets[i]) + (missing ? QStringLiteral("  (names a missing wave)") : QString()),
-            m_sets);
+            Shown(sets[i]) + (missing ? tr("  (names a missing wave)") : QString()), m_sets);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(missing ? Qt::Unchecked : Qt::Checked);
     }
@@ -44,27 +43,26 @@ CollectDialog::CollectDialog(const std::vector<std::string>& sets,
     auto* folderRow = new QHBoxLayout;
     m_folder = new QLineEdit(this);
     m_folder->setObjectName(QStringLiteral("collectFolder"));
-    auto* browse = new QPushButton(QStringLiteral("&Browse..."), this);
+    auto* browse = new QPushButton(tr("&Browse..."), this);
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browse);
-    form->addRow(QStringLiteral("&Folder:"), folderRow);
+    form->addRow(tr("&Folder:"), folderRow);
     m_prefix = new QLineEdit(this);
     m_prefix->setObjectName(QStringLiteral("collectPrefix"));
-    m_prefix->setPlaceholderText(
-        QStringLiteral("the folder itself, or where it will be (D:\\kit)"));
-    form->addRow(QStringLiteral("Paths &begin with:"), m_prefix);
+    m_prefix->setPlaceholderText(tr("the folder itself, or where it will be (D:\\kit)"));
+    form->addRow(tr("Paths &begin with:"), m_prefix);
     layout->addLayout(form);
     connect(browse, &QPushButton::clicked, this, [this] {
         platform::OpenFileRequest request;
         request.kind = platform::OpenFileRequest::Kind::Folder;
-        request.title = QStringLiteral("Collect into");
+        request.title = tr("Collect into");
         if (const auto chosen = platform::AskOpenFiles(this, request)) {
             m_folder->setText(Shown(chosen->folder));
         }
     });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Collect"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Collect"));
     buttons->button(QDialogButtonBox::Ok)->setEnabled(false);
     connect(m_folder, &QLineEdit::textChanged, this, [buttons](const QString& text) {
         buttons->button(QDialogButtonBox::Ok)->setEnabled(!text.trimmed().isEmpty());

@@ -5,18 +5,28 @@
 #include <vector>
 
 #include "platform/SettingsFile.h"
+#include "platform/Translation.h"
 #include "setdoctor/DoctorApp.h"
 #include "setdoctor/DoctorWindow.h"
 #include "shell/ProgramIcon.h"
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status =
-            platform::AnswerInfoOptions(platform::RawArguments(argc, argv), kDoctorUsage)) {
-        return *status;
+    const QStringList arguments = platform::RawArguments(argc, argv);
+    {
+        // --help and --version need no display: an application without one gives them in the
+        // desktop's language.
+        int infoArgc = 1;
+        QCoreApplication info(infoArgc, argv);
+        platform::InstallTranslations(QStringLiteral("setdoctor"));
+        if (const std::optional<int> status =
+                platform::AnswerInfoOptions(arguments, TranslatedDoctorUsage())) {
+            return *status;
+        }
     }
     QApplication application(argc, argv);
+    platform::InstallTranslations(QStringLiteral("setdoctor"));
     const platform::CommandLine line =
-        platform::ReadCommandLine(QCoreApplication::arguments(), kDoctorUsage);
+        platform::ReadCommandLine(QCoreApplication::arguments(), TranslatedDoctorUsage());
     if (line.exitStatus) {
         return *line.exitStatus;
     }

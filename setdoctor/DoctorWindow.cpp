@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -54,8 +55,32 @@ constexpr char kSearchSection[] = "Search";
 // How many folders searched are remembered.
 constexpr int kRememberedFolders = 32;
 
+// The nouns Count puts after a number, in the one and in the many.
+[[maybe_unused]] constexpr const char* kCountedNouns[] = {
+    QT_TRANSLATE_NOOP("setdoctor::Count", "set"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "sets"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "sample"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "samples"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "file"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "files"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "zone"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "zones"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "candidate"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "candidates"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "change"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "changes"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "change found"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "changes found"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "wave"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "waves"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "finding"),
+    QT_TRANSLATE_NOOP("setdoctor::Count", "findings"),
+};
+
+// "1 set", "2 sets": the number and one of the nouns above, in the installed language.
 QString Count(std::size_t n, const char* one, const char* many) {
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+    return QString::number(n) + QLatin1Char(' ') +
+           QCoreApplication::translate("setdoctor::Count", n == 1 ? one : many);
 }
 
 constexpr int kIndexRole = Qt::UserRole;
@@ -112,14 +137,17 @@ std::string CellPath(const QTableWidgetItem& cell) {
 QString FolderProblemText(const jobs::FolderProblem& problem) {
     switch (problem.kind) {
         case jobs::FolderProblem::Kind::Missing:
-            return QStringLiteral("%1 is not there").arg(Shown(problem.folder));
+            return QCoreApplication::translate("setdoctor::DoctorWindow", "%1 is not there")
+                .arg(Shown(problem.folder));
         case jobs::FolderProblem::Kind::NotAFolder:
-            return QStringLiteral("%1 is no folder").arg(Shown(problem.folder));
+            return QCoreApplication::translate("setdoctor::DoctorWindow", "%1 is no folder")
+                .arg(Shown(problem.folder));
         case jobs::FolderProblem::Kind::Unreadable:
             break;
     }
-    return QStringLiteral("Could not list the folder %1: %2")
-        .arg(Shown(problem.folder), Shown(problem.reason));
+    return QCoreApplication::translate("setdoctor::DoctorWindow",
+                                       "Could not list the folder %1: %2")
+        .arg(Shown(problem.folder), JobText(problem.reason));
 }
 
 }  // namespace
@@ -175,17 +203,17 @@ void DoctorWindow::BuildViews() {
     layout->addWidget(m_counts);
     m_statusFilter = new QComboBox(central);
     m_statusFilter->setObjectName(QStringLiteral("statusFilter"));
-    m_statusFilter->addItem(QStringLiteral("Every status"), SampleFilter::kEveryStatus);
-    m_statusFilter->addItem(QStringLiteral("Needs fixing"), SampleFilter::kNeedsFixing);
+    m_statusFilter->addItem(tr("Every status"), SampleFilter::kEveryStatus);
+    m_statusFilter->addItem(tr("Needs fixing"), SampleFilter::kNeedsFixing);
     for (std::size_t s = 0; s < jobs::kSampleStatuses; ++s) {
         const auto status = static_cast<jobs::SampleStatus>(s);
         m_statusFilter->addItem(m_model->Icon(status), StatusWords(status), static_cast<int>(s));
     }
     m_textFilter = new QLineEdit(central);
     m_textFilter->setObjectName(QStringLiteral("textFilter"));
-    m_textFilter->setPlaceholderText(QStringLiteral("Filter by sample, set or folder"));
+    m_textFilter->setPlaceholderText(tr("Filter by sample, set or folder"));
     m_textFilter->setClearButtonEnabled(true);
-    auto* statusLabel = new QLabel(QStringLiteral("&Show:"), central);
+    auto* statusLabel = new QLabel(tr("&Show:"), central);
     statusLabel->setBuddy(m_statusFilter);
     filters->addWidget(statusLabel);
     filters->addWidget(m_statusFilter);
@@ -224,7 +252,7 @@ void DoctorWindow::BuildViews() {
     });
     m_uses = new QTreeWidget(top);
     m_uses->setObjectName(QStringLiteral("uses"));
-    m_uses->setHeaderLabels({QStringLiteral("Used by"), QStringLiteral("Stored as")});
+    m_uses->setHeaderLabels({tr("Used by"), tr("Stored as")});
     m_uses->setColumnWidth(0, 180);
     m_uses->setRootIsDecorated(true);
     top->addWidget(m_samples);
@@ -240,8 +268,7 @@ void DoctorWindow::BuildViews() {
     auto* planLayout = new QVBoxLayout(planPage);
     m_planView = new QTreeWidget(planPage);
     m_planView->setObjectName(QStringLiteral("plan"));
-    m_planView->setHeaderLabels({QStringLiteral("Set / zone"), QStringLiteral("Old path"),
-                                 QStringLiteral("New path"), QStringLiteral("Found by")});
+    m_planView->setHeaderLabels({tr("Set / zone"), tr("Old path"), tr("New path"), tr("Found by")});
     m_planView->setColumnWidth(0, 300);
     m_planView->setColumnWidth(1, 260);
     m_planView->setColumnWidth(2, 260);
@@ -257,12 +284,12 @@ void DoctorWindow::BuildViews() {
     });
     planLayout->addWidget(m_planView);
     auto* planButtons = new QHBoxLayout;
-    m_applyButton = new QPushButton(QStringLiteral("&Apply"), planPage);
+    m_applyButton = new QPushButton(tr("&Apply"), planPage);
     m_applyButton->setObjectName(QStringLiteral("applyButton"));
     auto* applyButton = m_applyButton;
-    auto* csvButton = new QPushButton(QStringLiteral("Export &CSV..."), planPage);
-    auto* jsonButton = new QPushButton(QStringLiteral("Export &JSON..."), planPage);
-    auto* clearButton = new QPushButton(QStringLiteral("C&lear Plan"), planPage);
+    auto* csvButton = new QPushButton(tr("Export &CSV..."), planPage);
+    auto* jsonButton = new QPushButton(tr("Export &JSON..."), planPage);
+    auto* clearButton = new QPushButton(tr("C&lear Plan"), planPage);
     planButtons->addWidget(applyButton);
     planButtons->addStretch(1);
     planButtons->addWidget(csvButton);
@@ -276,15 +303,15 @@ void DoctorWindow::BuildViews() {
         m_plan.clear();
         ShowPlan();
     });
-    m_tabs->addTab(planPage, QStringLiteral("&Plan"));
+    m_tabs->addTab(planPage, tr("&Plan"));
 
     // The rules: from and to, edited in place.
     auto* rulesPage = new QWidget(m_tabs);
     auto* rulesLayout = new QVBoxLayout(rulesPage);
     m_rulesView = new QTableWidget(0, 2, rulesPage);
     m_rulesView->setObjectName(QStringLiteral("rules"));
-    m_rulesView->setHorizontalHeaderLabels({QStringLiteral("From (as the sets store it)"),
-                                            QStringLiteral("To (where the waves are)")});
+    m_rulesView->setHorizontalHeaderLabels(
+        {tr("From (as the sets store it)"), tr("To (where the waves are)")});
     m_rulesView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(m_rulesView, &QTableWidget::itemChanged, this, [this] {
         if (!m_filling) {
@@ -293,11 +320,11 @@ void DoctorWindow::BuildViews() {
     });
     rulesLayout->addWidget(m_rulesView);
     auto* ruleButtons = new QHBoxLayout;
-    auto* addRule = new QPushButton(QStringLiteral("Add &Rule"), rulesPage);
-    auto* removeRule = new QPushButton(QStringLiteral("Remo&ve Rule"), rulesPage);
-    auto* loadRules = new QPushButton(QStringLiteral("L&oad..."), rulesPage);
-    auto* saveRules = new QPushButton(QStringLiteral("&Save..."), rulesPage);
-    auto* useRules = new QPushButton(QStringLiteral("Plan by R&ules"), rulesPage);
+    auto* addRule = new QPushButton(tr("Add &Rule"), rulesPage);
+    auto* removeRule = new QPushButton(tr("Remo&ve Rule"), rulesPage);
+    auto* loadRules = new QPushButton(tr("L&oad..."), rulesPage);
+    auto* saveRules = new QPushButton(tr("&Save..."), rulesPage);
+    auto* useRules = new QPushButton(tr("Plan by R&ules"), rulesPage);
     ruleButtons->addWidget(addRule);
     ruleButtons->addWidget(removeRule);
     ruleButtons->addStretch(1);
@@ -323,7 +350,7 @@ void DoctorWindow::BuildViews() {
     connect(loadRules, &QPushButton::clicked, this, [this] { AskLoadRules(); });
     connect(saveRules, &QPushButton::clicked, this, [this] { AskSaveRules(); });
     connect(useRules, &QPushButton::clicked, this, [this] { PlanByRules(); });
-    m_tabs->addTab(rulesPage, QStringLiteral("R&ules"));
+    m_tabs->addTab(rulesPage, tr("R&ules"));
 
     // The folders searched.
     auto* foldersPage = new QWidget(m_tabs);
@@ -332,15 +359,15 @@ void DoctorWindow::BuildViews() {
     m_foldersView->setObjectName(QStringLiteral("searchFolders"));
     foldersLayout->addWidget(m_foldersView);
     auto* folderButtons = new QHBoxLayout;
-    auto* addFolder = new QPushButton(QStringLiteral("&Add Folder..."), foldersPage);
-    auto* removeFolder = new QPushButton(QStringLiteral("&Remove Folder"), foldersPage);
+    auto* addFolder = new QPushButton(tr("&Add Folder..."), foldersPage);
+    auto* removeFolder = new QPushButton(tr("&Remove Folder"), foldersPage);
     folderButtons->addWidget(addFolder);
     folderButtons->addWidget(removeFolder);
     folderButtons->addStretch(1);
     foldersLayout->addLayout(folderButtons);
     connect(addFolder, &QPushButton::clicked, this, [this] { AskSearchFolder(); });
     connect(removeFolder, &QPushButton::clicked, this, [this] { RemoveSearchFolder(); });
-    m_tabs->addTab(foldersPage, QStringLiteral("&Search Folders"));
+    m_tabs->addTab(foldersPage, tr("&Search Folders"));
 
     // The report.
     auto* reportPage = new QWidget(m_tabs);
@@ -351,8 +378,8 @@ void DoctorWindow::BuildViews() {
     m_reportView->setLineWrapMode(QPlainTextEdit::NoWrap);
     reportLayout->addWidget(m_reportView);
     auto* reportButtons = new QHBoxLayout;
-    auto* copyReport = new QPushButton(QStringLiteral("&Copy"), reportPage);
-    auto* saveReport = new QPushButton(QStringLiteral("Save &As..."), reportPage);
+    auto* copyReport = new QPushButton(tr("&Copy"), reportPage);
+    auto* saveReport = new QPushButton(tr("Save &As..."), reportPage);
     reportButtons->addStretch(1);
     reportButtons->addWidget(copyReport);
     reportButtons->addWidget(saveReport);
@@ -360,14 +387,14 @@ void DoctorWindow::BuildViews() {
     connect(copyReport, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(m_reportView->toPlainText()); });
     connect(saveReport, &QPushButton::clicked, this, [this] { AskSaveReport(); });
-    m_tabs->addTab(reportPage, QStringLiteral("Re&port"));
+    m_tabs->addTab(reportPage, tr("Re&port"));
 
     // The portability check.
     m_portabilityView = new QTreeWidget(m_tabs);
     m_portabilityView->setObjectName(QStringLiteral("portability"));
-    m_portabilityView->setHeaderLabels({QStringLiteral("Set / zone"), QStringLiteral("Finding")});
+    m_portabilityView->setHeaderLabels({tr("Set / zone"), tr("Finding")});
     m_portabilityView->setColumnWidth(0, 320);
-    m_tabs->addTab(m_portabilityView, QStringLiteral("Por&tability"));
+    m_tabs->addTab(m_portabilityView, tr("Por&tability"));
 
     split->addWidget(top);
     split->addWidget(m_tabs);
@@ -380,7 +407,7 @@ void DoctorWindow::BuildViews() {
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName(QStringLiteral("progress"));
     m_progressBar->setMaximumWidth(220);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton = new QPushButton(tr("Cancel"), this);
     m_cancelButton->setObjectName(QStringLiteral("cancel"));
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_cancel = true; });
     statusBar()->addWidget(m_progressLabel, 1);
@@ -404,71 +431,64 @@ void DoctorWindow::BuildMenus() {
         }
         return action;
     };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     add(
-        file, QStringLiteral("&Open Sets..."), "openSets", QKeySequence::Open,
-        [this] { AskOpenSets(); }, true);
+        file, tr("&Open Sets..."), "openSets", QKeySequence::Open, [this] { AskOpenSets(); }, true);
     add(
-        file, QStringLiteral("Open &Folder..."), "openFolder",
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [this] { AskOpenFolder(); }, true);
+        file, tr("Open &Folder..."), "openFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+        [this] { AskOpenFolder(); }, true);
     file->addSeparator();
     add(
-        file, QStringLiteral("Export Plan as &CSV..."), "exportCsv", {},
-        [this] { AskExport(false); }, true);
+        file, tr("Export Plan as &CSV..."), "exportCsv", {}, [this] { AskExport(false); }, true);
     add(
-        file, QStringLiteral("Export Plan as &JSON..."), "exportJson", {},
-        [this] { AskExport(true); }, true);
+        file, tr("Export Plan as &JSON..."), "exportJson", {}, [this] { AskExport(true); }, true);
     add(
-        file, QStringLiteral("Save &Report..."), "saveReport", {}, [this] { AskSaveReport(); },
-        true);
+        file, tr("Save &Report..."), "saveReport", {}, [this] { AskSaveReport(); }, true);
     file->addSeparator();
     add(
-        file, QStringLiteral("&Quit"), "quit", QKeySequence::Quit, [this] { close(); }, false);
+        file, tr("&Quit"), "quit", QKeySequence::Quit, [this] { close(); }, false);
 
-    QMenu* find = menuBar()->addMenu(QStringLiteral("&Find"));
+    QMenu* find = menuBar()->addMenu(tr("&Find"));
     add(
-        find, QStringLiteral("&Add Search Folder..."), "addSearchFolder",
-        QKeySequence(Qt::CTRL | Qt::Key_F), [this] { AskSearchFolder(); }, true);
+        find, tr("&Add Search Folder..."), "addSearchFolder", QKeySequence(Qt::CTRL | Qt::Key_F),
+        [this] { AskSearchFolder(); }, true);
     add(
-        find, QStringLiteral("&Locate Sample..."), "locate", QKeySequence(Qt::CTRL | Qt::Key_L),
+        find, tr("&Locate Sample..."), "locate", QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { AskLocate(); }, true);
     add(
-        find, QStringLiteral("Choose &Candidate..."), "chooseCandidate",
-        QKeySequence(Qt::CTRL | Qt::Key_K), [this] { AskCandidate(); }, true);
+        find, tr("Choose &Candidate..."), "chooseCandidate", QKeySequence(Qt::CTRL | Qt::Key_K),
+        [this] { AskCandidate(); }, true);
 
-    QMenu* plan = menuBar()->addMenu(QStringLiteral("&Plan"));
+    QMenu* plan = menuBar()->addMenu(tr("&Plan"));
     add(
-        plan, QStringLiteral("Plan Samples Found by &Name"), "planByName", {},
-        [this] { PlanByName(); }, true);
+        plan, tr("Plan Samples Found by &Name"), "planByName", {}, [this] { PlanByName(); }, true);
     add(
-        plan, QStringLiteral("Plan &Case Fixes"), "planCase", {}, [this] { PlanCase(); }, true);
+        plan, tr("Plan &Case Fixes"), "planCase", {}, [this] { PlanCase(); }, true);
     add(
-        plan, QStringLiteral("Plan by &Rules"), "planByRules", {}, [this] { PlanByRules(); }, true);
+        plan, tr("Plan by &Rules"), "planByRules", {}, [this] { PlanByRules(); }, true);
     plan->addSeparator();
     m_applyAction = add(
-        plan, QStringLiteral("&Apply"), "apply", QKeySequence(Qt::CTRL | Qt::Key_Return),
-        [this] { Apply(); }, true);
+        plan, tr("&Apply"), "apply", QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { Apply(); },
+        true);
     m_undoAction = add(
-        plan, QStringLiteral("&Undo Last Apply"), "undo", QKeySequence::Undo, [this] { Undo(); },
+        plan, tr("&Undo Last Apply"), "undo", QKeySequence::Undo, [this] { Undo(); }, true);
+
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+    add(
+        tools, tr("&Collect for Sharing..."), "collect", {}, [this] { AskCollect(); }, true);
+    add(
+        tools, tr("Check &Portability"), "portabilityCheck", {}, [this] { CheckPortability(); },
         true);
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     add(
-        tools, QStringLiteral("&Collect for Sharing..."), "collect", {}, [this] { AskCollect(); },
-        true);
-    add(
-        tools, QStringLiteral("Check &Portability"), "portabilityCheck", {},
-        [this] { CheckPortability(); }, true);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(
-        help, QStringLiteral("Set Doctor &Help"), "help", QKeySequence(Qt::Key_F1),
-        [this] { ShowHelp(); }, false);
-    add(
-        help, QString::fromUtf8(kDoctorInfo.aboutEntry), "about", {}, [this] { ShowAbout(); },
+        help, tr("Set Doctor &Help"), "help", QKeySequence(Qt::Key_F1), [this] { ShowHelp(); },
         false);
+    add(
+        help, QString::fromUtf8(TranslatedDoctorInfo().aboutEntry), "about", {},
+        [this] { ShowAbout(); }, false);
 
-    QToolBar* bar = addToolBar(QStringLiteral("Main"));
+    QToolBar* bar = addToolBar(tr("Main"));
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char* name :
@@ -526,7 +546,7 @@ void DoctorWindow::ShowProgress(qulonglong done, qulonglong total) {
         return;  // a late word from work that has ended
     }
     if (total == 0) {
-        m_progressLabel->setText(m_label + QStringLiteral(" %1 so far").arg(done));
+        m_progressLabel->setText(tr("%1 %2 so far").arg(m_label).arg(done));
         return;
     }
     constexpr qulonglong kMost = 1 << 30;
@@ -579,8 +599,8 @@ void DoctorWindow::OpenPaths(const std::vector<std::string>& setsAndFolders) {
     m_unsearched.clear();
     std::shared_ptr<jobs::WaveIndex> index = m_index;
     const std::size_t problemsBefore = index->Problems().size();
-    Start(QStringLiteral("Reading the sets..."), [this, items, unsearched, index,
-                                                  problemsBefore](const Work& work) {
+    Start(tr("Reading the sets..."), [this, items, unsearched, index,
+                                      problemsBefore](const Work& work) {
         jobs::Library library =
             jobs::OpenLibrary(items, {.progress =
                                           [&](const jobs::Progress& p) {
@@ -609,11 +629,11 @@ void DoctorWindow::OpenPaths(const std::vector<std::string>& setsAndFolders) {
                 problems << FolderProblemText(problem);
             }
             if (m_library.cancelled) {
-                statusBar()->showMessage(QStringLiteral("Cancelled: %1 read")
-                                             .arg(Count(m_library.sets.size(), "set", "sets")));
+                statusBar()->showMessage(
+                    tr("Cancelled: %1 read").arg(Count(m_library.sets.size(), "set", "sets")));
             }
             if (!problems.isEmpty()) {
-                Message(QStringLiteral("Some of what was opened could not be read."),
+                Message(tr("Some of what was opened could not be read."),
                         problems.join(QLatin1Char('\n')));
             }
             ReportSearch(*index, problemsBefore);
@@ -623,8 +643,8 @@ void DoctorWindow::OpenPaths(const std::vector<std::string>& setsAndFolders) {
 
 void DoctorWindow::ReportSearch(const jobs::WaveIndex& index, std::size_t problemsBefore) {
     if (index.Stopped() == jobs::WaveIndex::Stop::AtCap) {
-        Message(QStringLiteral("The search stopped at %1 files: the folders searched hold more. "
-                               "Search a smaller folder for the rest.")
+        Message(tr("The search stopped at %1 files: the folders searched hold more. "
+                   "Search a smaller folder for the rest.")
                     .arg(kSearchCap));
     }
     QStringList problems;
@@ -632,8 +652,7 @@ void DoctorWindow::ReportSearch(const jobs::WaveIndex& index, std::size_t proble
         problems << FolderProblemText(index.Problems()[i]);
     }
     if (!problems.isEmpty()) {
-        Message(QStringLiteral("Some folders could not be searched."),
-                problems.join(QLatin1Char('\n')));
+        Message(tr("Some folders could not be searched."), problems.join(QLatin1Char('\n')));
     }
 }
 
@@ -676,7 +695,7 @@ void DoctorWindow::AddSearchPath(const std::string& folder) {
     const std::size_t problemsBefore = index->Problems().size();
     std::vector<std::string> remembered = std::move(m_unsearched);
     m_unsearched.clear();
-    Start(QStringLiteral("Searching %1...").arg(Shown(path)),
+    Start(tr("Searching %1...").arg(Shown(path)),
           [this, index, library, path, remembered, problemsBefore](const Work& work) {
               std::vector<std::string> left;  // what a cancel leaves unsearched
               for (const std::string& folder : remembered) {
@@ -701,12 +720,11 @@ void DoctorWindow::AddSearchPath(const std::string& folder) {
                   m_unsearched.insert(m_unsearched.end(), left.begin(), left.end());
                   DropStalePlans();
                   ShowLibrary();
-                  QString said =
-                      QStringLiteral("%1 found in the folder").arg(Count(added, "file", "files"));
+                  QString said = tr("%1 found in the folder").arg(Count(added, "file", "files"));
                   if (!left.empty()) {
-                      said += QStringLiteral(
-                          "; the search was cancelled, and is made again with the "
-                          "next library or folder");
+                      said +=
+                          tr("; the search was cancelled, and is made again with the "
+                             "next library or folder");
                   }
                   ReportSearch(*index, problemsBefore);
                   statusBar()->showMessage(said);
@@ -729,28 +747,27 @@ void DoctorWindow::RemoveSearchFolder() {
     m_unsearched.clear();
     const std::vector<std::string> folders = m_searchFolders;
     auto library = std::make_shared<jobs::Library>(m_library);
-    Start(QStringLiteral("Searching the folders again..."),
-          [this, folders, library](const Work& work) {
-              auto index = std::make_shared<jobs::WaveIndex>(
-                  folders, jobs::IndexOptions{.cancel = work.cancel, .cap = kSearchCap});
-              jobs::Classify(*library, index.get());
-              return std::function<void()>([this, index, library, folders] {
-                  m_index = index;
-                  m_library = std::move(*library);
-                  if (index->Stopped() == jobs::WaveIndex::Stop::Cancelled) {
-                      // A search cut short is made whole with the next library or folder.
-                      m_index = std::make_shared<jobs::WaveIndex>();
-                      m_unsearched = folders;
-                      jobs::Classify(m_library, nullptr);
-                      statusBar()->showMessage(QStringLiteral(
-                          "The search was cancelled; the folders are searched again with the next "
-                          "library or folder"));
-                  }
-                  DropStalePlans();
-                  ShowLibrary();
-                  ReportSearch(*index, 0);
-              });
-          });
+    Start(tr("Searching the folders again..."), [this, folders, library](const Work& work) {
+        auto index = std::make_shared<jobs::WaveIndex>(
+            folders, jobs::IndexOptions{.cancel = work.cancel, .cap = kSearchCap});
+        jobs::Classify(*library, index.get());
+        return std::function<void()>([this, index, library, folders] {
+            m_index = index;
+            m_library = std::move(*library);
+            if (index->Stopped() == jobs::WaveIndex::Stop::Cancelled) {
+                // A search cut short is made whole with the next library or folder.
+                m_index = std::make_shared<jobs::WaveIndex>();
+                m_unsearched = folders;
+                jobs::Classify(m_library, nullptr);
+                statusBar()->showMessage(
+                    tr("The search was cancelled; the folders are searched again with the next "
+                       "library or folder"));
+            }
+            DropStalePlans();
+            ShowLibrary();
+            ReportSearch(*index, 0);
+        });
+    });
 }
 
 // --- The sample list -----------------------------------------------------------------------------
@@ -768,10 +785,11 @@ QString DoctorWindow::CountsText() const {
     for (const jobs::LibrarySet& set : m_library.sets) {
         unread += set.Done() ? 0 : 1;
     }
-    QString text = Count(m_library.samples.size(), "sample", "samples") + QStringLiteral(" in ") +
-                   Count(m_library.sets.size(), "set", "sets");
+    QString text = tr("%1 in %2")
+                       .arg(Count(m_library.samples.size(), "sample", "samples"),
+                            Count(m_library.sets.size(), "set", "sets"));
     if (unread > 0) {
-        text += QStringLiteral(" (%1 could not be read)").arg(unread);
+        text += tr(" (%1 could not be read)").arg(unread);
     }
     if (!parts.isEmpty()) {
         text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
@@ -812,7 +830,7 @@ void DoctorWindow::ShowSample() {
         item->setToolTip(0, item->text(0));
         return item;
     };
-    spanned(new QTreeWidgetItem(m_uses, {QStringLiteral("Looked for: ") + Shown(sample.file)}));
+    spanned(new QTreeWidgetItem(m_uses, {tr("Looked for: %1").arg(Shown(sample.file))}));
     std::map<std::size_t, QTreeWidgetItem*> bySet;
     for (const jobs::SampleUse& use : sample.uses) {
         QTreeWidgetItem*& set = bySet[use.set];
@@ -820,11 +838,9 @@ void DoctorWindow::ShowSample() {
             set = spanned(new QTreeWidgetItem(m_uses, {Shown(m_library.sets[use.set].path)}));
         }
         auto* zone = new QTreeWidgetItem(
-            set, {QStringLiteral("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone),
-                  Shown(use.stored)});
-        zone->setToolTip(1, use.onDisk.empty()
-                                ? Shown(use.stored)
-                                : QStringLiteral("On disk: %1").arg(Shown(use.onDisk)));
+            set, {tr("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone), Shown(use.stored)});
+        zone->setToolTip(
+            1, use.onDisk.empty() ? Shown(use.stored) : tr("On disk: %1").arg(Shown(use.onDisk)));
     }
     if (!sample.candidates.empty()) {
         auto* candidates = spanned(new QTreeWidgetItem(
@@ -844,9 +860,9 @@ void DoctorWindow::AskLocate() {
         return;
     }
     const std::optional<std::string> file =
-        AskPath(this, {QStringLiteral("Wave files"), QStringLiteral("*.wav *.WAV *.Wav"),
+        AskPath(this, {tr("Wave files"), QStringLiteral("*.wav *.WAV *.Wav"),
                        platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Open,
-                       QStringLiteral("Locate %1").arg(Shown(m_library.samples[*sample].name))});
+                       tr("Locate %1").arg(Shown(m_library.samples[*sample].name))});
     if (file) {
         LocatePath(*sample, Absolute(*file));
     }
@@ -863,7 +879,7 @@ void DoctorWindow::LocatePath(std::size_t sample, const std::string& path) {
     }
     const QString file = Shown(path);
     if (!jobs::NamesRegularFile(path)) {
-        Message(QStringLiteral("%1 is no file that a set can name.").arg(file));
+        Message(tr("%1 is no file that a set can name.").arg(file));
         return;
     }
     const jobs::LibrarySample& one = m_library.samples[sample];
@@ -873,11 +889,11 @@ void DoctorWindow::LocatePath(std::size_t sample, const std::string& path) {
                             [&](const jobs::SampleUse& use) {
                                 return jobs::SlashPath(use.stored) == jobs::SlashPath(path);
                             })
-                    ? QStringLiteral("The sets name %1 already: it is there again. Open the "
-                                     "library again to see it found.")
+                    ? tr("The sets name %1 already: it is there again. Open the "
+                         "library again to see it found.")
                           .arg(file)
-                    : QStringLiteral("The path %1 cannot be stored in a set: it is longer than "
-                                     "255 bytes, or holds CW.")
+                    : tr("The path %1 cannot be stored in a set: it is longer than "
+                         "255 bytes, or holds CW.")
                           .arg(file));
         return;
     }
@@ -894,18 +910,17 @@ void DoctorWindow::LocatePath(std::size_t sample, const std::string& path) {
     const jobs::RuleReach reach = jobs::ReachOf(m_library, *rule, sample);
     if (reach.found == 0) {
         statusBar()->showMessage(
-            QStringLiteral("Planned %1; the folder rule it gives finds no other missing sample")
+            tr("Planned %1; the folder rule it gives finds no other missing sample")
                 .arg(Count(located.size(), "zone", "zones")));
         return;
     }
     const QString question =
-        QStringLiteral(
-            "%1 moved from\n%2\nto\n%3\n\nThis also finds %4 of %5 other missing "
-            "samples. Add the rule and plan them?")
+        tr("%1 moved from\n%2\nto\n%3\n\nThis also finds %4 of %5 other missing "
+           "samples. Add the rule and plan them?")
             .arg(Shown(one.name), Shown(rule->from), Shown(rule->to))
             .arg(reach.found)
             .arg(reach.missing);
-    if (Ask(this, QStringLiteral("Add the Rule?"), question)) {
+    if (Ask(this, tr("Add the Rule?"), question)) {
         if (std::find(m_rules.begin(), m_rules.end(), *rule) == m_rules.end()) {
             m_rules.push_back(*rule);
             ShowRules();
@@ -955,40 +970,38 @@ void DoctorWindow::ReadRulesTable() {
 }
 
 void DoctorWindow::AskLoadRules() {
-    const std::optional<std::string> file =
-        AskPath(this, {QStringLiteral("Rules files"), QStringLiteral("*.rules *.txt"),
-                       platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Open,
-                       QStringLiteral("Load Rules")});
+    const std::optional<std::string> file = AskPath(
+        this, {tr("Rules files"), QStringLiteral("*.rules *.txt"), platform::SelectionMode::Single,
+               platform::OpenFileRequest::Kind::Open, tr("Load Rules")});
     if (!file) {
         return;
     }
     const jobs::RulesLoad load = jobs::LoadRules(*file);
     if (load.result == jobs::RulesLoad::ReadFailed) {
-        Message(Shown(load.text), Shown(load.reason));
+        Message(JobText(load.text), JobText(load.reason));
         return;
     }
     SetRules(load.rules);
     if (load.result == jobs::RulesLoad::BadLines) {
-        Message(
-            QStringLiteral("Some lines of %1 hold no rule and were passed over.").arg(Shown(*file)),
-            Shown(load.text));
+        Message(tr("Some lines of %1 hold no rule and were passed over.").arg(Shown(*file)),
+                JobLines(load.text));
     }
 }
 
 void DoctorWindow::AskSaveRules() {
     ReadRulesTable();
     const std::optional<std::string> file =
-        AskPath(this, {QStringLiteral("Rules files"), QStringLiteral("*.rules"),
+        AskPath(this, {tr("Rules files"), QStringLiteral("*.rules"),
                        platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
-                       QStringLiteral("Save Rules"), QStringLiteral("moved.rules")});
+                       tr("Save Rules"), QStringLiteral("moved.rules")});
     if (!file) {
         return;
     }
     const jobs::RulesSave save = jobs::SaveRules(*file, m_rules);
     if (!save.Done()) {
-        Message(Shown(save.text), Shown(save.reason));
+        Message(JobText(save.text), JobText(save.reason));
     } else {
-        statusBar()->showMessage(QStringLiteral("Saved %1").arg(Shown(*file)));
+        statusBar()->showMessage(tr("Saved %1").arg(Shown(*file)));
     }
 }
 
@@ -1001,17 +1014,16 @@ void DoctorWindow::PlanByRules() {
     for (const jobs::PathRule& rule : m_rules) {
         if (const std::string problem = jobs::RuleProblem(rule); !problem.empty()) {
             refused << QStringLiteral("%1 -> %2: %3")
-                           .arg(Shown(rule.from), Shown(rule.to), Shown(problem));
+                           .arg(Shown(rule.from), Shown(rule.to), JobText(problem));
         } else {
             usable.push_back(rule);
         }
     }
     const std::size_t added = jobs::AddToPlan(m_plan, jobs::PlanByRules(m_library, usable));
     ShowPlan();
-    statusBar()->showMessage(
-        QStringLiteral("The rules planned %1").arg(Count(added, "change", "changes")));
+    statusBar()->showMessage(tr("The rules planned %1").arg(Count(added, "change", "changes")));
     if (!refused.isEmpty()) {
-        Message(QStringLiteral("Some rules cannot be used."), refused.join(QLatin1Char('\n')));
+        Message(tr("Some rules cannot be used."), refused.join(QLatin1Char('\n')));
     }
 }
 
@@ -1019,22 +1031,21 @@ void DoctorWindow::PlanByName() {
     const std::size_t added = jobs::AddToPlan(m_plan, jobs::PlanByName(m_library));
     ShowPlan();
     statusBar()->showMessage(
-        QStringLiteral("Planned %1 to files found by name").arg(Count(added, "change", "changes")));
+        tr("Planned %1 to files found by name").arg(Count(added, "change", "changes")));
 }
 
 void DoctorWindow::PlanCase() {
     const std::size_t added = jobs::AddToPlan(m_plan, jobs::PlanCase(m_library));
     ShowPlan();
-    statusBar()->showMessage(
-        QStringLiteral("Planned %1 of case").arg(Count(added, "change", "changes")));
+    statusBar()->showMessage(tr("Planned %1 of case").arg(Count(added, "change", "changes")));
 }
 
 void DoctorWindow::DropStalePlans() {
     if (const std::size_t dropped = jobs::DropStale(m_plan, m_library); dropped > 0) {
         ShowPlan();
         statusBar()->showMessage(
-            QStringLiteral("%1 by name taken out of the plan: the folders searched no longer "
-                           "bear them out")
+            tr("%1 by name taken out of the plan: the folders searched no longer "
+               "bear them out")
                 .arg(Count(dropped, "change found", "changes found")));
     }
 }
@@ -1060,8 +1071,8 @@ void DoctorWindow::ShowPlan() {
             const jobs::PlannedChange& change = m_plan[i];
             const jobs::SampleUse& use = m_library.samples[change.sample].uses[change.use];
             auto* item = new QTreeWidgetItem(
-                QStringList{QStringLiteral("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone),
-                            Shown(use.stored), Shown(change.to), Shown(change.why)});
+                QStringList{tr("keygroup %1 zone %2").arg(use.keygroup).arg(use.zone),
+                            Shown(use.stored), Shown(change.to), JobText(change.why)});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, change.ticked ? Qt::Checked : Qt::Unchecked);
             item->setData(0, kIndexRole, static_cast<qulonglong>(i));
@@ -1079,8 +1090,7 @@ void DoctorWindow::ShowPlan() {
     }
     m_planView->setUpdatesEnabled(true);
     m_filling = false;
-    m_tabs->setTabText(0, m_plan.empty() ? QStringLiteral("&Plan")
-                                         : QStringLiteral("&Plan (%1)").arg(m_plan.size()));
+    m_tabs->setTabText(0, m_plan.empty() ? tr("&Plan") : tr("&Plan (%1)").arg(m_plan.size()));
     UpdateActions();
 }
 
@@ -1089,12 +1099,11 @@ std::string DoctorWindow::PlanCsv() const {
 }
 
 void DoctorWindow::AskExport(bool json) {
-    const std::optional<std::string> file =
-        AskPath(this, {json ? QStringLiteral("JSON files") : QStringLiteral("CSV files"),
-                       json ? QStringLiteral("*.json") : QStringLiteral("*.csv"),
-                       platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
-                       QStringLiteral("Export Plan"),
-                       json ? QStringLiteral("plan.json") : QStringLiteral("plan.csv")});
+    const std::optional<std::string> file = AskPath(
+        this, {json ? tr("JSON files") : tr("CSV files"),
+               json ? QStringLiteral("*.json") : QStringLiteral("*.csv"),
+               platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
+               tr("Export Plan"), json ? QStringLiteral("plan.json") : QStringLiteral("plan.csv")});
     if (!file || Busy()) {
         return;
     }
@@ -1105,24 +1114,23 @@ void DoctorWindow::AskExport(bool json) {
     // The JSON tells what each set would answer: the plan is rehearsed, writing nothing.
     std::vector<jobs::SetPlan> plans = jobs::PlanBySet(m_library, m_plan);
     const std::string& path = *file;
-    Start(QStringLiteral("Checking the plan..."),
-          [this, plans = std::move(plans), path](const Work& work) {
-              jobs::RunOptions options;
-              options.dryRun = true;
-              options.cancel = work.cancel;
-              options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
-              auto text = std::make_shared<std::string>(
-                  setdoctor::PlanJson(jobs::RelinkSetsByPlan(plans, options)));
-              return std::function<void()>([this, text, path] { SaveExport(path, *text); });
-          });
+    Start(tr("Checking the plan..."), [this, plans = std::move(plans), path](const Work& work) {
+        jobs::RunOptions options;
+        options.dryRun = true;
+        options.cancel = work.cancel;
+        options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
+        auto text = std::make_shared<std::string>(
+            setdoctor::PlanJson(jobs::RelinkSetsByPlan(plans, options)));
+        return std::function<void()>([this, text, path] { SaveExport(path, *text); });
+    });
 }
 
 void DoctorWindow::SaveExport(const std::string& file, const std::string& text) {
     const jobs::RulesSave save = jobs::SaveText(file, text, "plan");
     if (!save.Done()) {
-        Message(Shown(save.text), Shown(save.reason));
+        Message(JobText(save.text), JobText(save.reason));
     } else {
-        statusBar()->showMessage(QStringLiteral("Exported the plan to %1").arg(Shown(file)));
+        statusBar()->showMessage(tr("Exported the plan to %1").arg(Shown(file)));
     }
 }
 
@@ -1132,17 +1140,17 @@ void DoctorWindow::Apply() {
     }
     std::vector<jobs::SetPlan> plans = jobs::PlanBySet(m_library, m_plan);
     if (plans.empty()) {
-        Message(QStringLiteral("No change of the plan is ticked."));
+        Message(tr("No change of the plan is ticked."));
         return;
     }
-    RunPlan(QStringLiteral("Relinking the sets..."), std::move(plans), false);
+    RunPlan(tr("Relinking the sets..."), std::move(plans), false);
 }
 
 void DoctorWindow::Undo() {
     if (Busy() || !m_lastApply) {
         return;
     }
-    RunPlan(QStringLiteral("Putting the paths back..."), jobs::UndoPlan(*m_lastApply), true);
+    RunPlan(tr("Putting the paths back..."), jobs::UndoPlan(*m_lastApply), true);
 }
 
 void DoctorWindow::RunPlan(const QString& label, std::vector<jobs::SetPlan> plans, bool undo) {
@@ -1178,8 +1186,8 @@ void DoctorWindow::RunPlan(const QString& label, std::vector<jobs::SetPlan> plan
             }
             ShowLibrary();
             ShowPlan();
-            SetReport((undo ? QStringLiteral("Undo of the last Apply\n") : QString()) +
-                      Shown(jobs::ApplyReport(*run, m_library)));
+            SetReport((undo ? tr("Undo of the last Apply\n") : QString()) +
+                      JobLines(jobs::ApplyReport(*run, m_library)));
         });
     });
 }
@@ -1197,16 +1205,16 @@ QString DoctorWindow::ReportText() const {
 
 void DoctorWindow::AskSaveReport() {
     const std::optional<std::string> file =
-        AskPath(this, {QStringLiteral("Text files"), QStringLiteral("*.txt"),
-                       platform::SelectionMode::Single, platform::OpenFileRequest::Kind::Save,
-                       QStringLiteral("Save Report"), QStringLiteral("report.txt")});
+        AskPath(this, {tr("Text files"), QStringLiteral("*.txt"), platform::SelectionMode::Single,
+                       platform::OpenFileRequest::Kind::Save, tr("Save Report"),
+                       QStringLiteral("report.txt")});
     if (!file) {
         return;
     }
     const jobs::RulesSave save =
         jobs::SaveText(*file, m_reportView->toPlainText().toStdString(), "report");
     if (!save.Done()) {
-        Message(Shown(save.text), Shown(save.reason));
+        Message(JobText(save.text), JobText(save.reason));
     }
 }
 
@@ -1240,7 +1248,7 @@ void DoctorWindow::Collect(const std::vector<std::string>& sets, const QString& 
     const jobs::CollectChoice choice = jobs::SplitForCollect(m_library, sets);
     const std::string into = Sys(QFileInfo(folder).absoluteFilePath());
     const std::string root = prefix.isEmpty() ? into : Sys(prefix);
-    Start(QStringLiteral("Collecting the sets..."), [this, choice, into, root](const Work& work) {
+    Start(tr("Collecting the sets..."), [this, choice, into, root](const Work& work) {
         jobs::RunOptions options;
         options.cancel = work.cancel;
         options.progress = [&](const jobs::Progress& p) { work.progress(p.done, p.total); };
@@ -1248,7 +1256,7 @@ void DoctorWindow::Collect(const std::vector<std::string>& sets, const QString& 
         auto run = std::make_shared<jobs::CollectRun>(
             jobs::CollectSets(choice.complete, samples, options));
         return std::function<void()>([this, run, choice, into] {
-            QString report = QStringLiteral("Collect into %1\n").arg(Shown(into));
+            QString report = tr("Collect into %1\n").arg(Shown(into));
             QString done;
             QString failed;
             std::size_t collected = 0;
@@ -1256,31 +1264,31 @@ void DoctorWindow::Collect(const std::vector<std::string>& sets, const QString& 
             for (const jobs::CollectOutcome& outcome : run->sets) {
                 if (outcome.result == jobs::CollectOutcome::Collected) {
                     ++collected;
-                    done += QStringLiteral("  %1 -> %2 (%3)\n")
+                    done += tr("  %1 -> %2 (%3)\n")
                                 .arg(Shown(outcome.path), Shown(outcome.copiedSet),
                                      Count(outcome.waves.size(), "wave", "waves"));
                 } else {
                     ++failures;
                     failed += QStringLiteral("  %1%2\n")
-                                  .arg(Shown(outcome.text),
+                                  .arg(JobText(outcome.text),
                                        outcome.reason.empty()
                                            ? QString()
-                                           : QStringLiteral(" (%1)").arg(Shown(outcome.reason)));
+                                           : QStringLiteral(" (%1)").arg(JobText(outcome.reason)));
                 }
             }
-            report += QStringLiteral("Collected: %1\n").arg(Count(collected, "set", "sets")) + done;
-            report += QStringLiteral("Not collected, a sample missing: %1\n")
+            report += tr("Collected: %1\n").arg(Count(collected, "set", "sets")) + done;
+            report += tr("Not collected, a sample missing: %1\n")
                           .arg(Count(choice.incomplete.size(), "set", "sets"));
             for (const std::string& set : choice.incomplete) {
                 report += QStringLiteral("  %1\n").arg(Shown(set));
             }
-            report += QStringLiteral("Failed: %1\n").arg(Count(failures, "set", "sets")) + failed;
+            report += tr("Failed: %1\n").arg(Count(failures, "set", "sets")) + failed;
             if (run->batch.cancelled) {
-                report += QStringLiteral("Cancelled; the sets after were not collected\n");
+                report += tr("Cancelled; the sets after were not collected\n");
             }
             if (!run->batch.flushed) {
-                report += QStringLiteral("The copies could not be flushed to the disk: %1\n")
-                              .arg(Shown(run->batch.flushReason));
+                report += tr("The copies could not be flushed to the disk: %1\n")
+                              .arg(JobText(run->batch.flushReason));
             }
             SetReport(report);
         });
@@ -1295,7 +1303,7 @@ void DoctorWindow::CheckPortability() {
     for (const jobs::LibrarySet& set : m_library.sets) {
         sets.push_back(set.path);
     }
-    Start(QStringLiteral("Checking the sets..."), [this, sets](const Work& work) {
+    Start(tr("Checking the sets..."), [this, sets](const Work& work) {
         auto run =
             std::make_shared<jobs::PortabilityRun>(jobs::CheckPortability(sets, work.cancel));
         return std::function<void()>([this, run] {
@@ -1306,7 +1314,7 @@ void DoctorWindow::CheckPortability() {
                 }
                 auto* setItem = new QTreeWidgetItem(m_portabilityView, {Shown(set.path)});
                 if (!set.Done()) {
-                    setItem->setText(1, Shown(set.text));
+                    setItem->setText(1, JobText(set.text));
                     continue;
                 }
                 setItem->setText(1, Count(set.findings.size(), "finding", "findings"));
@@ -1314,27 +1322,26 @@ void DoctorWindow::CheckPortability() {
                     const std::string_view code = jobs::RuleCode(finding.rule);
                     auto* item = new QTreeWidgetItem(
                         setItem,
-                        {QStringLiteral("keygroup %1 zone %2 (%3)")
+                        {tr("keygroup %1 zone %2 (%3)")
                              .arg(finding.keygroup)
                              .arg(finding.zone)
                              .arg(QString::fromUtf8(code.data(), static_cast<int>(code.size()))),
-                         Shown(finding.text)});
-                    item->setToolTip(1, Shown(finding.text));
+                         JobText(finding.text)});
+                    item->setToolTip(1, JobText(finding.text));
                 }
             }
             m_portabilityView->expandAll();
             const jobs::PortabilityTotals& totals = run->totals;
-            m_tabs->setTabText(4, QStringLiteral("Por&tability (%1)").arg(totals.findings));
+            m_tabs->setTabText(4, tr("Por&tability (%1)").arg(totals.findings));
             m_tabs->setCurrentIndex(4);
-            statusBar()->showMessage(QStringLiteral("%1 in %2 of %3%4")
+            statusBar()->showMessage(tr("%1 in %2 of %3%4")
                                          .arg(Count(totals.findings, "finding", "findings"))
                                          .arg(Count(totals.flaggedZones, "zone", "zones"))
                                          .arg(totals.zones)
-                                         .arg(run->cancelled
-                                                  ? QStringLiteral("; cancelled after %1 of %2")
-                                                        .arg(run->sets.size())
-                                                        .arg(totals.sets)
-                                                  : QString()));
+                                         .arg(run->cancelled ? tr("; cancelled after %1 of %2")
+                                                                   .arg(run->sets.size())
+                                                                   .arg(totals.sets)
+                                                             : QString()));
         });
     });
 }
@@ -1347,9 +1354,8 @@ void DoctorWindow::Message(const QString& text, const QString& details) {
 
 void DoctorWindow::AskOpenSets() {
     const std::optional<platform::FileSelection> chosen = platform::AskOpenFiles(
-        this,
-        {QStringLiteral("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Multiple,
-         platform::OpenFileRequest::Kind::Open, QStringLiteral("Open Sets")});
+        this, {tr("sts files"), QStringLiteral("*.sts"), platform::SelectionMode::Multiple,
+               platform::OpenFileRequest::Kind::Open, tr("Open Sets")});
     if (!chosen) {
         return;
     }
@@ -1364,28 +1370,27 @@ void DoctorWindow::AskOpenSets() {
 }
 
 void DoctorWindow::AskOpenFolder() {
-    if (const std::optional<std::string> folder = AskPath(
-            this, {QString(), QString(), platform::SelectionMode::Single,
-                   platform::OpenFileRequest::Kind::Folder, QStringLiteral("Open Folder")})) {
+    if (const std::optional<std::string> folder =
+            AskPath(this, {QString(), QString(), platform::SelectionMode::Single,
+                           platform::OpenFileRequest::Kind::Folder, tr("Open Folder")})) {
         OpenPaths({*folder});
     }
 }
 
 void DoctorWindow::AskSearchFolder() {
-    if (const std::optional<std::string> folder =
-            AskPath(this, {QString(), QString(), platform::SelectionMode::Single,
-                           platform::OpenFileRequest::Kind::Folder,
-                           QStringLiteral("Add a Folder to Search")})) {
+    if (const std::optional<std::string> folder = AskPath(
+            this, {QString(), QString(), platform::SelectionMode::Single,
+                   platform::OpenFileRequest::Kind::Folder, tr("Add a Folder to Search")})) {
         AddSearchPath(*folder);
     }
 }
 
 void DoctorWindow::ShowHelp() {
     QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Set Doctor Help"));
+    dialog.setWindowTitle(tr("Set Doctor Help"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* text = new QTextBrowser(&dialog);
-    text->setPlainText(QStringLiteral(
+    text->setPlainText(tr(
         "Set Doctor finds the wave samples your sets name, and mends the paths that broke.\n\n"
         "1. Open a folder of sets (File > Open Folder) or some sets. Each sample is listed once, "
         "with what is the matter with it.\n"
@@ -1408,7 +1413,7 @@ void DoctorWindow::ShowHelp() {
 }
 
 void DoctorWindow::ShowAbout() {
-    shell::CAboutDlg about(kDoctorInfo, this);
+    shell::CAboutDlg about(TranslatedDoctorInfo(), this);
     platform::RunModal(about);
 }
 
@@ -1431,6 +1436,50 @@ void DoctorWindow::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     OpenPaths(paths);
+}
+
+void DoctorWindow::FitColumns() {
+    const auto widen = [](QTreeView& view, int column, int needed) {
+        view.setColumnWidth(column, std::max(view.columnWidth(column), needed));
+    };
+    m_samples->ensurePolished();
+    const QFontMetrics metrics = m_samples->fontMetrics();
+    // Beside the text: the icon, the cell's margins and the header's sort mark.
+    const int room =
+        style()->pixelMetric(QStyle::PM_SmallIconSize) + 4 * metrics.averageCharWidth();
+    int status = metrics.horizontalAdvance(
+        m_samples->model()->headerData(SampleModel::kStatus, Qt::Horizontal).toString());
+    for (std::size_t s = 0; s < jobs::kSampleStatuses; ++s) {
+        status = std::max(
+            status, metrics.horizontalAdvance(StatusWords(static_cast<jobs::SampleStatus>(s))));
+    }
+    widen(*m_samples, SampleModel::kStatus, status + room);
+    for (const int column : {SampleModel::kZones, SampleModel::kSets}) {
+        widen(*m_samples, column,
+              metrics.horizontalAdvance(
+                  m_samples->model()->headerData(column, Qt::Horizontal).toString()) +
+                  room);
+    }
+    const QString zone = tr("keygroup %1 zone %2").arg(99).arg(99);
+    m_uses->ensurePolished();
+    widen(*m_uses, 0,
+          m_uses->fontMetrics().horizontalAdvance(zone) + 2 * m_uses->indentation() + room);
+    m_planView->ensurePolished();
+    widen(*m_planView, 0,
+          m_planView->fontMetrics().horizontalAdvance(zone) + 2 * m_planView->indentation() +
+              style()->pixelMetric(QStyle::PM_IndicatorWidth) + room);
+}
+
+void DoctorWindow::showEvent(QShowEvent* event) {
+    FitColumns();
+    QMainWindow::showEvent(event);
+}
+
+void DoctorWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        FitColumns();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void DoctorWindow::closeEvent(QCloseEvent* event) {

@@ -98,6 +98,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What background work is given: the cancel to look at and where to tell its progress.
@@ -115,6 +117,9 @@ private:
 
     void BuildMenus();
     void BuildViews();
+    // Widens the columns whose words are known (the statuses, "keygroup 12 zone 3") to hold them
+    // at the present font and language; a column is never made narrower.
+    void FitColumns();
     void UpdateActions();
     void ShowLibrary();
     void ShowSample();

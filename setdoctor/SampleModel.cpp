@@ -112,7 +112,7 @@ QVariant SampleModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole) {
         if (index.column() == kStatus && sample.foreign &&
             sample.status != jobs::SampleStatus::ForeignPath) {
-            return StatusWords(sample.status) + QStringLiteral(", named by a Windows or Mac path");
+            return StatusWords(sample.status) + tr(", named by a Windows or Mac path");
         }
         return Shown(sample.file);
     }
@@ -125,15 +125,15 @@ QVariant SampleModel::headerData(int section, Qt::Orientation orientation, int r
     }
     switch (section) {
         case kStatus:
-            return QStringLiteral("Status");
+            return tr("Status");
         case kSample:
-            return QStringLiteral("Sample");
+            return tr("Sample");
         case kZones:
-            return QStringLiteral("Zones");
+            return tr("Zones");
         case kSets:
-            return QStringLiteral("Sets");
+            return tr("Sets");
         case kFolder:
-            return QStringLiteral("Folder");
+            return tr("Folder");
         default:
             return {};
     }

@@ -5,13 +5,14 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "platform/DialogTable.h"
 #include "platform/Modal.h"
 #include "shell/AboutDlg.h"
 
 namespace shell {
 
 QAction* AddAboutEntry(QWidget& dialog, const ProgramInfo& info) {
-    const QString text = QString::fromUtf8(info.aboutEntry);
+    const QString text = platform::TableText(info.aboutEntry);
     if (text.isEmpty()) {
         return nullptr;
     }

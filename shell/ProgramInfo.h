@@ -3,6 +3,9 @@
 
 namespace shell {
 
+// The About texts are marked QT_TRANSLATE_NOOP("DialogTable", ...) and shown translated; a "%1"
+// in the version line or the credit stands for the release (`version`), which keeps the texts
+// the same from one release to the next. The names and the desktop id are never translated.
 struct ProgramInfo {
     const char* name;          // the application's name, also every message box's title
     const char* version;       // the application's version: the release, STSKIT_VERSION

@@ -127,12 +127,13 @@ std::string Reason(const SystemError& error) {
         default:
             break;
     }
-    char* text = nullptr;
-    const DWORD length = FormatMessageA(
+    // The system's words in UTF-8, as every other text of the suite.
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(error.code), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason =
-        length > 0 ? std::string(text, length) : "system error " + std::to_string(error.code);
+        nullptr, static_cast<DWORD>(error.code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason = length > 0 ? Narrow(std::wstring(text, length))
+                                    : "system error " + std::to_string(error.code);
     LocalFree(text);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
                                reason.back() == '.' || reason.back() == ' ')) {

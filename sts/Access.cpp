@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sts/Layout.h"
+#include "sts/PairCheck.h"
 #include "sts/Splice.h"
 #include "sts/Stream.h"
 #include "sts/ZoneNamePolicy.h"
@@ -96,46 +97,8 @@ long FindTagEnd(const detail::Source& source) {
 // names now, would make or break a "CW" pair with the bytes around it.
 bool ChangesPairsAround(const detail::Source& source, long entry, long oldLength,
                         std::string_view text) {
-    std::FILE* file = source.File();
-    const int before = detail::ByteAt(source, entry - 1);
-    std::string zoneData(static_cast<std::size_t>(kZoneDataLength), '\0');
-    std::string oldName(static_cast<std::size_t>(oldLength), '\0');
-    const bool read = std::fseek(file, entry + kNameLengthBytes, SEEK_SET) == 0 &&
-                      std::fread(zoneData.data(), 1, zoneData.size(), file) == zoneData.size() &&
-                      std::fread(oldName.data(), 1, oldName.size(), file) == oldName.size();
-    std::clearerr(file);
-    const long windowEnd = entry + kZoneEntryHeader + oldLength;
-    const int after = detail::ByteAt(source, windowEnd);
-    if (!read || ChangesMarkerPairs(before, zoneData, after, oldName, text)) {
-        return true;
-    }
-    // The scan's own rule, over the entry and the bytes around it out to where its steps stop:
-    // a name ending in "C" before a "C","W" takes that pair's "C" into its own step.
-    std::string front;
-    for (long at = entry - 1;; --at) {
-        const int byte = detail::ByteAt(source, at);
-        if (byte < 0) {
-            break;
-        }
-        front.insert(front.begin(), static_cast<char>(byte));
-        if (EndsScanSteps(static_cast<unsigned char>(byte)) && at < entry - 1) {
-            break;
-        }
-    }
-    std::string back;
-    for (long at = windowEnd;; ++at) {
-        const int byte = detail::ByteAt(source, at);
-        if (byte < 0) {
-            break;
-        }
-        back.push_back(static_cast<char>(byte));
-        if (EndsScanSteps(static_cast<unsigned char>(byte))) {
-            break;
-        }
-    }
-    const std::string oldWindow = static_cast<char>(oldLength) + zoneData + oldName;
-    const std::string newWindow = static_cast<char>(text.size()) + zoneData + std::string(text);
-    return !KeepsMarkers(front, oldWindow, newWindow, back);
+    return detail::ChangesPairsAround([&](long at) { return detail::ByteAt(source, at); }, entry,
+                                      oldLength, text);
 }
 
 // Where the bytes at fixed places end: after the header and, when the file has a tag, after its

@@ -6,7 +6,25 @@
 #include <string>
 #include <utility>
 
+#ifdef _WIN32
+#include "sts/SystemPath.h"
+#endif
+
 namespace sts {
+
+namespace detail {
+
+// fopen of the suite's path text: on Windows its UTF-8 opened by the wide name.
+inline std::FILE* OpenPath(const std::string& path, const char* mode) {
+#ifdef _WIN32
+    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(PathOf(path).c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+}  // namespace detail
 
 class File {
 public:
@@ -35,7 +53,7 @@ public:
             errno = EINVAL;
             return {};
         }
-        return File(std::fopen(path.c_str(), mode));
+        return File(detail::OpenPath(path, mode));
     }
 
     std::FILE* get() const { return m_file; }

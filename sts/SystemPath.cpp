@@ -1,5 +1,5 @@
-// The system's narrow path text to std::filesystem and back: the bytes as they are on POSIX
-// systems, the ANSI code page on Windows.
+// The suite's path text to std::filesystem and back: the bytes as they are on POSIX systems,
+// UTF-8 for the system's UTF-16 names on Windows.
 #include "sts/SystemPath.h"
 
 #ifdef _WIN32
@@ -18,9 +18,9 @@ std::filesystem::path PathOf(const std::string& text) {
         return {};
     }
     const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
     return {wide};
 }
 
@@ -30,18 +30,10 @@ std::string TextOf(const std::filesystem::path& path) {
         return {};
     }
     const int size = static_cast<int>(wide.size());
-    // A character the code page lacks becomes "?", which no file name holds, never a look-alike
-    // ("P" for a full-width "Ｐ") that could name another file. UTF-8 (which a system may choose
-    // as its ANSI code page) and a few others lack no character and take neither setting.
-    const UINT page = GetACP();
-    const bool plain = page == CP_UTF8 || page == CP_UTF7 || page == 42 ||
-                       (page >= 50220 && page <= 50229) || (page >= 57002 && page <= 57011);
-    const DWORD flags = plain ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* fallback = plain ? nullptr : "?";
     const int length =
-        WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, fallback, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, flags, wide.data(), size, text.data(), length, fallback, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
     return text;
 }
 

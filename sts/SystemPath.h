@@ -1,8 +1,9 @@
-// A path as the suite holds it: a std::string in the system's own narrow text. On POSIX systems
-// that is the bytes of the names exactly; on Windows it is the ANSI code page, in which programs
-// are given their arguments and the sets made there store their wave paths. std::filesystem reads
-// a std::string by rules of its own on Windows (MinGW's library takes each byte for a character
-// of its own, and writes names back as UTF-8), so paths go to it and come back through these two.
+// A path as the suite holds it: a std::string. On POSIX systems that is the bytes of the names
+// exactly; on Windows it is UTF-8, which stands for every name the system's UTF-16 calls take
+// (a set stores its paths in the ANSI code page instead: sts/CodePage.h converts there).
+// std::filesystem reads a std::string by rules of its own on Windows (MinGW's library takes each
+// byte for a character of its own, and writes names back as UTF-8), so paths go to it and come
+// back through these two.
 #pragma once
 
 #include <filesystem>
@@ -12,7 +13,6 @@ namespace sts {
 
 std::filesystem::path PathOf(const std::string& text);
 
-// On Windows a character the code page lacks comes back as "?", which names no file.
 std::string TextOf(const std::filesystem::path& path);
 
 }  // namespace sts

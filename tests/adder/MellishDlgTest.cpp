@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -33,7 +35,9 @@
 #include "adder/MellishSettings.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "platform/GermanTexts.h"
 #include "platform/ScriptedModals.h"
+#include "platform/Translation.h"
 #include "support/Drops.h"
 #include "support/Listing.h"
 #include "support/Progress.h"
@@ -894,6 +898,157 @@ TEST(MellishSettings, MissingPiecesGiveEmptyAndEveryPathReadsBackWhole) {
     ASSERT_TRUE(settings.SetRecentFile("/trailing blank.sts "));
     EXPECT_EQ(fixtures::ReadFile(settings.Path()),
               AsBytes("[Recent]\nFileName=\"/trailing blank.sts \"\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// A text Mellish showed, where, with the walk's folder written as DIR so that the walks compare.
+struct Seen {
+    std::string where;
+    QString text;
+};
+
+// Every text of a window's controls that shows: its title, its statics with their tooltips and
+// its buttons.
+void SeeWindow(const std::string& where, QWidget& window, std::vector<Seen>& seen) {
+    seen.push_back({where + " title", window.windowTitle()});
+    for (QWidget* control : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const std::string name = where + " " + control->objectName().toStdString();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            if (!label->text().isEmpty()) {
+                seen.push_back({name, label->text()});
+            }
+            if (!label->toolTip().isEmpty()) {
+                seen.push_back({name + " tooltip", label->toolTip()});
+            }
+        } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+            seen.push_back({name, button->text()});
+        }
+    }
+}
+
+// Walks Mellish's windows in the language installed: the dialog and its menu, the About dialog,
+// "Select .wav" without a set, a set with too few empty keygroups, waves added, a set that is no
+// set, a hard-linked set that cannot be replaced, and a refused drag.
+std::vector<Seen> WalkMellish() {
+    std::vector<Seen> seen;
+    fixtures::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path().string());
+    const ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+    CMellishApp app;
+    platform::ScriptedModals script;
+    CMellishDlg dialog;
+    dialog.show();
+    SeeWindow("dialog", dialog, seen);
+    for (QAction* action : dialog.actions()) {
+        seen.push_back({"menu", action->text()});
+    }
+    script.QueueDialog([&seen](QDialog& about) {
+        SeeWindow("about", about, seen);
+        return int(QDialog::Accepted);
+    });
+    dialog.actions().front()->trigger();
+
+    const auto selectWaves = [&](const std::vector<std::string>& names) {
+        script.QueueFiles({dir.Path().string(), names});
+        QTest::mouseClick(dialog.Control(CMellishDlg::kSelectWav), Qt::LeftButton);
+    };
+    const auto selectSet = [&](const std::string& name) {
+        script.QueueFiles({dir.File(name), {}});
+        QTest::mouseClick(dialog.Control(CMellishDlg::kSelectSts), Qt::LeftButton);
+        SeeWindow("set chosen", dialog, seen);
+    };
+    selectWaves({"kick.wav"});  // no set chosen yet
+
+    const Bytes set =
+        SetBuilder().AddKeygroup({"old.wav", "", "", ""}).AddEmptyKeygroups(1).Build();
+    EXPECT_TRUE(fixtures::WriteFile(dir.File("set.sts"), set));
+    selectSet("set.sts");
+    selectWaves({"kick.wav", "snare.wav"});  // one keygroup for two
+    selectWaves({"kick.wav"});
+    SeeWindow("added", dialog, seen);
+
+    EXPECT_TRUE(fixtures::WriteFile(dir.File("wave.sts"), ststest::WaveFile()));
+    selectSet("wave.sts");
+    selectWaves({"kick.wav"});
+
+    EXPECT_TRUE(fixtures::WriteFile(dir.File("linked.sts"), set));
+    std::filesystem::create_hard_link(dir.File("linked.sts"), dir.File("other name.sts"));
+    selectSet("linked.sts");
+    selectWaves({"kick.wav"});
+    SeeWindow("not added", dialog, seen);
+
+    EXPECT_FALSE(ststest::DropFiles(dialog, {dir.File("set.sts"), dir.File("linked.sts")}));
+    seen.push_back({"refused drag", QToolTip::text()});
+    QDragLeaveEvent leave;
+    static_cast<QObject&>(dialog).event(&leave);
+
+    for (const platform::ScriptedModals::ShownMessage& message : script.Messages()) {
+        seen.push_back({"message title", message.title});
+        seen.push_back({"message", message.text});
+        if (!message.details.isEmpty()) {
+            seen.push_back({"message details", message.details});
+        }
+    }
+    for (const platform::OpenFileRequest& request : script.FileRequests()) {
+        seen.push_back({"file dialog filter", request.filterName});
+    }
+    for (Seen& one : seen) {
+        one.text.replace(folder, QStringLiteral("DIR"));
+    }
+    return seen;
+}
+
+// Texts that German writes as English does: the program's name, its version line, OK, and the
+// path label and its tooltip, which show a path only.
+bool SameInGerman(const Seen& seen) {
+    static const QStringList same = {QStringLiteral("Mellish"),
+                                     QStringLiteral("Mellish Version 1.0b"), QStringLiteral("OK")};
+    return same.contains(seen.text) || seen.where.find(" 1002") != std::string::npos;
+}
+
+TEST(MellishInGerman, EveryWindowShowsItsTextsInGermanAndEnglishStaysAsWritten) {
+    const std::vector<Seen> english = WalkMellish();
+    ASSERT_TRUE(platform::InstallTranslations(QStringLiteral("mellish"), QLocale(QLocale::German),
+                                              {QStringLiteral(STSKIT_TRANSLATIONS_DIR)}));
+    const std::vector<Seen> german = WalkMellish();
+    platform::InstallTranslations(QStringLiteral("mellish"), QLocale(QLocale::English));
+    const std::vector<Seen> englishAgain = WalkMellish();
+
+    ASSERT_EQ(german.size(), english.size());
+    ASSERT_EQ(englishAgain.size(), english.size());
+    // The walk met every message it meant to: no set, too few keygroups, no set in the file, and
+    // the hard links.
+    EXPECT_EQ(std::count_if(english.begin(), english.end(),
+                            [](const Seen& seen) { return seen.where == "message"; }),
+              4);
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        SCOPED_TRACE(english[i].where + ": " + english[i].text.toStdString());
+        SCOPED_TRACE(german[i].text.toStdString());
+        EXPECT_EQ(german[i].where, english[i].where);
+        EXPECT_EQ(englishAgain[i].text, english[i].text);
+        if (SameInGerman(english[i])) {
+            EXPECT_EQ(german[i].text, english[i].text);
+            continue;
+        }
+        EXPECT_NE(german[i].text, english[i].text);
+        // The paths, the wave names and the licence's identifier are no texts of ours.
+        static const QRegularExpression path(QStringLiteral("DIR/[^ :()\\n]+"));
+        QString rest = QString(german[i].text).remove(path);
+        for (const char* name : {"kick.wav", "snare.wav", "GPL-3.0-or-later"}) {
+            rest.remove(QString::fromUtf8(name));
+        }
+        EXPECT_FALSE(ststest::HoldsEnglish(rest)) << rest.toStdString();
+    }
+    const auto notASet = std::find_if(german.begin(), german.end(), [](const Seen& seen) {
+        return seen.where == "message" && seen.text.contains(QStringLiteral("wave.sts"));
+    });
+    ASSERT_NE(notASet, german.end());
+    EXPECT_EQ(notASet->text, QString::fromUtf8("Die .sts-Datei DIR/wave.sts ist kein Sample-Set "
+                                               "(sie ist eine Wave-Datei). Es wurden keine "
+                                               "Samples eingefügt"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "sts/CodePage.h"
 #include "sts/Layout.h"
 #include "sts/PathSyntax.h"
 #include "sts/SetReport.h"
@@ -151,6 +152,12 @@ std::string Native(const char8_t* name) {
     return sts::TextOf(fs::path(name));
 }
 
+std::string Stored(const std::string& path) {
+    const sts::StoredPath stored = sts::StoredPathOf(path);
+    EXPECT_EQ(stored.missing, "") << path;
+    return stored.bytes;
+}
+
 // Names outside ASCII, given on the command line as the system writes them: every job reaches the
 // files they name, and the paths it stores are that same text.
 TEST(Commands, PathsOutsideAsciiReachTheirFiles) {
@@ -174,7 +181,8 @@ TEST(Commands, PathsOutsideAsciiReachTheirFiles) {
     run = Stskit({"create", "--template", folder, wave}, dir.Path());
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string made = folder + "/" + Native(u8"Gei\u00dfe.sts");
-    EXPECT_EQ(Name(ReportOf(dir.File(made)), 1, 1), sts::ZonePathFor(dir.Real(wave)));
+    // Stored as a set made here stores a path: on Windows in the ANSI code page.
+    EXPECT_EQ(Name(ReportOf(dir.File(made)), 1, 1), Stored(sts::ZonePathFor(dir.Real(wave))));
 
     const std::string into = Native(u8"Mappe \u00e9t\u00e9");
     run = Stskit({"collect", "--into", into, made}, dir.Path());
@@ -182,7 +190,7 @@ TEST(Commands, PathsOutsideAsciiReachTheirFiles) {
     const std::string copied = into + "/samples/" + Native(u8"Gei\u00dfe.wav");
     EXPECT_EQ(fixtures::ReadFile(dir.File(copied)), ststest::MakeWave());
     EXPECT_EQ(Name(ReportOf(dir.File(into + "/" + Native(u8"Gei\u00dfe.sts"))), 1, 1),
-              sts::ZonePathFor(dir.Real(copied)));
+              Stored(sts::ZonePathFor(dir.Real(copied))));
 }
 
 TEST(ModifyCommand, StopsAtAFileWithoutKeygroupsOrOneThatCannotBeOpened) {

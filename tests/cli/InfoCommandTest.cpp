@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunProgram.h"
+#include "cli/InfoPrinter.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "jobs/PathJobs.h"
@@ -206,21 +207,6 @@ json ZonesAsBefore(const jobs::ListOutcome& listed) {
     return zones;
 }
 
-// Each byte as the character U+0000 to U+00FF of the same value, in UTF-8.
-std::string Latin1AsBefore(const std::string& bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | (byte >> 6));
-            out += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return out;
-}
-
 template <typename T>
 json Nullable(const std::optional<T>& value) {
     return value ? json(*value) : json(nullptr);
@@ -235,7 +221,7 @@ json ReportAsBefore(const sts::SetReport& report) {
         }
         json zones = json::array();
         for (const sts::ZoneReport& zone : keygroup.zones) {
-            zones.push_back({{"name", zone.name ? json(Latin1AsBefore(*zone.name)) : nullptr},
+            zones.push_back({{"name", zone.name ? json(cli::NameText(*zone.name)) : nullptr},
                              {"length", Nullable(zone.length)}});
         }
         keygroups.push_back({{"number", keygroup.number},

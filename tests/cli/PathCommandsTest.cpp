@@ -10,6 +10,7 @@
 #include "RunProgram.h"
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
+#include "sts/CodePage.h"
 #include "sts/PathSyntax.h"
 #include "support/Wave.h"
 
@@ -70,13 +71,22 @@ TEST(PathsCommand, ListsEachPathAndKeepsNonUtf8BytesInHex) {
               (nlohmann::json{{"keygroup", 1}, {"zone", 1}, {"name", kick}, {"exists", true}}));
     EXPECT_EQ(zones[1]["zone"], 3);
     EXPECT_EQ(zones[1]["exists"], false);
-    EXPECT_EQ(zones[1]["name"], "C:\\Samples\\caf\xef\xbf\xbd.wav");
-    EXPECT_EQ(zones[1]["name_hex"], "433a5c53616d706c65735c636166e92e776176");
-
     const clitest::RunResult text = dir.Run({"paths", "a.sts"});
     EXPECT_EQ(text.status, 0) << text.err;
+#ifdef _WIN32
+    // On Windows the byte is a character of the ANSI code page the set stores its paths in.
+    if (sts::SystemCodePage() == 1252) {
+        EXPECT_EQ(zones[1]["name"], "C:\\Samples\\café.wav");
+        EXPECT_FALSE(zones[1].contains("name_hex"));
+        EXPECT_EQ(text.out,
+                  "a.sts\n  1 1  found    " + kick + "\n  1 3  missing  C:\\Samples\\café.wav\n");
+    }
+#else
+    EXPECT_EQ(zones[1]["name"], "C:\\Samples\\caf\xef\xbf\xbd.wav");
+    EXPECT_EQ(zones[1]["name_hex"], "433a5c53616d706c65735c636166e92e776176");
     EXPECT_EQ(text.out,
               "a.sts\n  1 1  found    " + kick + "\n  1 3  missing  C:\\Samples\\caf\\xE9.wav\n");
+#endif
 }
 
 // A path as the system writes it out: with its own separators.

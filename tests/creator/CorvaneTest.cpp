@@ -1,7 +1,7 @@
 // Corvane end to end: File > Open in its three ways, the sets it makes, the start-up directory,
 // the missing template, the chosen and the example template, the command line, refused drags,
 // the bars, the menu and toolbar, the About box, the document's caption,
-// New and Save, and the recent-file list.
+// New and Save, the recent-file list, and all of it in German.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -22,10 +23,12 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "creator/CorvaneApp.h"
@@ -41,6 +44,8 @@
 #include "jobs/Conversion.h"
 #include "platform/DialogTable.h"
 #include "platform/ScriptedModals.h"
+#include "platform/TextFit.h"
+#include "platform/Translation.h"
 #include "support/Drops.h"
 #include "support/Listing.h"
 #include "support/Progress.h"
@@ -983,6 +988,186 @@ TEST(CorvaneRecentFiles, KeepsFourEntriesLatestFirstInTheProgramsSettings) {
     EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File4")).toString(),
               QStringLiteral("/b"));
     EXPECT_FALSE(stored.contains(QStringLiteral("Recent File List/File5")));
+}
+
+// Corvane in German: the program's translation installed for each test, English again after.
+class CorvaneInGerman : public Corvane {
+public:
+    void SetUp() override {
+        Corvane::SetUp();
+        ASSERT_TRUE(platform::InstallTranslations(QStringLiteral("corvane"),
+                                                  QLocale(QLocale::German), {kTranslations}));
+    }
+    void TearDown() override {
+        platform::InstallTranslations(QStringLiteral("corvane"), QLocale(QLocale::English),
+                                      {kTranslations});
+    }
+
+    static inline const QString kTranslations = QStringLiteral(STSKIT_TRANSLATIONS_DIR);
+};
+
+// Every text the frame shows, by where it shows: the menus and their items with their prompts,
+// the toolbar's tips and prompts, the status bar's panes and the caption.
+std::map<std::string, QString> FrameTexts(CMainFrame& frame) {
+    std::map<std::string, QString> texts;
+    int menu = 0;
+    for (QAction* popup : frame.menuBar()->actions()) {
+        const std::string name = "menu " + std::to_string(menu++);
+        texts[name] = popup->text();
+        for (QAction* item : popup->menu()->actions()) {
+            if (!item->isSeparator()) {
+                texts[name + " item " + item->objectName().toStdString()] = item->text();
+                texts[name + " prompt " + item->objectName().toStdString()] = item->statusTip();
+            }
+        }
+    }
+    for (QAction* button : frame.ToolBar()->actions()) {
+        if (!button->isSeparator()) {
+            texts["tip " + button->objectName().toStdString()] = button->toolTip();
+            texts["button prompt " + button->objectName().toStdString()] = button->statusTip();
+        }
+    }
+    for (const QLabel* pane : frame.StatusBar()->findChildren<QLabel*>()) {
+        texts["pane " + pane->objectName().toStdString()] = pane->text();
+    }
+    texts["caption"] = frame.windowTitle();
+    return texts;
+}
+
+// The letters marked with & in each text, lower-cased.
+std::vector<QChar> Accelerators(const QStringList& texts) {
+    std::vector<QChar> keys;
+    for (const QString& text : texts) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size()) {
+            keys.push_back(text[at + 1].toLower());
+        }
+    }
+    return keys;
+}
+
+bool Unique(std::vector<QChar> keys) {
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
+TEST_F(CorvaneInGerman, FrameShowsEveryTextInGermanWithUniqueAccelerators) {
+    Start();
+    const std::map<std::string, QString> german = FrameTexts(Frame());
+
+    // The same frame in English, for what each text was.
+    platform::InstallTranslations(QStringLiteral("corvane"), QLocale(QLocale::English));
+    CCorvaneDoc document(QStringLiteral("Untitled"));
+    const CurrentDir startup(m_startup.Path());
+    CMainFrame english(document, QStringLiteral("Corvane"), {});
+    const std::map<std::string, QString> original = FrameTexts(english);
+
+    // The same in both languages: the Num Lock indicator.
+    const QStringList same = {QStringLiteral("NUM")};
+    ASSERT_EQ(german.size(), original.size());
+    for (const auto& [where, text] : german) {
+        SCOPED_TRACE(where);
+        ASSERT_EQ(original.count(where), 1u);
+        EXPECT_FALSE(text.isEmpty());
+        if (!same.contains(text)) {
+            EXPECT_NE(text, original.at(where)) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(german.at("caption"), QStringLiteral("Unbenannt - Corvane"));
+    EXPECT_EQ(german.at("menu 0 item 57601"), QStringLiteral("Ö&ffnen...\tStrg+O"));
+    EXPECT_EQ(german.at("tip 57601"), QStringLiteral("Sample-Sets machen"));
+    EXPECT_EQ(german.at("pane 0"), QStringLiteral("Bereit"));
+
+    // Alt and a letter reach one popup of the bar, and one item of each popup.
+    QStringList popups;
+    for (QAction* popup : Frame().menuBar()->actions()) {
+        popups.push_back(popup->text());
+        QStringList items;
+        for (QAction* item : popup->menu()->actions()) {
+            items.push_back(item->text());
+        }
+        EXPECT_TRUE(Unique(Accelerators(items))) << items.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(Unique(Accelerators(popups))) << popups.join(u'|').toStdString();
+}
+
+// The About box in German at the desktop's font and at a 12-point one: every text translated
+// (the version line reads the same in both), none cut and none shrunk out of proportion.
+TEST_F(CorvaneInGerman, AboutBoxIsInGermanAndEveryTextFits) {
+    Start();
+    const QFont desktop = QApplication::font();
+    QFont twelve = desktop;
+    twelve.setPointSize(12);
+    for (const QFont& font : {desktop, twelve}) {
+        SCOPED_TRACE(font.pointSizeF());
+        QApplication::setFont(font);
+        QStringList texts;
+        QString button;
+        m_script.QueueDialog([&](QDialog& dialog) {
+            for (const QLabel* label : dialog.findChildren<QLabel*>(QStringLiteral("-1"))) {
+                if (label->pixmap().isNull()) {
+                    texts.push_back(label->text());
+                    EXPECT_TRUE(platform::TextFits(label->font(), label->text(),
+                                                   label->contentsRect().size(), label->wordWrap()))
+                        << label->text().toStdString();
+                    EXPECT_GE(label->font().pointSizeF(), 0.8 * dialog.font().pointSizeF());
+                }
+            }
+            const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1"));
+            button = ok != nullptr ? ok->text() : QString();
+            return int(QDialog::Accepted);
+        });
+        MenuItem(57664)->trigger();
+        EXPECT_EQ(m_script.DialogsRun().back(), QStringLiteral("Über Corvane"));
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("Corvane Version 1.0b"),
+                                      QStringLiteral("Freie Software, Ausgabe " STSKIT_VERSION
+                                                     "\nLizenz: GPL-3.0-or-later")}));
+        EXPECT_EQ(button, QStringLiteral("OK"));
+    }
+    QApplication::setFont(desktop);
+}
+
+// What a run tells in the view, the status bar and its boxes comes in German, the job's texts
+// with the paths put into them; so do the start's word on a missing template and the question
+// about sets already there.
+TEST_F(CorvaneInGerman, ARunsOutcomesAndBoxesAreInGerman) {
+    ASSERT_TRUE(fs::remove(TemplateFile()));
+    Start();
+    EXPECT_EQ(ViewLines().value(1), QStringLiteral("Datei > Vorlage wählen... wählt eine andere"));
+    EXPECT_EQ(StatusText(), QStringLiteral("Vorlagendatei fehlt"));
+    const std::unique_ptr<fixtures::TempDir> waves = WaveDir();
+    m_script.QueueFiles({waves->File("a.wav"), {}});
+    MenuItem(57601)->trigger();
+    ASSERT_EQ(m_script.Messages().size(), 1u);
+    EXPECT_EQ(m_script.Messages()[0].text, QStringLiteral("Die Vorlagendatei %1 konnte nicht "
+                                                          "geöffnet werden. Vorgang abgebrochen")
+                                               .arg(Q(TemplateFile())));
+
+    ASSERT_TRUE(fixtures::WriteFile(TemplateFile(), m_template));
+    m_script.QueueFiles({waves->Path().string(), {"Kick01.wav", "CWkick.wav"}});
+    MenuItem(57601)->trigger();
+    const QString refused = QStringLiteral(
+                                "Der Pfad %1 enthält CW, was eine .sts-Datei nicht "
+                                "speichern kann. Dafür wurde kein Set gemacht")
+                                .arg(Q(waves->File("CWkick.wav")));
+    EXPECT_EQ(ViewLines().mid(3),
+              (QStringList{QStringLiteral("Gemacht: ") + Q(waves->File("Kick01.sts")), refused}));
+    EXPECT_EQ(StatusText(), QStringLiteral("1 Set gemacht, 1 fehlgeschlagen"));
+    ASSERT_EQ(m_script.Messages().size(), 2u);
+    EXPECT_EQ(m_script.Messages()[1].text, refused);
+
+    QString asked;
+    m_script.QueueDialog([&asked](QDialog& dialog) {
+        const auto* box = qobject_cast<QMessageBox*>(&dialog);
+        asked = box != nullptr ? box->text() : QString();
+        return int(QMessageBox::No);
+    });
+    ASSERT_TRUE(ststest::DropFiles(*Frame().View(), {waves->File("Kick01.wav")}));
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Ein neues Set aus diesen Wave-Dateien würde")))
+        << asked.toStdString();
+    EXPECT_TRUE(
+        asked.endsWith(QStringLiteral("Ersetzen? Mit Nein werden nur die Sets gemacht, "
+                                      "die es noch nicht gibt.")));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop and its packagers read
 # there: every file in place, the desktop entries, the AppStream metainfo, the man pages, the MIME
-# type and the bash completion, each with its own validator. A validator that is not installed is
+# type and its icon, and the bash completion, each with its own validator. A validator that is not installed is
 # skipped (exit status 77 at the end, when nothing failed).
 #
 # usage: tests/data/install.sh BUILD_FOLDER SCRATCH_FOLDER VERSION
@@ -33,7 +33,16 @@ pages=(stskit valdry mellish corvane setdoctor)
 expected=(bin/stskit bin/valdry bin/mellish bin/corvane bin/setdoctor
     share/bash-completion/completions/stskit share/zsh/vendor-completions/_stskit
     share/fish/vendor_completions.d/stskit.fish share/mime/packages/stskit.xml
-    share/doc/stskit/copyright share/doc/stskit/LICENSE share/stskit/xxxxxxxxxxxy.sts)
+    share/doc/stskit/copyright share/doc/stskit/LICENSE share/stskit/xxxxxxxxxxxy.sts
+    share/icons/hicolor/scalable/mimetypes/application-x-sts-sample-set.svg)
+for size in 16 32 48; do
+    expected+=("share/icons/hicolor/${size}x$size/mimetypes/application-x-sts-sample-set.png")
+done
+if [ -e "$share/doc/stskit/changelog.gz" ]; then
+    expected+=(share/doc/stskit/changelog.gz)
+else
+    expected+=(share/doc/stskit/changelog)
+fi
 for id in "${ids[@]}"; do
     expected+=("share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
         "share/icons/hicolor/scalable/apps/$id.svg")
@@ -105,11 +114,12 @@ if have desktop-file-validate; then
     done
 fi
 
+# Validated as a software centre's build does, with the network: an address given to the build
+# (STSKIT_HOMEPAGE, STSKIT_SCREENSHOT_URL) must answer; with none given the entries name none.
 if have appstreamcli; then
     for id in "${ids[@]}"; do
         file=$share/metainfo/$id.metainfo.xml
-        appstreamcli validate --no-net "$file" > /dev/null 2>&1 ||
-            fail "appstreamcli validate $id.metainfo.xml: $(appstreamcli validate --no-net "$file" 2>&1)"
+        out=$(appstreamcli validate "$file" 2>&1) || fail "appstreamcli validate $id.metainfo.xml: $out"
         grep -q "<release version=\"$version\"" "$file" || fail "$id.metainfo.xml is not release $version"
     done
 fi
@@ -135,6 +145,34 @@ if have update-mime-database; then
     update-mime-database "$share/mime" > /dev/null 2>&1 || fail "update-mime-database"
     grep -q '^[0-9]*:application/x-sts-sample-set:\*\.sts$' "$share/mime/globs2" ||
         fail "*.sts is not a sample set in the installed MIME database"
+fi
+
+# Without its name's .sts, a set is told by its tag; a wave file that holds the same four bytes in
+# its audio stays a wave. GIO reads the installed database beside the system's, and gives the
+# type the icon name that the installed icon has.
+if have update-mime-database && have gio; then
+    files=$(mktemp -d)
+    printf 'RIFF\x48\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x44\xac\0\0\x88\x58\1\0\2\0\x10\0data\x24\0\0\0%s' \
+        '0123456789abcdefghijklmnopqrstuvCWDT' > "$files/wave-with-tag"
+    if "$prefix/bin/stskit" create --template "$share/stskit/xxxxxxxxxxxy.sts" "$files/Kick01.wav" \
+        > /dev/null 2>&1; then
+        mv "$files/Kick01.sts" "$files/kick"
+    fi
+    content_type() {
+        XDG_DATA_HOME=$files/none XDG_DATA_DIRS=$share:/usr/share GIO_USE_VFS=local \
+            gio info -a "$2" "$files/$1" 2> /dev/null | sed -n "s/^ *$2: //p"
+    }
+    for case in "kick application/x-sts-sample-set" "wave-with-tag audio/x-wav"; do
+        name=${case% *}
+        want=${case#* }
+        got=$(content_type "$name" standard::content-type)
+        [ "$got" = "$want" ] || fail "gio takes $name for '$got', not $want"
+    done
+    icon=$(content_type kick standard::icon)
+    icon=${icon%%,*}
+    [ -e "$share/icons/hicolor/scalable/mimetypes/$icon.svg" ] ||
+        fail "the sample-set type's icon is '$icon', and no such icon is installed"
+    rm -rf "$files"
 fi
 
 # The completion offers the commands, then each command's options, and set or wave files.
@@ -168,6 +206,24 @@ if [ -r "$completion" ]; then
 else
     echo "skipped: bash-completion is not installed"
     skipped=1
+fi
+
+# Taking the install away leaves nothing of the suite's, only what the MIME database was built
+# into, and keeps the build folder's list of what was installed last.
+manifest=$build/install_manifest.txt
+kept=$(cat "$manifest" 2> /dev/null)
+if cmake -DBUILD="$build" -DPREFIX="$prefix" -P "$(dirname "$0")/../../cmake/Uninstall.cmake" \
+    > /dev/null; then
+    left=$(cd "$prefix" && find . \( -type f -o -type l \) \( ! -path './share/mime/*' -o \
+        -path './share/mime/packages/*' \))
+    [ -z "$left" ] || fail "uninstalling leaves: $left"
+    for folder in share/stskit share/doc/stskit; do
+        [ ! -e "$prefix/$folder" ] || fail "uninstalling leaves the folder $folder"
+    done
+    [ "$(cat "$manifest" 2> /dev/null)" = "$kept" ] ||
+        fail "uninstalling changes $manifest"
+else
+    fail "cmake -P cmake/Uninstall.cmake"
 fi
 
 if [ "$failed" -ne 0 ]; then

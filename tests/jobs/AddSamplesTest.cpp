@@ -182,4 +182,49 @@ TEST_F(AddSamplesTest, ASampleThatWouldShiftTheNumberingIsTakenBackWhole) {
     EXPECT_EQ(fixtures::ReadFile(m_path), builder.Build());
 }
 
+TEST_F(AddSamplesTest, ASampleThatCannotBePlacedSaysWhy) {
+    // Keygroup 1 has no tail, so its flag lands on the "W" of keygroup 2's marker: the keygroups
+    // after it are numbered one lower, and the last empty one is gone.
+    SetBuilder noTail;
+    noTail.AddKeygroup({}, Bytes{}).AddEmptyKeygroups(2);
+    SetBuilder shortLastTail;  // keygroup 3's TailFlag lies beyond the end of the file
+    shortLastTail.AddKeygroup({kHat, "", "", ""}).AddEmptyKeygroups(1).AddKeygroup({}, Bytes{0});
+    SetBuilder pairing;  // an 87-byte name ending in "C" meets zone 2's NameLength 87, a "W"
+    pairing.AddKeygroup({kHat, "", "", ""}).AddEmptyKeygroups(2);
+    const std::string shifting = "/" + std::string(85, 'x') + "C";
+    const struct Case {
+        const char* why;
+        Bytes set;
+        std::vector<std::string> waves;
+        std::vector<int> placed;
+        std::string reason;
+    } cases[] = {
+        {"no empty keygroup left",
+         noTail.Build(),
+         {"C:\\a.wav", "C:\\b.wav", "C:\\c.wav"},
+         {1, 2},
+         "no empty keygroup was left for it"},
+        {"a flag beyond the end",
+         shortLastTail.Build(),
+         {"C:\\a.wav", "C:\\b.wav"},
+         {2},
+         "the TailFlag of keygroup 3 lies beyond the end of the file or could not be written"},
+        {"a name that would pair",
+         pairing.Build(),
+         {"C:\\a.wav", shifting},
+         {2},
+         "its name would form CW with the bytes beside it in keygroup 3, or that keygroup begins "
+         "at a stray CW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Write(c.set);
+        const AddOutcome outcome = jobs::AddSamples(m_path, c.waves);
+        EXPECT_EQ(outcome.result, AddOutcome::WriteFailed);
+        EXPECT_EQ(outcome.path, c.waves[c.placed.size()]);
+        EXPECT_EQ(outcome.keygroups, c.placed);
+        EXPECT_EQ(outcome.reason, c.reason);
+    }
+}
+
 }  // namespace

@@ -198,6 +198,16 @@ TEST(OpenLibrary, ALargeLibraryIsReadWholeInOrderAndStopsWhereItIsCancelled) {
         EXPECT_TRUE(part.sets[i].Done());
         EXPECT_EQ(part.sets[i].zones, 3u);
     }
+
+    // A cancel once every set is read, while their waves are looked at, is not left unheard:
+    // nothing half looked at is given as the library.
+    cancel = false;
+    const jobs::Library late = jobs::OpenLibrary(
+        {s.At("kits")}, {.progress = [&](const jobs::Progress& p) { cancel = p.done == p.total; },
+                         .cancel = &cancel});
+    EXPECT_TRUE(late.cancelled);
+    EXPECT_TRUE(late.sets.empty());
+    EXPECT_TRUE(late.samples.empty());
 }
 
 TEST(Classify, FindsMissingWavesByNameAndLeavesAmbiguousOnesToTheUser) {

@@ -209,7 +209,7 @@ TEST(ApplyRules, TheFirstRuleThatFindsTheWaveMovesItAndTheOthersAreTold) {
     EXPECT_EQ(jobs::CountFoundBy(*derived, missing), 2u);
 }
 
-// "Flügel" in the system's own text: these bytes of UTF-8, or on Windows the ANSI code page's.
+// "Flügel" in the system's own text: these bytes of UTF-8, on Windows as from its wide name.
 std::string Flugel() {
 #ifdef _WIN32
     return sts::TextOf(fs::path(L"Fl\u00fcgel"));

@@ -13,6 +13,7 @@
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "jobs/SamplePaths.h"
+#include "sts/CodePage.h"
 #include "support/Wave.h"
 
 namespace {
@@ -147,7 +148,8 @@ TEST(CheckPortability, FlagsEveryRuleEachPathBreaksInZoneOrder) {
     std::vector<std::string> paths;
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        paths.push_back(cases[i].path);
+        // As a set made here stores it: on Windows in the ANSI code page.
+        paths.push_back(sts::StoredPathOf(cases[i].path).bytes);
         for (const std::string& code : cases[i].codes) {
             expected.push_back(std::to_string(i + 1) + ".1 " + code);
         }

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -19,9 +22,11 @@
 #include "fixtures/TempDir.h"
 #include "modifier/ValdryApp.h"
 #include "modifier/ValdryDlg.h"
+#include "platform/GermanTexts.h"
 #include "platform/IntegerFields.h"
 #include "platform/Notification.h"
 #include "platform/ScriptedModals.h"
+#include "platform/Translation.h"
 #include "shell/AboutDlg.h"
 #include "sts/Layout.h"
 #include "support/Drops.h"
@@ -678,6 +683,190 @@ TEST(ValdryApp, FilesGivenToTheProgramAreTheOnesDoItChanges) {
     EXPECT_TRUE(script.FileRequests().empty());
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_EQ(fixtures::ReadFile(dir.File("a.sts"))[sts::kMainVolumeOffset], 0);  // the default
+}
+
+}  // namespace
+
+namespace {
+
+// A text Valdry showed, where, with the walk's folder written as DIR so that the walks compare.
+struct Seen {
+    std::string where;
+    QString text;
+};
+
+// Every text of a window's controls that shows: its title, its statics and its buttons (the
+// 10x10 boxes show no caption).
+void SeeWindow(const std::string& where, QWidget& window, std::vector<Seen>& seen) {
+    seen.push_back({where + " title", window.windowTitle()});
+    for (QWidget* control : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const std::string name = where + " " + control->objectName().toStdString();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            if (!label->text().isEmpty()) {
+                seen.push_back({name, label->text()});
+            }
+        } else if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+            seen.push_back({name, button->text()});
+        }
+    }
+}
+
+// Walks Valdry's windows in the language installed: the dialog and its menu, the About dialog,
+// a value refused on a box's click and on "Do It", a batch that stops at a missing set and one
+// that stops at a hard-linked set, a refused drag, the title of chosen files, and the notice of
+// a completed batch with the file dialog's filter.
+std::vector<Seen> WalkValdry() {
+    std::vector<Seen> seen;
+    fixtures::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path().string());
+    CValdryApp app;
+    platform::ScriptedModals script;
+    NoticeCatcher notices;
+    CValdryDlg dialog;
+    dialog.show();
+    SeeWindow("dialog", dialog, seen);
+    for (QAction* action : dialog.actions()) {
+        seen.push_back({"menu", action->text()});
+    }
+    script.QueueDialog([&seen](QDialog& about) {
+        SeeWindow("about", about, seen);
+        return int(QDialog::Accepted);
+    });
+    dialog.actions().front()->trigger();
+
+    auto* volume = dialog.ControlAs<QLineEdit>(1001);
+    volume->setText(QStringLiteral("150"));
+    QTest::mouseClick(dialog.Control(1008), Qt::LeftButton);  // off: the field is read-only
+    QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control(1008), Qt::LeftButton);  // on again
+    volume->setText(QStringLiteral("5"));
+
+    const Bytes set = SetBuilder().AddKeygroup({"samples/kick.wav", "", "", ""}).Build();
+    EXPECT_TRUE(fixtures::WriteFile(dir.File("linked.sts"), set));
+    std::filesystem::create_hard_link(dir.File("linked.sts"), dir.File("other name.sts"));
+    script.QueueFiles({dir.Path().string(), {"missing.sts"}});
+    QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
+    script.QueueFiles({dir.Path().string(), {"linked.sts"}});
+    QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
+
+    EXPECT_TRUE(fixtures::WriteFile(dir.File("a.sts"), set));
+    EXPECT_TRUE(fixtures::WriteFile(dir.File("b.sts"), set));
+    EXPECT_TRUE(fixtures::WriteFile(dir.File("c.wav"), ststest::WaveFile()));
+    EXPECT_FALSE(ststest::DropFiles(dialog, {dir.File("a.sts"), dir.File("c.wav")}));
+    seen.push_back({"refused drag", QToolTip::text()});
+    QDragLeaveEvent leave;
+    static_cast<QObject&>(dialog).event(&leave);
+
+    dialog.ChooseFiles(
+        {QString::fromStdString(dir.File("a.sts")), QString::fromStdString(dir.File("b.sts"))});
+    seen.push_back({"chosen files title", dialog.windowTitle()});
+    testing::internal::CaptureStdout();
+    QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
+    seen.push_back({"stdout", QString::fromStdString(testing::internal::GetCapturedStdout())});
+
+    for (const platform::ScriptedModals::ShownMessage& message : script.Messages()) {
+        seen.push_back({"message title", message.title});
+        seen.push_back({"message", message.text});
+        seen.push_back({"message details", message.details});
+    }
+    for (const platform::Notice& notice : notices.Notices()) {
+        seen.push_back({"notice summary", notice.summary});
+        seen.push_back({"notice body", notice.body});
+    }
+    for (const platform::OpenFileRequest& request : script.FileRequests()) {
+        seen.push_back({"file dialog filter", request.filterName});
+    }
+    for (Seen& one : seen) {
+        one.text.replace(folder, QStringLiteral("DIR"));
+    }
+    return seen;
+}
+
+// Texts that German writes as English does: the program's name, its version line, the ranges,
+// OK, and the lines on standard output, which are for scripts and logs.
+bool SameInGerman(const Seen& seen) {
+    static const QStringList same = {QStringLiteral("Valdry"), QStringLiteral("Valdry Version 1.0"),
+                                     QStringLiteral("0 - 99"), QStringLiteral("0 - 14"),
+                                     QStringLiteral("OK")};
+    return seen.where == "stdout" || same.contains(seen.text);
+}
+
+TEST(ValdryInGerman, EveryWindowShowsItsTextsInGermanAndEnglishStaysAsWritten) {
+    const std::vector<Seen> english = WalkValdry();
+    ASSERT_TRUE(platform::InstallTranslations(QStringLiteral("valdry"), QLocale(QLocale::German),
+                                              {QStringLiteral(STSKIT_TRANSLATIONS_DIR)}));
+    const std::vector<Seen> german = WalkValdry();
+    platform::InstallTranslations(QStringLiteral("valdry"), QLocale(QLocale::English));
+    const std::vector<Seen> englishAgain = WalkValdry();
+
+    ASSERT_EQ(german.size(), english.size());
+    ASSERT_EQ(englishAgain.size(), english.size());
+    // The walk met every message it meant to: the refused value on two clicks and on "Do It",
+    // and the two stops.
+    EXPECT_EQ(std::count_if(english.begin(), english.end(),
+                            [](const Seen& seen) { return seen.where == "message"; }),
+              5);
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        SCOPED_TRACE(english[i].where + ": " + english[i].text.toStdString());
+        SCOPED_TRACE(german[i].text.toStdString());
+        EXPECT_EQ(german[i].where, english[i].where);
+        EXPECT_EQ(englishAgain[i].text, english[i].text);
+        if (SameInGerman(english[i])) {
+            EXPECT_EQ(german[i].text, english[i].text);
+            continue;
+        }
+        EXPECT_NE(german[i].text, english[i].text);
+        // The folder, the licence's identifier and the system's reason are no texts of ours.
+        EXPECT_FALSE(
+            ststest::HoldsEnglish(QString(german[i].text)
+                                      .remove(QStringLiteral("DIR"))
+                                      .remove(QStringLiteral("GPL-3.0-or-later"))
+                                      .remove(QString::fromLocal8Bit(std::strerror(ENOENT)))));
+    }
+    // A stop's message puts the path where German wants it, and its reason translated under it.
+    const auto linked = std::find_if(german.begin(), german.end(), [](const Seen& seen) {
+        return seen.where == "message" && seen.text.contains(QStringLiteral("linked.sts"));
+    });
+    ASSERT_NE(linked, german.end());
+    EXPECT_EQ(linked->text, QString::fromUtf8("Die Datei DIR/linked.sts ließ sich nicht schreiben. "
+                                              "Sie blieb unverändert. Vorgang abgebrochen"));
+    EXPECT_EQ((linked + 1)->text,
+              QString::fromUtf8("DIR/linked.sts: sie hat 2 Namen (harte Links), die ein Ersetzen "
+                                "trennen würde\nDavor wurde kein Set geändert."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValdryInGerman, HelpAndAWrongOptionAreInGerman) {
+    ASSERT_TRUE(platform::InstallTranslations(QStringLiteral("valdry"), QLocale(QLocale::German),
+                                              {QStringLiteral(STSKIT_TRANSLATIONS_DIR)}));
+    testing::internal::CaptureStdout();
+    const std::optional<int> help = platform::AnswerInfoOptions(
+        QStringList{QStringLiteral("valdry"), QStringLiteral("--help")}, kValdryUsage);
+    const std::string helpText = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStderr();
+    const platform::CommandLine wrong = platform::ReadCommandLine(
+        QStringList{QStringLiteral("valdry"), QStringLiteral("--loud")}, kValdryUsage);
+    const std::string wrongText = testing::internal::GetCapturedStderr();
+    platform::InstallTranslations(QStringLiteral("valdry"), QLocale(QLocale::English));
+
+    EXPECT_EQ(help, 0);
+    EXPECT_EQ(wrong.exitStatus, 2);
+    // The usage line, the description, the options and the argument, each in German; the
+    // program's name and the options' names as they are typed.
+    EXPECT_EQ(helpText.rfind("Aufruf: valdry [Optionen] [DATEI...]\n", 0), 0u) << helpText;
+    for (const char* german :
+         {"Schreibt Lautstärken und Ausgänge in viele .sts-Sample-Sets auf einmal.", "-h, --help",
+          "Diese Hilfe zeigen und beenden.", "Die Version zeigen und beenden.", "DATEI"}) {
+        EXPECT_NE(helpText.find(german), std::string::npos) << german << "\n" << helpText;
+    }
+    EXPECT_FALSE(ststest::HoldsEnglish(QString::fromStdString(helpText)
+                                           .remove(QStringLiteral("--help"))
+                                           .remove(QStringLiteral("--version"))))
+        << helpText;
+    EXPECT_NE(wrongText.find("Mehr mit 'valdry --help'."), std::string::npos) << wrongText;
 }
 
 }  // namespace

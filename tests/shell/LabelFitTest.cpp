@@ -1,8 +1,8 @@
 // Every text of the programs' dialog tables fits its control and every control fits its dialog,
 // measured with the font each is drawn in: Valdry's and Mellish's dialog 102, their About dialogs
-// and Corvane's. CTest runs this at the scale factors 1, 1.5 and 2; each time over the desktops
-// of kDesktops: the application's own font, a 12-point application font, a 12-point style sheet
-// and a dark palette.
+// and Corvane's, in English and in German. CTest runs this at the scale factors 1, 1.5 and 2;
+// each time over the desktops of kDesktops: the application's own font, a 12-point application
+// font, a 12-point style sheet and a dark palette.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "adder/MellishApp.h"
@@ -29,22 +30,27 @@
 #include "modifier/ValdryApp.h"
 #include "modifier/ValdryDlg.h"
 #include "platform/DialogTable.h"
+#include "platform/Translation.h"
 #include "shell/AboutDlg.h"
 
 namespace {
 
 struct Table {
     const char* name;
+    const char* program;  // whose translation it is shown in
     std::function<std::unique_ptr<platform::TableDialog>()> make;
 };
 
 const Table kTables[] = {
-    {"Valdry 102", [] { return std::make_unique<CValdryDlg>(); }},
-    {"Mellish 102", [] { return std::make_unique<CMellishDlg>(); }},
-    {"About Valdry", [] { return std::make_unique<shell::CAboutDlg>(kValdryInfo); }},
-    {"About Mellish", [] { return std::make_unique<shell::CAboutDlg>(kMellishInfo); }},
-    {"About Corvane", [] { return std::make_unique<CAboutDlg>(); }},
+    {"Valdry 102", "valdry", [] { return std::make_unique<CValdryDlg>(); }},
+    {"Mellish 102", "mellish", [] { return std::make_unique<CMellishDlg>(); }},
+    {"About Valdry", "valdry", [] { return std::make_unique<shell::CAboutDlg>(kValdryInfo); }},
+    {"About Mellish", "mellish", [] { return std::make_unique<shell::CAboutDlg>(kMellishInfo); }},
+    {"About Corvane", "corvane", [] { return std::make_unique<CAboutDlg>(); }},
 };
+
+// The languages the tables are shown in: the texts as written, and their German translations.
+const QLocale::Language kLanguages[] = {QLocale::English, QLocale::German};
 
 // The label's text, as Qt lays it out in the label, stays inside it, ink included.
 void ExpectFits(const QLabel& label) {
@@ -58,6 +64,12 @@ void ExpectFits(const QLabel& label) {
         EXPECT_LE(label.sizeHint().height(), box.height());
     }
     const QFontMetrics metrics(label.font());
+    // A text written in lines (an About credit) keeps them: no line is wrapped in two.
+    if (label.text().contains(QLatin1Char('\n'))) {
+        for (const QString& line : label.text().split(QLatin1Char('\n'))) {
+            EXPECT_LE(metrics.horizontalAdvance(line), box.width()) << line.toStdString();
+        }
+    }
     for (const QString& line : label.text().split(QLatin1Char('\n'))) {
         if (!line.isEmpty() && metrics.horizontalAdvance(line) <= box.width()) {
             EXPECT_LT(metrics.tightBoundingRect(line).right(), box.width()) << line.toStdString();
@@ -172,6 +184,17 @@ void ExpectBoxDrawnWhole(QCheckBox& box) {
     EXPECT_EQ(shown, bare);
 }
 
+// Each table in each language.
+std::vector<std::pair<QLocale::Language, const Table*>> Shown() {
+    std::vector<std::pair<QLocale::Language, const Table*>> shown;
+    for (const QLocale::Language language : kLanguages) {
+        for (const Table& table : kTables) {
+            shown.emplace_back(language, &table);
+        }
+    }
+    return shown;
+}
+
 class LabelFit : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override {
@@ -190,6 +213,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_config.Path().string().c_str());  // no remembered set
     }
     void TearDown() override {
+        platform::InstallTranslations(QStringLiteral("valdry"), QLocale(QLocale::English));
         qApp->setStyleSheet(QString());
         QApplication::setPalette(m_palette);
         QApplication::setFont(m_font);
@@ -203,9 +227,14 @@ protected:
 TEST_P(LabelFit, EveryTextFitsItsControlAndEveryControlItsDialog) {
     CValdryApp app;  // names the program
     const QFont desktop = QApplication::font();
-    for (const Table& table : kTables) {
-        SCOPED_TRACE(table.name);
-        const std::unique_ptr<platform::TableDialog> dialog = table.make();
+    for (const auto& [language, table] : Shown()) {
+        SCOPED_TRACE(QLocale::languageToString(language).toStdString());
+        SCOPED_TRACE(table->name);
+        EXPECT_EQ(
+            platform::InstallTranslations(QString::fromUtf8(table->program), QLocale(language),
+                                          {QStringLiteral(STSKIT_TRANSLATIONS_DIR)}),
+            language != QLocale::English);
+        const std::unique_ptr<platform::TableDialog> dialog = table->make();
         dialog->show();
         // Drawn in the desktop's font, with dialog units measured from it.
         if (GetParam().styleSheet[0] != '\0') {
