@@ -177,9 +177,12 @@ BatchRun EditSets(const std::vector<std::string>& paths, const Transform& transf
         SetRun& run = batch.sets.emplace_back();
         run.path = paths[i];
         FileStatus status;
-        WorkingCopy copy = WorkingCopy::Open(
-            paths[i], status,
-            {.waitMs = options.lockWaitMs, .batch = &commit, .rehearsal = options.dryRun});
+        WorkingCopy copy =
+            WorkingCopy::Open(paths[i], status,
+                              {.waitMs = options.lockWaitMs,
+                               .batch = &commit,
+                               .rehearsal = options.dryRun,
+                               .keepOriginal = options.dryRun || options.listChanges});
         // Opening a set the batch held still committed what it had staged, and a failure there
         // stopped the batch.
         if (commit.Stopped()) {

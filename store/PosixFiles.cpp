@@ -62,6 +62,27 @@ long long ReadSome(File& file, unsigned char* buffer, std::size_t size, SystemEr
     }
 }
 
+long long ReadAt(File& file, unsigned char* buffer, std::size_t size, long long offset,
+                 SystemError& error) {
+    std::size_t have = 0;
+    while (have < size) {
+        const ssize_t got = ::pread(Fd(file), buffer + have, size - have,
+                                    static_cast<off_t>(offset + static_cast<long long>(have)));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = LastError();
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<long long>(have);
+}
+
 bool WriteAt(File& file, const unsigned char* bytes, std::size_t count, long long offset,
              SystemError& error) {
     while (count > 0) {

@@ -170,6 +170,10 @@ bool ListEntries(const std::string& folder, std::vector<store::FolderEntry>& ent
 bool ReadAll(File& file, long long sizeHint, std::vector<unsigned char>& bytes, SystemError& error);
 // Reads on from where the last read ended: the count of bytes read, 0 at the end, -1 on a failure.
 long long ReadSome(File& file, unsigned char* buffer, std::size_t size, SystemError& error);
+// Reads up to size bytes at offset: the count read (short only at the end of the file), -1 on a
+// failure.
+long long ReadAt(File& file, unsigned char* buffer, std::size_t size, long long offset,
+                 SystemError& error);
 // Writes count bytes at offset, all of them or fails.
 bool WriteAt(File& file, const unsigned char* bytes, std::size_t count, long long offset,
              SystemError& error);

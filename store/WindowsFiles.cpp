@@ -50,6 +50,29 @@ long long ReadSome(File& file, unsigned char* buffer, std::size_t size, SystemEr
     return got;
 }
 
+long long ReadAt(File& file, unsigned char* buffer, std::size_t size, long long offset,
+                 SystemError& error) {
+    std::size_t have = 0;
+    while (have < size) {
+        const std::size_t left = size - have;
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        OVERLAPPED at = At(offset + static_cast<long long>(have));
+        DWORD got = 0;
+        if (!ReadFile(Native(file), buffer + have, chunk, &got, &at)) {
+            error = LastError();
+            if (error.code == ERROR_HANDLE_EOF) {
+                break;
+            }
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        have += got;
+    }
+    return static_cast<long long>(have);
+}
+
 bool WriteAt(File& file, const unsigned char* bytes, std::size_t count, long long offset,
              SystemError& error) {
     while (count > 0) {

@@ -2,6 +2,8 @@
 // step, written once for every system over the seam in System.h.
 #include "store/WorkingCopy.h"
 
+#include <algorithm>
+
 #include "store/CommitPlan.h"
 #include "store/Links.h"
 #include "store/Lock.h"
@@ -23,7 +25,64 @@ struct WorkingCopy::State {
     detail::FileInfo info;
     std::vector<unsigned char> original;
     std::unique_ptr<sts::MemoryStream> stream;
+    bool keepOriginal = true;
+    bool heldOnce = false;  // the stream took `original`: the set's former bytes are in its file
 };
+
+namespace {
+
+// Room left after a set's bytes when they are read, so that a change that makes the set a little
+// longer (a path or two) grows the working copy where it lies, not into a second one.
+std::size_t GrowthRoom(std::size_t size) {
+    return std::min<std::size_t>(size, std::size_t{1} << 20);
+}
+
+// How `bytes` reach a set held once, told by reading the set's file (still as it was opened, and
+// locked) block by block; a failure when it cannot be read.
+FileStatus PlanAgainstFile(File& file, long long size, const std::vector<unsigned char>& bytes,
+                           CommitPlan& plan) {
+    plan = {};
+    if (bytes.size() != static_cast<std::size_t>(size)) {
+        plan.kind = CommitPlan::Whole;
+        return {};
+    }
+    SystemError error;
+    std::vector<unsigned char> block(std::size_t{64} * 1024);
+    bool differs = false;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const long long got =
+            detail::ReadAt(file, block.data(), std::min(block.size(), bytes.size() - at),
+                           static_cast<long long>(at), error);
+        if (got < 0) {
+            return FileStatus::Failed(detail::Reason(error));
+        }
+        if (got == 0) {
+            return FileStatus::Failed("the set is shorter than when it was read");
+        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
+            if (block[i] != bytes[at + i]) {
+                first = differs ? first : at + i;
+                last = at + i;
+                differs = true;
+            }
+        }
+        at += static_cast<std::size_t>(got);
+    }
+    if (!differs) {
+        return {};
+    }
+    if (static_cast<long>(first) / detail::kPageSize !=
+        static_cast<long>(last) / detail::kPageSize) {
+        plan.kind = CommitPlan::Whole;
+        return {};
+    }
+    plan = {CommitPlan::InPlace, first, last - first + 1};
+    return {};
+}
+
+}  // namespace
 
 WorkingCopy::WorkingCopy() = default;
 WorkingCopy::~WorkingCopy() = default;
@@ -121,6 +180,9 @@ WorkingCopy WorkingCopy::Open(const std::string& path, FileStatus& status,
                 alone.RemoveLeftovers(folder);
             }
         }
+        const auto size = static_cast<std::size_t>(state->info.size);
+        state->original.reserve(size + 1 + GrowthRoom(size));
+        state->keepOriginal = options.keepOriginal;
         if (!detail::ReadAll(state->file, state->info.size, state->original, error)) {
             status = FileStatus::Failed(detail::Reason(error));
             return copy;
@@ -148,7 +210,14 @@ unsigned long long WorkingCopy::Links() const {
 
 std::FILE* WorkingCopy::Stream() {
     if (!m_state->stream) {
-        m_state->stream = std::make_unique<sts::MemoryStream>(m_state->original);
+        State& state = *m_state;
+        // A large set is held once: its bytes become the working copy's, room to grow and all.
+        state.heldOnce = !state.keepOriginal && state.original.size() > kKeptOriginalBytes;
+        state.stream = std::make_unique<sts::MemoryStream>(
+            state.heldOnce ? std::move(state.original) : state.original);
+        if (state.heldOnce) {
+            state.original = {};
+        }
     }
     return m_state->stream->get();
 }
@@ -161,30 +230,56 @@ bool WorkingCopy::Bytes(std::vector<unsigned char>& bytes) {
     return m_state->stream->Take(bytes);
 }
 
+// The working copy's bytes: where the stream keeps them, else taken into `taken`; null when the
+// stream failed.
+const std::vector<unsigned char>* WorkingCopy::Current(std::vector<unsigned char>& taken) {
+    if (const std::vector<unsigned char>* bytes = m_state->stream->View()) {
+        return bytes;
+    }
+    return m_state->stream->Take(taken) ? &taken : nullptr;
+}
+
+FileStatus WorkingCopy::Plan(const std::vector<unsigned char>& bytes, detail::CommitPlan& plan) {
+    if (!m_state->heldOnce) {
+        plan = detail::PlanCommit(m_state->original, bytes);
+        return {};
+    }
+    return PlanAgainstFile(m_state->file, m_state->info.size, bytes, plan);
+}
+
 std::optional<bool> WorkingCopy::Changed() {
     if (!m_state->stream) {
         return false;
     }
-    if (const std::vector<unsigned char>* bytes = m_state->stream->View()) {
-        return *bytes != m_state->original;
-    }
-    std::vector<unsigned char> bytes;
-    if (!Bytes(bytes)) {
+    std::vector<unsigned char> taken;
+    const std::vector<unsigned char>* bytes = Current(taken);
+    if (bytes == nullptr) {
         return std::nullopt;
     }
-    return bytes != m_state->original;
+    if (!m_state->heldOnce) {
+        return *bytes != m_state->original;
+    }
+    CommitPlan plan;
+    if (!Plan(*bytes, plan).ok) {
+        return std::nullopt;
+    }
+    return plan.kind != CommitPlan::Nothing;
 }
 
 FileStatus WorkingCopy::Commit(BatchCommit& batch) {
     if (!m_state->stream) {
         return {};
     }
-    std::vector<unsigned char> bytes;
-    if (!m_state->stream->Take(bytes)) {
+    std::vector<unsigned char> taken;
+    const std::vector<unsigned char>* current = Current(taken);
+    if (current == nullptr) {
         return FileStatus::Failed("the working copy in memory failed");
     }
-    const std::vector<unsigned char>& original = m_state->original;
-    const CommitPlan plan = detail::PlanCommit(original, bytes);
+    const std::vector<unsigned char>& bytes = *current;
+    CommitPlan plan;
+    if (FileStatus planned = Plan(bytes, plan); !planned.ok) {
+        return planned;
+    }
     if (plan.kind == CommitPlan::Nothing) {
         return {};
     }
@@ -198,7 +293,18 @@ FileStatus WorkingCopy::Commit(BatchCommit& batch) {
     const auto first = static_cast<std::ptrdiff_t>(plan.first);
     const auto end = static_cast<std::ptrdiff_t>(plan.first + plan.count);
     staged.bytes.assign(bytes.begin() + first, bytes.begin() + end);
-    staged.original.assign(original.begin() + first, original.begin() + end);
+    if (m_state->heldOnce) {
+        // What the set holds there is read back, for putting back a write cut short.
+        staged.original.resize(plan.count);
+        SystemError error;
+        if (detail::ReadAt(m_state->file, staged.original.data(), plan.count, staged.offset,
+                           error) != static_cast<long long>(plan.count)) {
+            return FileStatus::Failed(detail::Reason(error));
+        }
+    } else {
+        const std::vector<unsigned char>& original = m_state->original;
+        staged.original.assign(original.begin() + first, original.begin() + end);
+    }
     staged.set = std::move(m_state->file);
     detail::Stage(batch, std::move(staged), m_state->info.device,
                   detail::SplitPath(m_state->target).first);
@@ -221,7 +327,11 @@ FileStatus WorkingCopy::Rehearse() {
     if (!Bytes(bytes)) {
         return FileStatus::Failed("the working copy in memory failed");
     }
-    if (detail::PlanCommit(Original(), bytes).kind != CommitPlan::Whole) {
+    CommitPlan plan;
+    if (FileStatus planned = Plan(bytes, plan); !planned.ok) {
+        return planned;
+    }
+    if (plan.kind != CommitPlan::Whole) {
         return {};
     }
     return RehearseReplace();
@@ -259,6 +369,8 @@ FileStatus WorkingCopy::RehearseReplace() {
 void WorkingCopy::Assume(std::vector<unsigned char> bytes) {
     m_state->original = std::move(bytes);
     m_state->stream.reset();
+    m_state->heldOnce = false;
+    m_state->keepOriginal = true;  // the file no longer tells what the set would hold
 }
 
 }  // namespace store

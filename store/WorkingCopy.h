@@ -11,6 +11,7 @@
 // - every failure says what failed and the system's reason.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -23,6 +24,10 @@
 
 namespace store {
 
+namespace detail {
+struct CommitPlan;
+}
+
 // How WorkingCopy::Open opens a set.
 struct OpenOptions {
     // How long to wait for a set that another job holds, in milliseconds.
@@ -33,7 +38,16 @@ struct OpenOptions {
     // A dry run: the set is opened and locked just the same, so that the job stops where the
     // change would, but nothing is removed.
     bool rehearsal = false;
+    // Whether the set's bytes as they were are kept in memory beside the working copy for as long
+    // as it lives (a dry run's or a listing's comparison needs them). Otherwise a set larger than
+    // kKeptOriginalBytes is held once: the working copy takes its bytes, and what they were is
+    // read again from the locked set where a commit has to tell what changed.
+    bool keepOriginal = true;
 };
+
+// The size up to which a working copy always keeps the set's bytes as they were beside it: a
+// copy that costs little, and spares reading the set again to tell what changed.
+inline constexpr std::size_t kKeptOriginalBytes = std::size_t{1} << 20;
 
 // One set, locked and read into memory for one job.
 class WorkingCopy {
@@ -54,6 +68,8 @@ public:
     bool IsOpen() const;
     // The file that is changed: the path given, with links followed.
     const std::string& Target() const;
+    // The set's bytes as they were opened; empty once Stream() has taken them (a set held once,
+    // see OpenOptions::keepOriginal).
     const std::vector<unsigned char>& Original() const;
     // How many names (hard links) the set has.
     unsigned long long Links() const;
@@ -93,6 +109,8 @@ private:
     // Stages replacing the set whole with bytes, through a new file beside it; refused for a set
     // with several names.
     FileStatus Replace(const std::vector<unsigned char>& bytes, BatchCommit& batch);
+    const std::vector<unsigned char>* Current(std::vector<unsigned char>& taken);
+    FileStatus Plan(const std::vector<unsigned char>& bytes, detail::CommitPlan& plan);
     std::unique_ptr<State> m_state;
 };
 

@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
@@ -146,6 +148,68 @@ TEST_F(StoreSeam, AWholeReplacementLeavesTheNewBytesAloneUnderTheName) {
         ASSERT_TRUE(flush.Complete().ok);
         EXPECT_EQ(fixtures::ReadFile(m_set), expected);
         EXPECT_EQ(Listing(m_dir.Path()), std::vector<std::string>{"set.sts"});
+    }
+}
+
+TEST_F(StoreSeam, ALargeSetHeldOnceCommitsAsOneWithItsBytesKeptBeside) {
+    // Past kKeptOriginalBytes a job's working copy takes the set's bytes, and what changed is
+    // told by reading the locked set again; it must commit exactly as a copy that kept them.
+    const std::size_t size = store::kKeptOriginalBytes + 5000;
+    Bytes large(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        large[i] = static_cast<unsigned char>(i * 131 + i / 7);
+    }
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<long, Bytes>> puts;
+        long length;  // the working copy's length before the puts
+        bool changed;
+        bool inPlace;  // then it keeps a second name (a whole new file would refuse to split it)
+    } cases[] = {
+        {"the same bytes written back", {{100, {large[100], large[101]}}}, 0, false, true},
+        {"one page", {{4096 * 100 + 7, {0xAA, 0xBB}}}, 0, true, true},
+        {"pages apart", {{3, {1}}, {static_cast<long>(size) - 2, {2}}}, 0, true, false},
+        {"longer", {{static_cast<long>(size), {9, 9, 9}}}, 0, true, false},
+        {"shorter", {{0, {7}}}, static_cast<long>(size) - 4000, true, false},
+    };
+    for (const bool keep : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keep ? ", kept" : ", held once"));
+            ASSERT_TRUE(fixtures::WriteFile(m_set, large));
+            const std::string other = m_dir.File("other.sts");
+            fs::remove(other);
+            if (c.inPlace) {
+                fs::create_hard_link(m_set, other);
+            }
+            store::FileStatus status;
+            store::WorkingCopy copy =
+                store::WorkingCopy::Open(m_set, status, {.waitMs = 0, .keepOriginal = keep});
+            ASSERT_TRUE(copy.IsOpen()) << status.reason;
+            Bytes expected = large;
+            std::FILE* stream = copy.Stream();
+            ASSERT_NE(stream, nullptr);
+            EXPECT_EQ(copy.Original().empty(), !keep);
+            if (c.length > 0) {
+                ASSERT_EQ(std::fflush(stream), 0);
+                ASSERT_TRUE(sts::ResizeStream(stream, c.length));
+                expected.resize(static_cast<std::size_t>(c.length));
+            }
+            for (const auto& [offset, bytes] : c.puts) {
+                Put(copy, offset, bytes);
+                const auto at = static_cast<std::size_t>(offset);
+                expected.resize(std::max(expected.size(), at + bytes.size()));
+                std::copy(bytes.begin(), bytes.end(), expected.begin() + static_cast<long>(at));
+            }
+            EXPECT_EQ(copy.Changed(), std::optional<bool>(c.changed));
+            store::BatchCommit flush;
+            const store::FileStatus committed = copy.Commit(flush);
+            ASSERT_TRUE(committed.ok) << committed.reason;
+            ASSERT_TRUE(flush.Complete().ok);
+            EXPECT_EQ(fixtures::ReadFile(m_set), expected);
+            if (c.inPlace) {
+                EXPECT_TRUE(store::SameFile(m_set, other));
+            }
+        }
     }
 }
 
