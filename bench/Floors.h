@@ -39,7 +39,7 @@ inline long ReadPrefix(std::FILE* file, long count, unsigned char* block) {
 class FlushFolder {
 public:
     explicit FlushFolder(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+        : m_path(path), m_fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
     ~FlushFolder() {
         if (m_fd >= 0) {
             ::close(m_fd);
@@ -50,8 +50,10 @@ public:
 
     // One flush of the folder's whole file system (syncfs), as the jobs flush.
     bool Flush() const { return m_fd >= 0 && ::syncfs(m_fd) == 0; }
+    const std::string& Path() const { return m_path; }
 
 private:
+    std::string m_path;
     int m_fd;
 };
 

@@ -37,6 +37,16 @@
 // its two waves, write the two copies and the new set into new files without a name in their
 // folders; one flush; link each in under its path; one flush.
 //
+// Beside two jobs, what a user might run in their place, timed in the same passes: for relink,
+// `stskit relink` itself and bench/relink-prefix.py (Python 3: each set read, the prefix replaced,
+// a file written beside it and renamed over it), with no flush ("script_ms") and ending in one
+// flush ("script_sync_ms"); for collect, `cp -r` of the sets' and the waves' folders ending in one
+// flush of the file system ("cp_sync_ms"). Their ratios to the job are "stskit_over_script_sync"
+// and "job_over_cp_sync".
+//
+// Each job runs at 1000 sets by default (and some at 100 and 10000); `--large` adds 100000 sets,
+// which takes some minutes a job.
+//
 // The sets are put back (or removed) untimed before each pass. "us_per_file" and
 // "floor_us_per_file" are per set (per wave path for BM_ConvertWaves) and show how the job and its
 // floor scale with the number of sets; "job_ms" and "floor_ms" are one pass of each.
@@ -47,6 +57,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -92,6 +104,15 @@ bool Restore(const std::string& path, const fixtures::Bytes& bytes) {
     std::error_code error;
     std::filesystem::resize_file(path, bytes.size(), error);
     return written && !error;
+}
+
+// Runs a command line through the shell in `folder`, its output dropped, with a stack limit that
+// lets the arguments of 100000 files through (Linux gives them a quarter of it); whether it ended
+// with status 0.
+bool RunInFolder(const std::string& folder, const std::string& command) {
+    const std::string line =
+        "cd '" + folder + "' && ulimit -s 262144 2>/dev/null; " + command + " > /dev/null";
+    return std::system(line.c_str()) == 0;
 }
 
 void RemoveAll(const std::vector<std::string>& paths) {
@@ -310,6 +331,36 @@ void BM_RelinkSets(benchmark::State& state) {
         state, count, [&] { return sets.RestoreAll(); }, job,
         [&] { return ReplaceEach(sets, bytes); });
     state.counters["set_bytes"] = static_cast<double>(sets.Bytes()) / count;
+    if (state.error_occurred()) {
+        return;
+    }
+    // The command and the script, each as a process of its own over the same sets, in one pass
+    // after the timed ones; each must leave the sets as the job does.
+    const std::string folder = sets.Folder().Path();
+    const std::string relink = std::string("'") + STSKIT_PATH + "' relink --from '" + kFrom +
+                               "' --to '" + kTo + "' set*.sts";
+    const std::string script = std::string("python3 '") + STSKIT_RELINK_SCRIPT + "' ";
+    const std::string arguments = "'" + kFrom + "' '" + kTo + "' set*.sts";
+    double seconds[3] = {};
+    const std::string commands[3] = {relink, script + arguments, script + "--sync " + arguments};
+    for (int i = 0; i < 3; ++i) {
+        if (!sets.RestoreAll()) {
+            state.SkipWithError("cannot put the files back");
+            return;
+        }
+        const auto start = Clock::now();
+        const bool done = RunInFolder(folder, commands[i]);
+        seconds[i] = Seconds(start, Clock::now());
+        if (const std::string unexpected = sets.Unexpected(); !done || !unexpected.empty()) {
+            state.SkipWithError(i == 0 ? "stskit relink did not leave the sets as the job does"
+                                       : "the script did not leave the sets as the job does");
+            return;
+        }
+    }
+    state.counters["stskit_ms"] = seconds[0] * 1e3;
+    state.counters["script_ms"] = seconds[1] * 1e3;
+    state.counters["script_sync_ms"] = seconds[2] * 1e3;
+    state.counters["stskit_over_script_sync"] = seconds[0] / seconds[2];
 }
 
 // --- Corvane: the conversion of N wave paths ---------------------------------------------------
@@ -631,6 +682,17 @@ public:
         return m_folder.Flush();
     }
 
+    // `cp -r` of the sets' folder and the waves' folder into a folder of its own, then one flush.
+    bool CopyWithCp() const {
+        return RunInFolder(m_dir.Path().string(), "mkdir cp-copy && cp -r sets waves cp-copy") &&
+               m_folder.Flush();
+    }
+    bool RemoveCpCopy() const {
+        std::error_code error;
+        std::filesystem::remove_all(m_dir.File("cp-copy"), error);
+        return !error && m_folder.Flush();
+    }
+
     const std::string& Error() const { return m_error; }
 
 private:
@@ -663,6 +725,32 @@ void BM_CollectSets(benchmark::State& state) {
     TimePasses(
         state, count, [&] { return folders.RemoveCopies(); }, [&] { return folders.Collect(); },
         [&] { return folders.Floor(); });
+    if (state.error_occurred()) {
+        return;
+    }
+    // `cp -r` of the same files and one flush, in the same passes' manner: after the flushed
+    // removal of the last copy, into a folder that holds none of them.
+    double cpSeconds = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (!folders.RemoveCopies() || !folders.RemoveCpCopy()) {
+            state.SkipWithError("cannot remove the copies");
+            return;
+        }
+        const auto start = Clock::now();
+        const bool copied = folders.CopyWithCp();
+        cpSeconds += Seconds(start, Clock::now());
+        if (!copied) {
+            state.SkipWithError("cp -r failed");
+            return;
+        }
+    }
+    if (!folders.RemoveCpCopy()) {
+        state.SkipWithError("cannot remove the copies");
+        return;
+    }
+    const double jobMs = state.counters["job_ms"];
+    state.counters["cp_sync_ms"] = cpSeconds * 1e3 / 3;
+    state.counters["job_over_cp_sync"] = jobMs / (cpSeconds * 1e3 / 3);
 }
 
 // A pass over 10000 files takes a few seconds; three passes keep the figure steady.
@@ -689,6 +777,7 @@ BENCHMARK(BM_ModifyCopyZone)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelinkSets)->Arg(1000)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelinkSets)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertWaves)
     ->Arg(100)
     ->Arg(1000)
@@ -708,6 +797,50 @@ BENCHMARK(BM_AddSamples)
     ->UseManualTime()
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CollectSets)->Arg(200)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectSets)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
+// The 100000-set batches, with --large: one pass each after the check, several minutes in all.
+void RegisterLarge() {
+    const std::pair<const char*, void (*)(benchmark::State&)> large[] = {
+        {"BM_ModifyInPlace", BM_ModifyInPlace}, {"BM_ModifyCopyZone", BM_ModifyCopyZone},
+        {"BM_RelinkSets", BM_RelinkSets},       {"BM_ConvertWaves", BM_ConvertWaves},
+        {"BM_CollectSets", BM_CollectSets},
+    };
+    for (const auto& [name, function] : large) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(100000)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    bool large = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--large") == 0) {
+            large = true;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (large) {
+        RegisterLarge();
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
