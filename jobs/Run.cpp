@@ -250,10 +250,14 @@ FileStatus NewFiles::Copy(
 
 // A folder the new files go into is never reached through a link: a link there (made by anyone
 // who may write in the folder above it) could lead them anywhere.
+FileStatus LinkedFolder(const std::string& folder) {
+    return FileStatus::Failed(folder + " is a link, and nothing is written through one");
+}
+
 FileStatus RefuseLinkedFolder(const std::string& folder) {
     std::error_code error;
     if (fs::is_symlink(fs::symlink_status(sts::PathOf(folder), error))) {
-        return FileStatus::Failed(folder + " is a link, and nothing is written through one");
+        return LinkedFolder(folder);
     }
     return {};
 }
@@ -279,10 +283,16 @@ FileStatus NewFiles::MakeFolder(const std::string& folder) {
         }
         return {};
     }
-    if (FileStatus linked = RefuseLinkedFolder(folder); !linked.ok) {
-        return linked;
-    }
+    // A folder there already (no link) is the usual case of every set after the first: one look.
     std::error_code error;
+    const fs::file_status there = fs::symlink_status(sts::PathOf(folder), error);
+    if (fs::is_directory(there)) {
+        return {};
+    }
+    if (fs::is_symlink(there)) {
+        return LinkedFolder(folder);
+    }
+    error.clear();
     fs::create_directories(sts::PathOf(folder), error);
     if (error) {
         return FileStatus::Failed(error.message());

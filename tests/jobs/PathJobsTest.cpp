@@ -484,6 +484,40 @@ TEST(CollectAgain, NeverTakesALinkInTheFolderForACopy) {
     EXPECT_EQ(fixtures::ReadFile(dir.File("out/samples/kick-1.wav")), fixtures::ReadFile(kick));
 }
 
+TEST(CollectAgain, NeverCopiesThroughASamplesFolderThatIsALink) {
+    ScratchDir dir;
+    const std::string kick = dir.Wave("lib/kick.wav", "kick");
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("one.sts"),
+                                    SetBuilder().AddKeygroup({kick, "", "", ""}).Build()));
+    ASSERT_TRUE(fixtures::WriteFile(dir.File("two.sts"),
+                                    SetBuilder().AddKeygroup({kick, "", "", ""}).Build()));
+    // The samples folder is a link to a folder elsewhere, made before the run or between two of
+    // its sets (after the first made the folder): no copy goes there, no set is made.
+    fs::create_directories(dir.File("elsewhere"));
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "a link before the run" : "a link after the first set");
+        fs::remove_all(dir.File("out"));
+        fs::create_directories(dir.File("out"));
+        if (before) {
+            fs::create_directory_symlink(dir.File("elsewhere"), dir.File("out/samples"));
+        }
+        jobs::CollectedSamples samples(dir.File("out"), dir.File("out"));
+        std::vector<std::string> sets{dir.File("one.sts")};
+        if (!before) {
+            ASSERT_TRUE(jobs::CollectSets(sets, samples, {}).sets.at(0).Done());
+            fs::remove_all(dir.File("out/samples"));
+            fs::create_directory_symlink(dir.File("elsewhere"), dir.File("out/samples"));
+            sets = {dir.File("two.sts")};
+        }
+        const jobs::CollectRun run = jobs::CollectSets(sets, samples, {});
+        ASSERT_EQ(run.sets.size(), 1u);
+        EXPECT_EQ(run.sets[0].result, jobs::CollectOutcome::CopyFailed) << run.sets[0].text;
+        EXPECT_NE(run.sets[0].reason.find("is a link"), std::string::npos) << run.sets[0].reason;
+        EXPECT_TRUE(fs::is_empty(dir.File("elsewhere")));
+        EXPECT_FALSE(fs::exists(fs::path(run.sets[0].copiedSet)));
+    }
+}
+
 TEST(CollectAgain, AfterARunStoppedAnywhereEndsAsOneUninterruptedRun) {
     ScratchDir dir;
     // The folder holds a kick.wav of its own, alike to the library's over its first 64 KiB and
