@@ -556,14 +556,23 @@ struct WavePlan {
 
 // Whether the zone names a wave: nothing when it does (`wave` then says which file), or the
 // refusal of the set. A zone naming nothing here, or a folder, goes to `missing`.
+// `looked` keeps what was found at each path the set's zones named before: a wave named by two
+// zones (a mono sample in zones 1 and 2) is looked at once.
 std::optional<NewSet> CheckZone(const ZonePath& zone, const std::string& setPath,
-                                CollectOutcome& outcome, std::optional<ZoneWave>& wave) {
+                                CollectOutcome& outcome, std::optional<ZoneWave>& wave,
+                                std::map<std::string, store::FileStart>& looked) {
     const std::string source = ResolveStoredPath(zone.name, setPath);
     const std::string where = ZoneText(setPath, zone.keygroup, zone.zone) + ": ";
     const std::string consequence = ". No set was made for " + setPath;
-    const store::FileStart start = NamesExistingFile(source)
-                                       ? store::ReadFileStart(source, kWaveHeaderLength)
-                                       : store::FileStart{.end = store::FileStart::Missing};
+    auto found = looked.find(source);
+    if (found == looked.end()) {
+        found = looked
+                    .emplace(source, NamesExistingFile(source)
+                                         ? store::ReadFileStart(source, kWaveHeaderLength)
+                                         : store::FileStart{.end = store::FileStart::Missing})
+                    .first;
+    }
+    const store::FileStart& start = found->second;
     std::string reason;
     switch (start.end) {
         case store::FileStart::Missing:
@@ -638,9 +647,10 @@ NewSet CollectOne(const std::string& setPath, CollectedSamples& samples, NewFile
     const std::vector<ZonePath> zones = ReadZones(bytes);
     // Every zone is known to name a wave, or nothing here, before anything is copied.
     std::vector<ZoneWave> waves;
+    std::map<std::string, store::FileStart> looked;
     for (const ZonePath& zone : zones) {
         std::optional<ZoneWave> wave;
-        if (std::optional<NewSet> refused = CheckZone(zone, setPath, outcome, wave)) {
+        if (std::optional<NewSet> refused = CheckZone(zone, setPath, outcome, wave, looked)) {
             return std::move(*refused);
         }
         if (wave) {

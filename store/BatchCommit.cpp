@@ -55,7 +55,7 @@ struct BatchCommit::State {
     std::unordered_set<std::string> appearing;  // paths staged to be given to new files
 
     std::map<unsigned long long, File> folders;  // one open folder for each file system written
-    std::string lastFolder;
+    std::unordered_set<std::string> noted;       // the folders whose file system is known
     // The first failure of a flush after the changes were made, or of a set nobody listens for.
     FileStatus flushFailure;
     bool made = false;  // a change was made since the last flush
@@ -298,14 +298,15 @@ bool BatchCommit::Pending() const {
 }
 
 void BatchCommit::Note(const std::string& folder) {
-    if (detail::kFlushEachFile || folder == m_state->lastFolder) {
+    // Each folder is looked at once a batch: a collect writes into two in turn.
+    if (detail::kFlushEachFile || m_state->noted.count(folder) > 0) {
         return;
     }
     detail::FileInfo info;
     SystemError error;
     if (detail::LookAt(folder, true, info, error)) {
         Note(info.device, folder);
-        m_state->lastFolder = folder;
+        m_state->noted.insert(folder);
     }
 }
 
