@@ -126,9 +126,12 @@ public:
     NewFilesFloor(const NewFilesFloor&) = delete;
     NewFilesFloor& operator=(const NewFilesFloor&) = delete;
 
-    // Writes bytes into a new file that takes target's name at Commit.
+    // Writes bytes into a new file that takes target's name at Commit. Past kMostOpen files held
+    // open, a file that may take only a name nothing has is written under a name beside it too
+    // (and renamed where nothing has the name), so that a batch of 100000 needs no more files
+    // open than a process may have, and still two flushes.
     bool Write(const std::string& target, const std::vector<unsigned char>& bytes) {
-        if (m_naming == Replacing) {
+        if (m_naming == Replacing || m_open >= kMostOpen) {
             m_targets.push_back({target, -1});
             return WriteNewFile(Beside(target), bytes);
         }
@@ -139,6 +142,7 @@ public:
             return false;
         }
         m_targets.push_back({target, fd});
+        ++m_open;
         return WriteWhole(fd, bytes);
     }
 
@@ -146,9 +150,8 @@ public:
     bool Commit(const FlushFolder& folder) {
         bool done = folder.Flush();
         for (const auto& [target, fd] : m_targets) {
-            done = done &&
-                   (m_naming == Replacing ? ::rename(Beside(target).c_str(), target.c_str()) == 0
-                                          : Link(fd, target));
+            done = done && (fd < 0 ? ::rename(Beside(target).c_str(), target.c_str()) == 0
+                                   : Link(fd, target));
         }
         CloseAll();
         return done && folder.Flush();
@@ -174,9 +177,12 @@ private:
             }
         }
         m_targets.clear();
+        m_open = 0;
     }
 
+    static constexpr std::size_t kMostOpen = 768;
     Naming m_naming;
+    std::size_t m_open = 0;
     std::vector<std::pair<std::string, int>> m_targets;  // with the nameless file's descriptor
 };
 
