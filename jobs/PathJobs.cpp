@@ -178,11 +178,14 @@ RelinkOutcome RelinkEnded(RelinkOutcome outcome, const SetRun& run, const BatchR
 // The run of a batch of relinks: each set taken as the batch ended it.
 RelinkRun Ended(std::vector<RelinkOutcome> found, const std::vector<std::string>& sets,
                 BatchRun batch) {
+    // Each outcome is ended where it lies: a batch of many sets is not held twice.
     RelinkRun run;
+    found.resize(batch.sets.size());
     for (std::size_t i = 0; i < batch.sets.size(); ++i) {
         found[i].path = sets[i];
-        run.sets.push_back(RelinkEnded(std::move(found[i]), batch.sets[i], batch));
+        found[i] = RelinkEnded(std::move(found[i]), batch.sets[i], batch);
     }
+    run.sets = std::move(found);
     run.batch = std::move(batch);
     return run;
 }
@@ -888,9 +891,11 @@ CollectRun CollectSets(const std::vector<std::string>& sets, CollectedSamples& s
         },
         options, StopRule::GoOn);
     CollectRun run;
+    found.resize(batch.sets.size());
     for (std::size_t i = 0; i < batch.sets.size(); ++i) {
-        run.sets.push_back(CollectEnded(std::move(found[i]), batch.sets[i]));
+        found[i] = CollectEnded(std::move(found[i]), batch.sets[i]);
     }
+    run.sets = std::move(found);
     run.batch = std::move(batch);
     return run;
 }
