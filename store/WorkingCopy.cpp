@@ -31,6 +31,8 @@ struct WorkingCopy::State {
 
 namespace {
 
+constexpr char kShorterReason[] = "the set is shorter than when it was read";
+
 // Room left after a set's bytes when they are read, so that a change that makes the set a little
 // longer (a path or two) grows the working copy where it lies, not into a second one.
 std::size_t GrowthRoom(std::size_t size) {
@@ -59,7 +61,7 @@ FileStatus PlanAgainstFile(File& file, long long size, const std::vector<unsigne
             return FileStatus::Failed(detail::Reason(error));
         }
         if (got == 0) {
-            return FileStatus::Failed("the set is shorter than when it was read");
+            return FileStatus::Failed(kShorterReason);
         }
         for (std::size_t i = 0; i < static_cast<std::size_t>(got); ++i) {
             if (block[i] != bytes[at + i]) {
@@ -297,9 +299,13 @@ FileStatus WorkingCopy::Commit(BatchCommit& batch) {
         // What the set holds there is read back, for putting back a write cut short.
         staged.original.resize(plan.count);
         SystemError error;
-        if (detail::ReadAt(m_state->file, staged.original.data(), plan.count, staged.offset,
-                           error) != static_cast<long long>(plan.count)) {
+        const long long got =
+            detail::ReadAt(m_state->file, staged.original.data(), plan.count, staged.offset, error);
+        if (got < 0) {
             return FileStatus::Failed(detail::Reason(error));
+        }
+        if (got != static_cast<long long>(plan.count)) {
+            return FileStatus::Failed(kShorterReason);
         }
     } else {
         const std::vector<unsigned char>& original = m_state->original;
