@@ -474,7 +474,7 @@ CollectedSamples::Pick CollectedSamples::PickName(const std::string& fileName,
     std::string name = FreeSampleName(fileName, [&](const std::string& candidate) {
         const std::string lower = AsciiLower(candidate);
         if (const auto given = m_given.find(lower); given != m_given.end()) {
-            if (store::SameBytes(given->second.second, source)) {
+            if (SameBytes(given->second.second, source)) {
                 holding = given->second.first;
                 return false;
             }
@@ -492,7 +492,7 @@ CollectedSamples::Pick CollectedSamples::PickName(const std::string& fileName,
             // Only a file of the folder's own is a copy; a link there leads out of it.
             std::error_code error;
             if (!fs::is_symlink(fs::symlink_status(sts::PathOf(m_samplesDir + "/" + n), error)) &&
-                store::SameBytes(m_samplesDir + "/" + n, source)) {
+                SameBytes(m_samplesDir + "/" + n, source)) {
                 holding = n;
                 return false;
             }
@@ -503,6 +503,22 @@ CollectedSamples::Pick CollectedSamples::PickName(const std::string& fileName,
         return {holding, true};
     }
     return {std::move(name), false};
+}
+
+bool CollectedSamples::SameBytes(const std::string& a, const std::string& b) {
+    const auto digest = [this](const std::string& path) -> const std::optional<store::FileDigest>& {
+        auto found = m_digests.find(path);
+        if (found == m_digests.end()) {
+            found = m_digests.emplace(path, store::DigestOf(path)).first;
+        }
+        return found->second;
+    };
+    const std::optional<store::FileDigest>& digestA = digest(a);
+    const std::optional<store::FileDigest>& digestB = digest(b);
+    if (digestA && digestB && *digestA != *digestB) {
+        return false;
+    }
+    return store::SameBytes(a, b);
 }
 
 bool CollectedSamples::Taken(const std::string& name) {

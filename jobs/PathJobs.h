@@ -14,6 +14,7 @@
 #include "jobs/PathRules.h"
 #include "jobs/RunOptions.h"
 #include "jobs/SamplePaths.h"
+#include "store/Reads.h"
 
 namespace jobs {
 
@@ -207,6 +208,10 @@ private:
     // ASCII-lowercased name -> the name given in this run and the source it was given to.
     std::map<std::string, std::pair<std::string, std::string>> m_given;
     bool m_listedOnce = false;
+    // The digest of each file compared by PickName, read once: a wave's name may be asked about by
+    // every later wave of that name, and only files whose digests agree are compared byte for byte.
+    std::map<std::string, std::optional<store::FileDigest>> m_digests;
+    bool SameBytes(const std::string& a, const std::string& b);
 };
 
 // A wave a collect copied, or found already copied in this run.

@@ -230,6 +230,44 @@ bool SameBytes(const std::string& a, const std::string& b) {
     }
 }
 
+std::optional<FileDigest> DigestOf(const std::string& path) {
+    if (detail::HoldsNul(path)) {
+        return std::nullopt;
+    }
+    FileInfo info;
+    FileStatus status;
+    detail::File file = OpenRegularToRead(path, info, status);
+    if (!file.valid()) {
+        return std::nullopt;
+    }
+    // FNV-1a over the bytes: quick, and only ever asked whether two files may be alike.
+    FileDigest digest{info.size, 14695981039346656037ULL};
+    if (info.size == 0) {
+        return digest;  // a file that tells no size is never read here (some under /proc block)
+    }
+    constexpr std::size_t kBlock = 1 << 16;
+    std::vector<unsigned char> block(kBlock);
+    SystemError error;
+    long long total = 0;
+    for (;;) {
+        const long long got = ReadFull(file, block.data(), kBlock, error);
+        if (got < 0) {
+            return std::nullopt;
+        }
+        for (long long i = 0; i < got; ++i) {
+            digest.hash = (digest.hash ^ block[static_cast<std::size_t>(i)]) * 1099511628211ULL;
+        }
+        total += got;
+        if (got < static_cast<long long>(kBlock)) {
+            break;
+        }
+    }
+    if (total != info.size) {
+        return std::nullopt;  // it changed while it was read
+    }
+    return digest;
+}
+
 bool StampOf(const std::string& path, FileStamp& stamp) {
     FileInfo info;
     SystemError error;

@@ -55,6 +55,17 @@ FileStart ReadFileHead(const std::string& path, std::size_t limit, const MoreByt
 // sizes differ are not read.
 bool SameBytes(const std::string& a, const std::string& b);
 
+// A regular file's size and a hash of its bytes: files whose digests differ hold different bytes;
+// files whose digests agree may still differ (SameBytes tells).
+struct FileDigest {
+    long long size = 0;
+    unsigned long long hash = 0;
+    bool operator==(const FileDigest&) const = default;
+};
+// The digest of the regular file at path (links followed), read as SameBytes reads it; nothing
+// when it is no regular file or cannot be read to its end.
+std::optional<FileDigest> DigestOf(const std::string& path);
+
 // The stamp of the regular file at path (links followed); false when there is none.
 bool StampOf(const std::string& path, FileStamp& stamp);
 

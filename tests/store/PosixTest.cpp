@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "fixtures/SetBuilder.h"
 #include "fixtures/TempDir.h"
 #include "store/NewFile.h"
+#include "store/Reads.h"
 #include "store/WorkingCopy.h"
 #include "sts/Access.h"
 #include "sts/File.h"
@@ -20,6 +22,40 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 using ststest::Listing;
+
+TEST(StorePosix, DigestsTellFilesOfOtherBytesApartAndNeverReadWhatIsNoRegularFile) {
+    fixtures::TempDir dir;
+    const auto write = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        std::FILE* file = std::fopen(dir.File(name).c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+    };
+    // Over more than one block of the read, and two files that differ only in their last byte.
+    std::vector<unsigned char> bytes(200000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<unsigned char>(i * 7 % 251);
+    }
+    write("a.wav", bytes);
+    write("same.wav", bytes);
+    bytes.back() ^= 1;
+    write("last.wav", bytes);
+    write("empty.wav", {});
+    fs::create_symlink(dir.File("a.wav"), dir.Path() / "link.wav");
+    ASSERT_EQ(mkfifo(dir.File("fifo.wav").c_str(), 0600), 0);
+
+    const std::optional<store::FileDigest> a = store::DigestOf(dir.File("a.wav"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->size, 200000);
+    EXPECT_EQ(store::DigestOf(dir.File("same.wav")), a);
+    EXPECT_EQ(store::DigestOf(dir.File("link.wav")), a);  // links followed, as SameBytes does
+    EXPECT_NE(store::DigestOf(dir.File("last.wav")), a);
+    EXPECT_TRUE(store::DigestOf(dir.File("empty.wav")));
+    // A FIFO would block a reader; neither it nor a folder nor nothing is read.
+    EXPECT_FALSE(store::DigestOf(dir.File("fifo.wav")));
+    EXPECT_FALSE(store::DigestOf(dir.Path().string()));
+    EXPECT_FALSE(store::DigestOf(dir.File("none.wav")));
+}
 
 TEST(StorePosix, ANewFileIsNeverMadeThroughADanglingLink) {
     fixtures::TempDir dir;
