@@ -460,7 +460,13 @@ void CMainFrame::ReportTemplate() {
                           .arg(path, reason);
         }
     }
-    if (!problem.isEmpty()) {
+    if (problem.isEmpty()) {
+        // A template chosen once is used in place of the start-up directory's: say which.
+        if (!m_settings.TemplatePath().isEmpty() && !folder.empty()) {
+            m_view->AddLine(tr("New sets are copied from the template %1")
+                                .arg(Text(jobs::TemplatePath(folder))));
+        }
+    } else {
         m_view->AddLine(problem);
         m_view->AddLine(OpenReason(m_exampleTemplate).isEmpty()
                             ? tr("File > Choose Template... chooses another one, such as the "

@@ -491,6 +491,10 @@ TEST_F(Corvane, ChosenTemplateIsUsedAndRemembered) {
     CCorvaneApp later;
     ASSERT_TRUE(later.InitInstance({}));
     EXPECT_EQ(later.MainFrame()->TemplateFolder(), elsewhere.Path().string());
+    // and says so, for it is not the one beside where it was started.
+    EXPECT_EQ(later.MainFrame()->View()->Lines(),
+              QStringList{QString::fromStdString("New sets are copied from the template " +
+                                                 elsewhere.File(jobs::kTemplateName))});
 }
 
 // With no template where Corvane looks, it offers the example template before converting: a no
