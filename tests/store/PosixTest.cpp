@@ -25,16 +25,13 @@ using ststest::Listing;
 
 TEST(StorePosix, DigestsTellFilesOfOtherBytesApartAndNeverReadWhatIsNoRegularFile) {
     fixtures::TempDir dir;
-    const auto write = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
-        std::FILE* file = std::fopen(dir.File(name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-        std::fclose(file);
+    const auto write = [&](const std::string& name, const Bytes& bytes) {
+        ASSERT_TRUE(fixtures::WriteFile(dir.File(name), bytes));
     };
     // Over more than one block of the read, and two files that differ only in their last byte.
-    std::vector<unsigned char> bytes(200000);
+    Bytes bytes(200000);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<unsigned char>(i * 7 % 251);
+        bytes[i] = static_cast<std::uint8_t>(i * 7 % 251);
     }
     write("a.wav", bytes);
     write("same.wav", bytes);
