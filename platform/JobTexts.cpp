@@ -102,8 +102,9 @@ bool TranslateBy(std::span<const char* const> texts, const QString& text,
         }
     }
     for (const char* english : texts) {
-        // A copy: translating the parts below may add patterns to the table, which moves them.
-        const Pattern pattern = PatternOf(english);
+        // Held by reference: translating the parts below may add patterns to the table, which
+        // keeps those it holds where they are.
+        const Pattern& pattern = PatternOf(english);
         if (pattern.numbers.empty()) {
             continue;
         }

@@ -905,10 +905,7 @@ TEST(MellishSettings, MissingPiecesGiveEmptyAndEveryPathReadsBackWhole) {
 namespace {
 
 // A text Mellish showed, where, with the walk's folder written as DIR so that the walks compare.
-struct Seen {
-    std::string where;
-    QString text;
-};
+using ststest::Seen;
 
 // Every text of a window's controls that shows: its title, its statics with their tooltips and
 // its buttons.
@@ -1017,31 +1014,20 @@ TEST(MellishInGerman, EveryWindowShowsItsTextsInGermanAndEnglishStaysAsWritten) 
     platform::InstallTranslations(QStringLiteral("mellish"), QLocale(QLocale::English));
     const std::vector<Seen> englishAgain = WalkMellish();
 
-    ASSERT_EQ(german.size(), english.size());
-    ASSERT_EQ(englishAgain.size(), english.size());
     // The walk met every message it meant to: no set, too few keygroups, no set in the file, and
     // the hard links.
     EXPECT_EQ(std::count_if(english.begin(), english.end(),
                             [](const Seen& seen) { return seen.where == "message"; }),
               4);
-    for (std::size_t i = 0; i < english.size(); ++i) {
-        SCOPED_TRACE(english[i].where + ": " + english[i].text.toStdString());
-        SCOPED_TRACE(german[i].text.toStdString());
-        EXPECT_EQ(german[i].where, english[i].where);
-        EXPECT_EQ(englishAgain[i].text, english[i].text);
-        if (SameInGerman(english[i])) {
-            EXPECT_EQ(german[i].text, english[i].text);
-            continue;
-        }
-        EXPECT_NE(german[i].text, english[i].text);
+    ststest::ExpectGermanWalk(english, german, englishAgain, SameInGerman, [](QString text) {
         // The paths, the wave names and the licence's identifier are no texts of ours.
         static const QRegularExpression path(QStringLiteral("DIR/[^ :()\\n]+"));
-        QString rest = QString(german[i].text).remove(path);
+        text.remove(path);
         for (const char* name : {"kick.wav", "snare.wav", "GPL-3.0-or-later"}) {
-            rest.remove(QString::fromUtf8(name));
+            text.remove(QString::fromUtf8(name));
         }
-        EXPECT_FALSE(ststest::HoldsEnglish(rest)) << rest.toStdString();
-    }
+        return text;
+    });
     const auto notASet = std::find_if(german.begin(), german.end(), [](const Seen& seen) {
         return seen.where == "message" && seen.text.contains(QStringLiteral("wave.sts"));
     });

@@ -690,10 +690,7 @@ TEST(ValdryApp, FilesGivenToTheProgramAreTheOnesDoItChanges) {
 namespace {
 
 // A text Valdry showed, where, with the walk's folder written as DIR so that the walks compare.
-struct Seen {
-    std::string where;
-    QString text;
-};
+using ststest::Seen;
 
 // Every text of a window's controls that shows: its title, its statics and its buttons (the
 // 10x10 boxes show no caption).
@@ -799,30 +796,17 @@ TEST(ValdryInGerman, EveryWindowShowsItsTextsInGermanAndEnglishStaysAsWritten) {
     platform::InstallTranslations(QStringLiteral("valdry"), QLocale(QLocale::English));
     const std::vector<Seen> englishAgain = WalkValdry();
 
-    ASSERT_EQ(german.size(), english.size());
-    ASSERT_EQ(englishAgain.size(), english.size());
     // The walk met every message it meant to: the refused value on two clicks and on "Do It",
     // and the two stops.
     EXPECT_EQ(std::count_if(english.begin(), english.end(),
                             [](const Seen& seen) { return seen.where == "message"; }),
               5);
-    for (std::size_t i = 0; i < english.size(); ++i) {
-        SCOPED_TRACE(english[i].where + ": " + english[i].text.toStdString());
-        SCOPED_TRACE(german[i].text.toStdString());
-        EXPECT_EQ(german[i].where, english[i].where);
-        EXPECT_EQ(englishAgain[i].text, english[i].text);
-        if (SameInGerman(english[i])) {
-            EXPECT_EQ(german[i].text, english[i].text);
-            continue;
-        }
-        EXPECT_NE(german[i].text, english[i].text);
+    ststest::ExpectGermanWalk(english, german, englishAgain, SameInGerman, [](QString text) {
         // The folder, the licence's identifier and the system's reason are no texts of ours.
-        EXPECT_FALSE(
-            ststest::HoldsEnglish(QString(german[i].text)
-                                      .remove(QStringLiteral("DIR"))
-                                      .remove(QStringLiteral("GPL-3.0-or-later"))
-                                      .remove(QString::fromLocal8Bit(std::strerror(ENOENT)))));
-    }
+        return text.remove(QStringLiteral("DIR"))
+            .remove(QStringLiteral("GPL-3.0-or-later"))
+            .remove(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    });
     // A stop's message puts the path where German wants it, and its reason translated under it.
     const auto linked = std::find_if(german.begin(), german.end(), [](const Seen& seen) {
         return seen.where == "message" && seen.text.contains(QStringLiteral("linked.sts"));
